@@ -1,0 +1,4 @@
+// Creates the application and hands over to the shell; nothing else lives here.
+#include "shell/run.h"
+
+int main(int argc, char** argv) { return shell::RunQuillmoor(argc, argv); }
