@@ -32,3 +32,21 @@ function(qm_add_test)
     PROPERTIES ENVIRONMENT "QM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# qm_folder_library(NAME name [LIBS ...])
+# The library of one source folder: every .cpp of the folder; include root is src/, so
+# headers are included as "folder/file.h". A folder with no sources yet is an interface
+# library, so dependents link to it already.
+function(qm_folder_library)
+  cmake_parse_arguments(L "" "NAME" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${L_NAME} STATIC ${sources})
+    target_include_directories(${L_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${L_NAME} PUBLIC ${L_LIBS})
+  else()
+    add_library(${L_NAME} INTERFACE)
+    target_include_directories(${L_NAME} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${L_NAME} INTERFACE ${L_LIBS})
+  endif()
+endfunction()
