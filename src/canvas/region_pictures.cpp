@@ -36,6 +36,8 @@ bool Within(const fs::path& file, const fs::path& root) {
 
 std::optional<fs::path> ResolvePictureName(const QString& name, const fs::path& programFolder) {
   QString n = name.trimmed();
+  // "\TempFiles\..." is a folder of the program folder, as the data writes it.
+  const bool programRelative = n.startsWith(QLatin1Char('\\'));
   n.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (n.isEmpty()) return std::nullopt;
   std::error_code ec;
@@ -48,7 +50,7 @@ std::optional<fs::path> ResolvePictureName(const QString& name, const fs::path& 
     candidate = root / "PNG files" / fileName.toStdString();
   } else {
     fs::path p(n.toStdString());
-    candidate = p.is_absolute() ? p : root / p.relative_path();
+    candidate = p.is_absolute() && !programRelative ? p : root / p.relative_path();
   }
   candidate = fs::weakly_canonical(candidate, ec);
   if (ec) return std::nullopt;
