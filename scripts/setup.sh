@@ -11,6 +11,7 @@ packages=(
   zlib1g-dev mdbtools-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
+  libpng-dev libjpeg-dev libgif-dev qt6-image-formats-plugins libbenchmark-dev
 )
 missing=()
 for p in "${packages[@]}"; do
