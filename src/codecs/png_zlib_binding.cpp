@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "codecs/mod_parsers.h"
+#include "codecs/png_reader.h"
 
 namespace codecs {
 namespace {
@@ -155,6 +156,28 @@ bool PngWriterZlib::ZlibCompress(uint8_t* dest, uint32_t& destLength, const uint
   const bool called = UseCompress2 ? zlibCaller->Compress2(dest, destLength, source, sourceLength, 9, result)
                                    : zlibCaller->Compress(dest, destLength, source, sourceLength, result);
   return called && result == 0;
+}
+
+PngZlibFuncs MakePngReaderZlibFuncs() {
+  auto binding = std::make_shared<PngReaderZlib>();
+  PngZlibFuncs funcs;
+  if (!binding->IsZlibAvailable()) return funcs;
+  funcs.crc32 = [binding](const uint8_t* data, uint64_t size) -> uint32_t {
+    uint32_t crc = 0;
+    if (size > UINT32_MAX || !binding->zlibCaller->Crc32(data, static_cast<uint32_t>(size), crc))
+      throw ZlibCallError("Function not found");
+    return crc;
+  };
+  funcs.uncompress = [binding](uint8_t* dest, uint64_t& destLength, const uint8_t* src, uint64_t srcLength) {
+    if (destLength > UINT32_MAX || srcLength > UINT32_MAX) return -2;  // Z_STREAM_ERROR
+    uint32_t length = static_cast<uint32_t>(destLength);
+    int result = -2;
+    if (!binding->zlibCaller->Uncompress(dest, length, src, static_cast<uint32_t>(srcLength), result))
+      throw ZlibCallError("Function not found");
+    destLength = length;
+    return result;
+  };
+  return funcs;
 }
 
 }  // namespace codecs

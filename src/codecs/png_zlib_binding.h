@@ -82,4 +82,9 @@ class PngWriterZlib {
   std::unique_ptr<ZlibCaller> zlibCaller;
 };
 
+// zlib as the PNG reader takes it (its crc32 and uncompress hooks), bound through a probed
+// reader binding; both hooks empty when no zlib library is found.
+struct PngZlibFuncs;
+PngZlibFuncs MakePngReaderZlibFuncs();
+
 }  // namespace codecs

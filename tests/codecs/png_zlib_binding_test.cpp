@@ -1,5 +1,7 @@
 #include "codecs/png_zlib_binding.h"
 
+#include "codecs/png_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -96,4 +98,18 @@ TEST(ZlibBindingTest, ReaderSide) {
   PngReaderZlib third;
   EXPECT_FALSE(third.IsZlibAvailable());
   EXPECT_FALSE(third.zlibCaller);
+}
+
+TEST(ZlibBindingTest, ReaderHooks) {
+  const codecs::PngZlibFuncs funcs = codecs::MakePngReaderZlibFuncs();
+  ASSERT_TRUE(funcs.crc32 && funcs.uncompress);
+  EXPECT_EQ(funcs.crc32(reinterpret_cast<const uint8_t*>("IEND"), 4), 0xAE426082u);
+  const uint8_t z[] = {0x78, 0x9C, 0x4B, 0x4C, 0x4A, 0x06, 0x00, 0x02, 0x4D, 0x01, 0x27};
+  uint8_t out[3];
+  uint64_t n = 3;
+  EXPECT_EQ(funcs.uncompress(out, n, z, sizeof z), 0);
+  EXPECT_EQ(n, 3u);
+  ZlibProbeScope none({});
+  const codecs::PngZlibFuncs absent = codecs::MakePngReaderZlibFuncs();
+  EXPECT_FALSE(absent.crc32 || absent.uncompress);
 }

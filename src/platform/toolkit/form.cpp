@@ -1,0 +1,90 @@
+#include "platform/toolkit/form.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+
+#include "platform/dialogs/script.h"
+
+namespace toolkit {
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+bool Form::Load() {
+  if (loaded_) return true;
+  loaded_ = true;
+  inLoad_ = true;
+  unloadedInLoad_ = false;
+  Form_Load();
+  inLoad_ = false;
+  return loaded_ && !unloadedInLoad_;
+}
+
+void Form::Show() {
+  if (Load()) show();
+}
+
+void Form::PressButton(int) {}
+
+void Form::ShowModal() {
+  if (!Load()) return;
+  QPointer<Form> self(this);
+  if (dialogs::script::Enabled()) {
+    // Answer from the script until the form is unloaded; an empty queue closes it.
+    while (self && loaded_) {
+      auto answer = dialogs::script::Take({metaObject()->className(), windowTitle(), {}, 0, 0, {}});
+      if (!answer || answer->kind == dialogs::ScriptedAnswer::Close) {
+        close();
+        if (self && loaded_ && !answer) break;  // a form that refuses to close: give up
+        continue;
+      }
+      switch (answer->kind) {
+        case dialogs::ScriptedAnswer::Press: PressButton(answer->button); break;
+        case dialogs::ScriptedAnswer::Act:
+          if (answer->act) answer->act(this);
+          break;
+        default: close(); break;
+      }
+    }
+    return;
+  }
+  modal_ = true;
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  QEventLoop loop;
+  connect(this, &Form::Unloaded, &loop, &QEventLoop::quit);
+  if (loaded_) loop.exec();
+  if (self) {
+    modal_ = false;
+    setWindowModality(Qt::NonModal);
+  }
+}
+
+bool Form::Unload() {
+  if (!loaded_) return true;
+  bool cancel = false;
+  Form_Unload(cancel);
+  if (cancel) return false;
+  loaded_ = false;
+  if (inLoad_) unloadedInLoad_ = true;
+  hide();
+  emit Unloaded();
+  return true;
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  if (Unload()) event->accept();
+  else event->ignore();
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Form_Resize();
+}
+
+void Form::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,244 @@
+#include "codecs/deflate_decoder.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_bits.h"
+
+namespace {
+
+using codecs::DeflateDecoder;
+using Bytes = std::vector<uint8_t>;
+using qmtest::BitWriter;
+
+struct Result {
+  bool ok;
+  int32_t status;
+  Bytes out;
+  int64_t produced;
+};
+
+Result Inflate(const Bytes& in, int64_t outSize, int64_t bound = -1, bool deflate64 = false) {
+  Result r{};
+  r.out.assign(static_cast<size_t>(outSize), 0);
+  DeflateDecoder d;
+  r.ok = d.Inflate(r.out.data(), outSize, in.data(), static_cast<int64_t>(in.size()), bound < 0 ? outSize : bound,
+                   deflate64);
+  r.status = d.status();
+  r.produced = d.produced();
+  return r;
+}
+
+Bytes Compress(const Bytes& data, int level, int strategy = Z_DEFAULT_STRATEGY) {
+  z_stream zs{};
+  EXPECT_EQ(deflateInit2(&zs, level, Z_DEFLATED, 15, 8, strategy), Z_OK);
+  Bytes out(deflateBound(&zs, data.size()) + 16);
+  zs.next_in = const_cast<Bytef*>(data.data());
+  zs.avail_in = static_cast<uInt>(data.size());
+  zs.next_out = out.data();
+  zs.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  return out;
+}
+
+TEST(DeflateDecoder, StoredBlockIgnoresTheChecksum) {
+  const Bytes good{0x78, 0x01, 0x01, 0x03, 0x00, 0xFC, 0xFF, 0x61, 0x62, 0x63, 0x02, 0x4D, 0x01, 0x27};
+  Result r = Inflate(good, 3);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.out, (Bytes{0x61, 0x62, 0x63}));
+  Bytes wrongSum = good;
+  wrongSum[13] ^= 0xFF;
+  EXPECT_TRUE(Inflate(wrongSum, 3).ok);
+}
+
+TEST(DeflateDecoder, StoredBlockRefusals) {
+  Bytes badNlen{0x78, 0x01, 0x01, 0x03, 0x00, 0xFC, 0xFE, 0x61, 0x62, 0x63, 0, 0, 0, 0};
+  EXPECT_EQ(Inflate(badNlen, 3).status, DeflateDecoder::kStoredLength);
+  const Bytes good{0x78, 0x01, 0x01, 0x03, 0x00, 0xFC, 0xFF, 0x61, 0x62, 0x63, 0, 0, 0, 0};
+  EXPECT_EQ(Inflate(good, 8, 2).status, DeflateDecoder::kStoredPastEnd);  // longer than the bound
+  // Data running past the input, and a header too close to the end.
+  EXPECT_FALSE(Inflate(Bytes(good.begin(), good.begin() + 9), 3).ok);
+  EXPECT_EQ(Inflate(Bytes{0x78, 0x01, 0x01, 0x03, 0x00, 0xFC}, 3).status, DeflateDecoder::kStoredPastEnd);
+  EXPECT_EQ(Inflate(Bytes{0x78, 0x01, 0x07, 0, 0, 0, 0, 0}, 3).status, DeflateDecoder::kStoredPastEnd);  // BTYPE 3
+}
+
+TEST(DeflateDecoder, FixedBlockCopyBeforeTheStartFails) {
+  BitWriter w;
+  w.Put(1, 1).Put(1, 2);
+  w.FixedLit('a').FixedLit(258).FixedDist(1);  // length 4, distance 2 with one byte written
+  w.FixedLit(256);
+  Result r = Inflate(w.Zlib(), 16);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status, DeflateDecoder::kDistanceTooFar);
+}
+
+TEST(DeflateDecoder, TwoFixedBlocksAndAnEarlyEnd) {
+  BitWriter w;
+  w.Put(0, 1).Put(1, 2).FixedLit('x').FixedLit(257).FixedDist(0).FixedLit(256);  // "xxxx"
+  w.Put(1, 1).Put(1, 2).FixedLit('y').FixedLit(256);
+  Result r = Inflate(w.Zlib(), 8);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(std::string(r.out.begin(), r.out.end()), std::string("xxxxy\0\0\0", 8));
+  EXPECT_EQ(r.produced, 5);
+}
+
+TEST(DeflateDecoder, CopyPastTheBoundEndsAsSuccessButNotPastTheBuffer) {
+  BitWriter w;
+  w.Put(1, 1).Put(1, 2).FixedLit('z').FixedLit(284).Put(30, 5).FixedDist(0).FixedLit(256);  // 1 + 257 bytes
+  Result past = Inflate(w.Zlib(), 100, 50);
+  EXPECT_TRUE(past.ok);
+  EXPECT_EQ(past.produced, 51);
+  EXPECT_EQ(past.out[50], 'z');
+  EXPECT_EQ(past.out[51], 0);
+  EXPECT_EQ(Inflate(w.Zlib(), 100).status, DeflateDecoder::kWritePastOutput);
+}
+
+TEST(DeflateDecoder, Deflate64LengthAndFarDistances) {
+  BitWriter w;
+  w.Put(1, 1).Put(1, 2).FixedLit('a').FixedLit(285).Put(1000, 16).FixedDist(0).FixedLit(256);
+  Result r = Inflate(w.Zlib(), 1004, -1, true);
+  ASSERT_TRUE(r.ok) << r.status;
+  EXPECT_EQ(r.out, Bytes(1004, 'a'));
+
+  for (int code : {30, 31}) {
+    BitWriter far;
+    far.Put(1, 1).Put(1, 2).FixedLit('a').FixedLit(257).FixedDist(code).Put(0, 14).FixedLit(256);
+    EXPECT_EQ(Inflate(far.Zlib(), 64).status, DeflateDecoder::kDistanceTooFar) << code;
+  }
+}
+
+// A dynamic block whose code-length code gives every length symbol 0..15 and 16, 17, 18
+// a code; `sequence` is the list of code-length symbols (with their extra bits).
+struct ClSymbol {
+  int symbol;
+  int extra = 0;
+};
+Bytes DynamicBlock(int hlit, int hdist, const std::vector<ClSymbol>& sequence,
+                   const std::vector<std::pair<int, int>>& litCodes) {
+  // Code-length code: 0..12 length 4 (13/16), 13..18 length 5 (6/32 = 3/16): complete.
+  std::vector<int> clLen(19);
+  for (int s = 0; s < 19; ++s) clLen[s] = s <= 12 ? 4 : 5;
+  const std::vector<uint32_t> clCode = qmtest::CanonicalCodes(clLen);
+  BitWriter w;
+  w.Put(1, 1).Put(2, 2).Put(hlit, 5).Put(hdist - 1, 5).Put(15, 4);
+  static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  for (int i = 0; i < 19; ++i) w.Put(clLen[order[i]], 3);
+  for (const ClSymbol& c : sequence) {
+    w.Code(clCode[c.symbol], clLen[c.symbol]);
+    if (c.symbol == 16) w.Put(c.extra, 2);
+    if (c.symbol == 17) w.Put(c.extra, 3);
+    if (c.symbol == 18) w.Put(c.extra, 7);
+  }
+  for (const auto& [code, len] : litCodes) w.Code(code, len);
+  return w.Zlib();
+}
+
+TEST(DeflateDecoder, DynamicRepeatRunMayCrossIntoDistanceLengths) {
+  // Literal/length lengths: 0, 254, 255 and 256 of length 2; distances 0..3 of length 2.
+  const std::vector<ClSymbol> seq = {{2}, {18, 127}, {18, 104}, {2}, {16, 3}};
+  // Codes: symbol 0 -> 00, 254 -> 01, 255 -> 10, 256 -> 11.
+  Result r = Inflate(DynamicBlock(0, 4, seq, {{0, 2}, {1, 2}, {3, 2}}), 2);
+  ASSERT_TRUE(r.ok) << r.status;
+  EXPECT_EQ(r.out, (Bytes{0, 254}));
+}
+
+TEST(DeflateDecoder, DynamicTableRefusals) {
+  // Repeat code 16 first.
+  EXPECT_EQ(Inflate(DynamicBlock(0, 4, {{16, 0}}, {}), 4).status, DeflateDecoder::kBadTables);
+  // A single distance code of length 1 (incomplete), and all distance lengths 0.
+  const std::vector<ClSymbol> lit = {{2}, {18, 127}, {18, 104}, {2}, {2}, {2}};
+  std::vector<ClSymbol> single = lit;
+  single.push_back({1});
+  EXPECT_EQ(Inflate(DynamicBlock(0, 1, single, {{0, 2}, {3, 2}}), 4).status, DeflateDecoder::kBadTables);
+  std::vector<ClSymbol> none = lit;
+  none.push_back({0});
+  EXPECT_EQ(Inflate(DynamicBlock(0, 1, none, {{0, 2}, {3, 2}}), 4).status, DeflateDecoder::kBadTables);
+  // A run past the total.
+  std::vector<ClSymbol> over = lit;
+  over.push_back({18, 20});
+  EXPECT_EQ(Inflate(DynamicBlock(0, 1, over, {}), 4).status, DeflateDecoder::kBadTables);
+  // The same table with one complete distance code decodes.
+  std::vector<ClSymbol> ok = lit;
+  ok.push_back({1});
+  ok.push_back({1});
+  Result r = Inflate(DynamicBlock(0, 2, ok, {{0, 2}, {3, 2}}), 1);
+  EXPECT_TRUE(r.ok) << r.status;
+}
+
+TEST(DeflateDecoder, CodeStatusOfTheTableRules) {
+  const uint8_t complete[] = {1, 2, 2};
+  const uint8_t incomplete[] = {1, 0, 0};
+  const uint8_t over[] = {1, 1, 1};
+  const uint8_t zeros[] = {0, 0};
+  EXPECT_EQ(codecs::HuffmanCodeStatus(complete, 3), 0);
+  EXPECT_GT(codecs::HuffmanCodeStatus(incomplete, 3), 0);
+  EXPECT_LT(codecs::HuffmanCodeStatus(over, 3), 0);
+  EXPECT_EQ(codecs::HuffmanCodeStatus(zeros, 2), 1);
+}
+
+TEST(DeflateDecoder, InputEndingInsideABlockFails) {
+  Bytes data(20000);
+  std::mt19937 rng(7);
+  for (auto& b : data) b = static_cast<uint8_t>(rng() % 16);
+  const Bytes z = Compress(data, 6);
+  for (size_t cut : {z.size() / 2, z.size() - 8, size_t{3}}) {
+    Result r = Inflate(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), static_cast<int64_t>(data.size()));
+    EXPECT_FALSE(r.ok && r.produced == static_cast<int64_t>(data.size())) << cut;
+  }
+}
+
+// The own decoder gives zlib's bytes on every stream zlib makes.
+TEST(DeflateDecoder, EqualsZlibOnEveryLevelAndStrategy) {
+  std::mt19937 rng(1234);
+  std::vector<Bytes> inputs;
+  inputs.push_back({});
+  inputs.push_back({'a', 'b', 'c'});
+  std::string text;
+  while (text.size() < 200000) text += "The quick brown fox jumps over the lazy dog " + std::to_string(text.size() % 977) + "\n";
+  inputs.emplace_back(text.begin(), text.end());
+  Bytes random(150000);
+  for (auto& b : random) b = static_cast<uint8_t>(rng());
+  inputs.push_back(random);
+  Bytes rows;  // filtered image-like rows: smooth gradients with noise
+  for (int y = 0; y < 300; ++y) {
+    rows.push_back(static_cast<uint8_t>(y % 5));
+    for (int x = 0; x < 1200; ++x) rows.push_back(static_cast<uint8_t>((x * 3 + y + (rng() % 3)) & 0xFF));
+  }
+  inputs.push_back(rows);
+  inputs.push_back(Bytes(1 << 20, 0));
+  Bytes runs;
+  while (runs.size() < 300000) runs.insert(runs.end(), rng() % 300 + 1, static_cast<uint8_t>(rng() % 4));
+  inputs.push_back(runs);
+
+  const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    for (int level = 0; level <= 9; ++level) {
+      for (int strategy : strategies) {
+        if (strategy != Z_DEFAULT_STRATEGY && level != 1 && level != 6 && level != 9) continue;
+        const Bytes z = Compress(inputs[i], level, strategy);
+        Result r = Inflate(z, static_cast<int64_t>(inputs[i].size()));
+        ASSERT_TRUE(r.ok) << "input " << i << " level " << level << " strategy " << strategy << " status " << r.status;
+        ASSERT_EQ(r.produced, static_cast<int64_t>(inputs[i].size()));
+        ASSERT_TRUE(r.out == inputs[i]) << "input " << i << " level " << level;
+      }
+    }
+  }
+  // compress2 itself, as the PNG writers use it.
+  for (int level = 0; level <= 9; ++level) {
+    uLongf len = compressBound(rows.size());
+    Bytes z(len);
+    ASSERT_EQ(compress2(z.data(), &len, rows.data(), rows.size(), level), Z_OK);
+    z.resize(len);
+    Result r = Inflate(z, static_cast<int64_t>(rows.size()));
+    ASSERT_TRUE(r.ok && r.out == rows) << level;
+  }
+}
+
+}  // namespace
