@@ -12,6 +12,7 @@ packages=(
   libpng-dev libgif-dev clang libclang-rt-14-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
+  fonts-wqy-microhei
 )
 missing=()
 for p in "${packages[@]}"; do
