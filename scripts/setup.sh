@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
   fonts-wqy-microhei
+  libjpeg-dev qt6-image-formats-plugins libbenchmark-dev
 )
 missing=()
 for p in "${packages[@]}"; do
