@@ -37,7 +37,7 @@ class cICOparser {
 
   // Handed on to the PNG reader for PNG entries.
   GdiplusLoadFunc gdiplusLoad;
-  PngZlibFuncs zlib = DefaultPngZlib();
+  std::optional<PngZlibFuncs> zlib;
 
   // The entry chosen by the last load (1-based), for tests.
   int32_t chosen() const { return chosen_; }
