@@ -26,6 +26,9 @@ class cICOparser {
                       length, icoBitDepth);
   }
 
+  // An icon or cursor handle into the host as 32 bpp with alpha.
+  bool ConvertstdPicTo32bpp(uintptr_t Handle, Host& cHost);
+
   // Directory properties; Index runs from 1 to IconCount.
   int32_t Height(int32_t Index) const;
   int32_t Width(int32_t Index) const;
