@@ -230,7 +230,7 @@ int32_t cPNGparser::ReadIHDR(int64_t length, int64_t typeOffset, int64_t& expect
   if (colorType != 0 && colorType != 2 && colorType != 3 && colorType != 4 && colorType != 6) return 1;
   if (interlace > 1) return 1;
   if (!AllowedPair(depth, colorType)) return 1;
-  if (int64_t{width} * 32 * height > INT32_MAX) return 1;
+  if (int64_t{width} * height > INT32_MAX / 32) return 1;  // width x 32 x height within 32 bits
   if (!WithinDecodeCeiling(width, height)) return 1;
   imgWidth = width;
   imgHeight = height;

@@ -175,7 +175,7 @@ TEST(PngReader, HeaderTable) {
     bool ok;
   } cases[] = {
       {8192, 8192, 8, 6, 0, false}, {8191, 8192, 8, 6, 0, true}, {0x80000000u, 1, 8, 2, 0, false},
-      {1, 1, 3, 0, 0, false},       {1, 1, 8, 5, 0, false},      {1, 1, 8, 2, 2, false},
+      {1, 1, 3, 0, 0, false},       {1, 1, 8, 5, 0, false},      {1, 1, 8, 2, 2, false},      {0x7FFFFFFF, 0x7FFFFFFF, 8, 2, 0, false},
       {1, 1, 4, 2, 0, false},  // colour type 2 below depth 8: no whole bytes per pixel
       {1, 1, 16, 3, 0, false},      {1, 1, 2, 4, 0, false},      {1, 1, 16, 0, 1, true},
   };
