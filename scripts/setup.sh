@@ -9,6 +9,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev libgl-dev
   zlib1g-dev mdbtools-dev
+  libpng-dev libgif-dev clang libclang-rt-14-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
 )

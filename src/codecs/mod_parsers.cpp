@@ -1,5 +1,15 @@
 #include "codecs/mod_parsers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dynlib/dynlib.h"
+#include "platform/ole/loader.h"
+
 namespace codecs {
 
 std::optional<int32_t> ByteAlignOnWord(uint8_t bitCount, int32_t width) {
@@ -144,6 +154,107 @@ int32_t FindColorIndex(const std::vector<int32_t>& list, int32_t value, int32_t 
   }
   notFound = true;
   return list[mid] < value ? mid + 1 : mid;
+}
+
+// ---- Files, libraries and picture objects ----------------------------------------------
+
+
+FileHandle GetFileHandle(const std::string& fileName, bool forRead, bool) {
+  if (fileName.empty()) return kInvalidFileHandle;
+  int fd;
+  if (forRead) {
+    fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st;
+      if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) { ::close(fd); fd = -1; }
+    }
+  } else {
+    struct stat st;
+    mode_t mode = 0644;
+    if (::stat(fileName.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) return kInvalidFileHandle;
+      mode = st.st_mode & 07777;
+    }
+    fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  }
+  return fd < 0 ? kInvalidFileHandle : static_cast<FileHandle>(fd);
+}
+
+bool ReadFile(FileHandle file, void* buffer, uint32_t bytes, uint32_t* read) {
+  if (read) *read = 0;
+  if (file < 0 || (!buffer && bytes)) return false;
+  uint32_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::read(static_cast<int>(file), static_cast<uint8_t*>(buffer) + done, bytes - done);
+    if (n < 0) { if (errno == EINTR) continue; return false; }
+    if (n == 0) break;
+    done += static_cast<uint32_t>(n);
+  }
+  if (read) *read = done;
+  return true;
+}
+
+bool WriteFile(FileHandle file, const void* data, uint32_t bytes, uint32_t* written) {
+  if (written) *written = 0;
+  if (file < 0 || (!data && bytes)) return false;
+  uint32_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::write(static_cast<int>(file), static_cast<const uint8_t*>(data) + done, bytes - done);
+    if (n < 0) { if (errno == EINTR) continue; return false; }
+    done += static_cast<uint32_t>(n);
+  }
+  if (written) *written = done;
+  return true;
+}
+
+int64_t GetFileSize(FileHandle file) {
+  struct stat st;
+  if (file < 0 || ::fstat(static_cast<int>(file), &st) != 0) return -1;
+  return st.st_size;
+}
+
+int64_t SetFilePointer(FileHandle file, int64_t offset, FileOrigin origin) {
+  if (file < 0) return -1;
+  const int whence = origin == FILE_BEGIN ? SEEK_SET : origin == FILE_CURRENT ? SEEK_CUR : SEEK_END;
+  const off_t p = ::lseek(static_cast<int>(file), static_cast<off_t>(offset), whence);
+  return p < 0 ? -1 : static_cast<int64_t>(p);
+}
+
+bool CloseHandle(FileHandle file) { return file >= 0 && ::close(static_cast<int>(file)) == 0; }
+
+bool DeleteFileEx(const std::string& fileName, bool) {
+  struct stat st;
+  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) return false;
+  if (::chmod(fileName.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) return false;
+  return ::unlink(fileName.c_str()) == 0;
+}
+
+bool FileExists(const std::string& fileName, bool) {
+  struct stat st;
+  return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0;
+}
+
+bool IsFunctionExported(const std::string& library, const std::string& function) {
+  return dynlib::IsFunctionExported(library, function);
+}
+
+ole::PicturePtr ArrayToStdPicture(const std::vector<uint8_t>& bytes, size_t start, size_t length) {
+  if (length == 0 || start > bytes.size() || length > bytes.size() - start) return nullptr;
+  return ArrayToStdPicture(bytes.data() + start, length);
+}
+
+ole::PicturePtr ArrayToStdPicture(const uint8_t* bytes, size_t length) {
+  if (!bytes || length == 0) return nullptr;
+  ole::HGlobal block = ole::GlobalAlloc(length);
+  if (!block) return nullptr;
+  std::memcpy(block->data(), bytes, length);
+  return ole::OleLoadPicture(ole::CreateStreamOnHGlobal(std::move(block)));
+}
+
+ole::PicturePtr HandleToStdPicture(uintptr_t handle, int32_t kind) {
+  if (!handle) return nullptr;
+  return ole::OleCreatePictureIndirect(static_cast<ole::PictureType>(kind), handle, true);
 }
 
 }  // namespace codecs

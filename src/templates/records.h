@@ -21,6 +21,7 @@ inline constexpr int kMaxPaths = 300;      // path numbers 0..300
 inline constexpr int kMaxCurves = 1500;    // curve numbers 0..1500
 inline constexpr int kMaxPoints = 1000;    // point numbers 0..1000
 inline constexpr int kMaxRecords = 32767;  // record numbers and counts are 16-bit
+inline constexpr int64_t kMaxPicturePixels = 5000000;  // the largest picture area the program makes
 
 struct IntRect {
   int32_t Left = 0, Top = 0, Width = 0, Height = 0;

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "platform/dynlib/dynlib.h"
+
 namespace gdiplus {
 namespace {
 std::set<Token>& Sessions() {
@@ -17,6 +19,7 @@ Status GdiplusStartup(Token* token, uint32_t version) {
   *token = 0;
   if (version != 1) return UnsupportedGdiplusVersion;
   if (g_fail) return GenericError;
+  if (!IsAvailable()) return FileNotFound;
   *token = ++g_next;
   Sessions().insert(*token);
   return Ok;
@@ -27,5 +30,9 @@ void GdiplusShutdown(Token token) { Sessions().erase(token); }
 int OpenSessions() { return static_cast<int>(Sessions().size()); }
 
 void SetStartupFailure(bool fail) { g_fail = fail; }
+
+void SetAvailable(bool available) { dynlib::SetHidden(dynlib::kGdiplusName, !available); }
+
+bool IsAvailable() { return !dynlib::IsHidden(dynlib::kGdiplusName); }
 
 }  // namespace gdiplus

@@ -43,4 +43,10 @@ int OpenSessions();
 // Test hook: while set, GdiplusStartup fails with GenericError.
 void SetStartupFailure(bool fail);
 
+// Availability switch: while off the layer is "absent": the library "gdiplus.dll" does not
+// load (so no probe finds "GdiplusStartup") and GdiplusStartup fails. Tests and fuzz targets
+// turn it off so that the program's own codecs run.
+void SetAvailable(bool available);
+bool IsAvailable();
+
 }  // namespace gdiplus

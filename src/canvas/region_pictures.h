@@ -1,0 +1,47 @@
+#pragma once
+// Photographs inside regions: where a region picture comes from, how it is turned and
+// mirrored, and how its crop is scaled and placed so that it follows the object's size,
+// position and rotation.
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "canvas/document.h"
+
+namespace canvas {
+
+// Decodes a picture file; a null image when it cannot be read.
+using PictureLoader = std::function<QImage(const std::filesystem::path&)>;
+// The loader of working files: the formats the drawing layer decodes.
+QImage LoadWorkingPicture(const std::filesystem::path& file);
+
+// The file a picture name taken from data stands for. A name beginning "QMRpng" is a
+// file of "PNG files" named by the name without its first three characters (only its
+// file-name part counts); other names are paths, with backslashes as separators, relative
+// ones below the program folder. Nothing when the file would lie outside the data and
+// scratch folders of the program folder.
+std::optional<std::filesystem::path> ResolvePictureName(const QString& name, const std::filesystem::path& programFolder);
+
+// The picture turned and mirrored by a PictureOrientation 0..7: 4..7 mirror left to right
+// first, then (value and 3) quarter turns clockwise.
+QImage ApplyOrientation(const QImage& picture, int orientation);
+
+// Destination (relative to the object's centre, turning with it) and source of a picture.
+struct PicturePlacement {
+  QRect Destination;
+  QRect Source;
+};
+
+// Region 1: the crop, scaled to the object's width, centred on its centre; the whole
+// picture around it at the same scale. Nothing for a crop of zero width.
+std::optional<PicturePlacement> Region1Placement(int boundsWidth, const IntRect& frame, const IntRect& crop, QSize picture);
+
+// Region 2: the crop stretched over the frame G; the part of it under the path's clip
+// bounds B. Nothing when the frame, G or the crop has no size.
+std::optional<PicturePlacement> Region2Placement(const IntRect& frame, const IntRect& crop, QSize picture,
+                                                 const QRect& G, const QRect& B, IntPoint center);
+
+}  // namespace canvas

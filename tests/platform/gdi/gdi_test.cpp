@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "imaging/handle_check.h"
+#include "platform/gdi/gdi.h"
+
+namespace gdi {
+namespace {
+
+using Gdi = qmtest::HandleCheckedTest;
+
+HBITMAP Dib(int32_t w, int32_t h, uint16_t bpp, void** bits) {
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biBitCount = bpp;
+  return CreateDIBSection(0, &info, DIB_RGB_COLORS, bits);
+}
+
+// A memory context holding a DIB section, released at the end of the scope.
+struct Canvas {
+  HBITMAP bitmap = 0;
+  HDC dc = 0;
+  HGDIOBJ old = 0;
+  uint8_t* bits = nullptr;
+  Canvas(int32_t w, int32_t h, uint16_t bpp = 32) {
+    void* b = nullptr;
+    bitmap = Dib(w, h, bpp, &b);
+    bits = static_cast<uint8_t*>(b);
+    dc = CreateCompatibleDC(0);
+    old = SelectObject(dc, bitmap);
+  }
+  ~Canvas() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+};
+
+TEST_F(Gdi, HandlesCarryTypesAndAreCounted) {
+  const int before = LiveHandles();
+  const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  const HPEN pen = CreatePen(PS_SOLID, 1, 0);
+  const HRGN rgn = CreateRectRgn(0, 0, 2, 2);
+  EXPECT_EQ(GetObjectType(brush), OBJ_BRUSH);
+  EXPECT_EQ(GetObjectType(pen), OBJ_PEN);
+  EXPECT_EQ(GetObjectType(rgn), OBJ_REGION);
+  EXPECT_EQ(LiveHandles(), before + 3);
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_FALSE(DeleteObject(brush)) << "already deleted";
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_TRUE(DeleteObject(rgn));
+  EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(LiveHandles(), before);
+}
+
+TEST_F(Gdi, ABitmapSelectedIntoAContextCannotBeDeletedOrSelectedTwice) {
+  void* bits = nullptr;
+  const HBITMAP b = Dib(2, 2, 32, &bits);
+  const HDC a = CreateCompatibleDC(0), c = CreateCompatibleDC(0);
+  const HGDIOBJ stock = SelectObject(a, b);
+  EXPECT_NE(stock, 0u);
+  EXPECT_EQ(SelectObject(c, b), 0u);
+  EXPECT_FALSE(DeleteObject(b));
+  EXPECT_EQ(SelectObject(a, stock), b);
+  DeleteDC(a);
+  DeleteDC(c);
+  EXPECT_TRUE(DeleteObject(b));
+}
+
+TEST_F(Gdi, DibSectionsOfEveryDepthAndRowOrder) {
+  for (uint16_t bpp : {1, 4, 8, 24, 32}) {
+    for (int32_t h : {3, -3}) {
+      void* bits = nullptr;
+      const HBITMAP b = Dib(5, h, bpp, &bits);
+      ASSERT_NE(b, 0u) << bpp;
+      BITMAP bm;
+      GetObject(b, &bm);
+      EXPECT_EQ(bm.bmWidthBytes, ((bpp * 5 + 31) & ~31) / 8);
+      EXPECT_EQ(bm.bmHeight, 3);
+      EXPECT_EQ(IsBottomUp(b), h > 0);
+      DeleteObject(b);
+    }
+  }
+  void* bits = nullptr;
+  EXPECT_EQ(Dib(0, 5, 32, &bits), 0u);
+  EXPECT_EQ(Dib(5, 0, 32, &bits), 0u);
+  EXPECT_EQ(Dib(5, 5, 16, &bits), 0u);
+  EXPECT_EQ(bits, nullptr);
+}
+
+TEST_F(Gdi, PlainDrawingLeavesAlphaZeroAlphaBlendWritesIt) {
+  Canvas c(4, 1);
+  const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT r{0, 0, 2, 1};
+  FillRect(c.dc, &r, red);
+  DeleteObject(red);
+  // Bottom-up, one row: pixel 0 is bytes 0..3.
+  EXPECT_EQ(c.bits[2], 255);
+  EXPECT_EQ(c.bits[3], 0);
+  EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(c.dc, 4, 0), CLR_INVALID);
+
+  Canvas src(1, 1);
+  const uint8_t px[4] = {0, 0, 128, 128};  // premultiplied half red
+  std::memcpy(src.bits, px, 4);
+  ASSERT_TRUE(AlphaBlend(c.dc, 3, 0, 1, 1, src.dc, 0, 0, 1, 1, BLENDFUNCTION{0, 0, 255, AC_SRC_ALPHA}));
+  EXPECT_EQ(c.bits[12 + 2], 128);
+  EXPECT_EQ(c.bits[12 + 3], 128);
+  EXPECT_FALSE(AlphaBlend(c.dc, 0, 0, -1, 1, src.dc, 0, 0, 1, 1, BLENDFUNCTION{}));
+  EXPECT_FALSE(AlphaBlend(c.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 1, BLENDFUNCTION{})) << "source outside";
+}
+
+TEST_F(Gdi, BitBltCopiesAllBytesBetween32BitSurfacesOnly) {
+  Canvas a(2, 1), b(2, 1), c24(2, 1, 24);
+  const uint8_t px[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  std::memcpy(a.bits, px, 8);
+  ASSERT_TRUE(BitBlt(b.dc, 0, 0, 2, 1, a.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(std::memcmp(a.bits, b.bits, 8), 0);
+  ASSERT_TRUE(BitBlt(c24.dc, 0, 0, 2, 1, a.dc, 0, 0, SRCCOPY));
+  ASSERT_TRUE(BitBlt(b.dc, 0, 0, 2, 1, c24.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(b.bits[0], 1);
+  EXPECT_EQ(b.bits[3], 0) << "from 24 bits: alpha 0";
+}
+
+TEST_F(Gdi, StretchMirrorsAndHalftoneAverages) {
+  Canvas src(2, 1), dst(4, 1);
+  const uint8_t px[8] = {0, 0, 0, 0, 200, 200, 200, 0};
+  std::memcpy(src.bits, px, 8);
+  ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(GetPixel(dst.dc, 1, 0), 0u);
+  EXPECT_EQ(GetPixel(dst.dc, 2, 0), RGB(200, 200, 200));
+  ASSERT_TRUE(StretchBlt(dst.dc, 3, 0, -4, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(200, 200, 200));
+  Canvas one(1, 1);
+  SetStretchBltMode(one.dc, HALFTONE);
+  ASSERT_TRUE(StretchBlt(one.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(GetPixel(one.dc, 0, 0), RGB(100, 100, 100));
+}
+
+TEST_F(Gdi, GetDIBitsConvertsDepthAndRowOrder) {
+  Canvas c(2, 2);
+  const HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT top{0, 0, 2, 1};
+  FillRect(c.dc, &top, blue);
+  DeleteObject(blue);
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biBitCount = 24;
+  uint8_t out[16] = {};
+  SelectObject(c.dc, c.old);
+  EXPECT_EQ(GetDIBits(c.dc, c.bitmap, 0, 2, out, &info, DIB_RGB_COLORS), 2);
+  c.old = SelectObject(c.dc, c.bitmap);
+  EXPECT_EQ(out[0], 0) << "bottom row first";
+  EXPECT_EQ(out[8], 255) << "second row is the top row, blue first";
+  BITMAPINFO query;
+  EXPECT_EQ(GetDIBits(c.dc, c.bitmap, 0, 2, nullptr, &query, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(query.bmiHeader.biBitCount, 32);
+  EXPECT_EQ(query.bmiHeader.biSizeImage, 16u);
+}
+
+TEST_F(Gdi, SetDIBitsToDeviceWritesBottomUpRows) {
+  Canvas c(2, 2);
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biBitCount = 24;
+  const uint8_t rows[16] = {10, 10, 10, 20, 20, 20, 0, 0, 30, 30, 30, 40, 40, 40, 0, 0};
+  EXPECT_EQ(SetDIBitsToDevice(c.dc, 0, 0, 2, 2, 0, 0, 0, 2, rows, &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(GetPixel(c.dc, 0, 1), RGB(10, 10, 10));
+  EXPECT_EQ(GetPixel(c.dc, 1, 0), RGB(40, 40, 40));
+}
+
+TEST_F(Gdi, NearestPaletteIndexPrefersTheLowestOnTies) {
+  const HPALETTE p = CreatePalette({{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 0, 0, 0}, {255, 255, 255, 0}});
+  EXPECT_EQ(GetNearestPaletteIndex(p, RGB(9, 0, 0)), 1u);
+  EXPECT_EQ(GetNearestPaletteIndex(p, RGB(250, 250, 250)), 3u);
+  DeleteObject(p);
+}
+
+TEST_F(Gdi, RegionsFromRectangleListsAndTheirLimit) {
+  std::vector<int32_t> block = {32, 1, 2, 32, 0, 0, 10, 2, 2, 0, 5, 1, 7, 1, 10, 2};
+  HRGN r = ExtCreateRegion(nullptr, static_cast<uint32_t>(block.size() * 4), block.data());
+  ASSERT_NE(r, 0u);
+  EXPECT_TRUE(PtInRegion(r, 2, 0));
+  EXPECT_FALSE(PtInRegion(r, 5, 0));
+  EXPECT_TRUE(PtInRegion(r, 9, 1));
+  SetMaxRegionRects(1);
+  EXPECT_EQ(ExtCreateRegion(nullptr, static_cast<uint32_t>(block.size() * 4), block.data()), 0u);
+  SetMaxRegionRects(0);
+  const HRGN other = CreateRectRgn(0, 5, 1, 6);
+  EXPECT_EQ(CombineRgn(r, r, other, RGN_OR), COMPLEXREGION);
+  OffsetRgn(r, 1, 0);
+  EXPECT_TRUE(PtInRegion(r, 1, 5));
+  RECT box;
+  GetRgnBox(r, &box);
+  EXPECT_EQ(box, (RECT{1, 0, 11, 6}));
+  block[2] = 99;  // more rectangles than the block holds
+  EXPECT_EQ(ExtCreateRegion(nullptr, static_cast<uint32_t>(block.size() * 4), block.data()), 0u);
+  DeleteObject(r);
+  DeleteObject(other);
+}
+
+TEST_F(Gdi, IconsDrawThroughTheirMasks) {
+  // 1 x 1 icon: mask 0 (opaque), colour green.
+  const HBITMAP mask = CreateBitmap(1, 1, 1, 1, nullptr);
+  void* bits = nullptr;
+  const HBITMAP color = Dib(1, 1, 24, &bits);
+  static_cast<uint8_t*>(bits)[1] = 255;
+  ICONINFO info{true, 0, 0, mask, color};
+  const HICON icon = CreateIconIndirect(&info);
+  DeleteObject(mask);
+  DeleteObject(color);
+  ASSERT_NE(icon, 0u);
+  Canvas c(1, 1);
+  EXPECT_TRUE(DrawIcon(c.dc, 0, 0, icon));
+  EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(0, 255, 0));
+  ICONINFO back;
+  ASSERT_TRUE(GetIconInfo(icon, &back));
+  EXPECT_NE(back.hbmColor, 0u);
+  DeleteObject(back.hbmMask);
+  DeleteObject(back.hbmColor);
+  EXPECT_TRUE(DestroyIcon(icon));
+}
+
+}  // namespace
+}  // namespace gdi

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <cstring>
+
+#include "imaging/handle_check.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ole/loader.h"
+#include "platform/ole/picture.h"
+#include "platform/ole/stream.h"
+
+namespace ole {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put32(Bytes& b, uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+void Put16(Bytes& b, uint16_t v) { b.push_back(v & 0xFF); b.push_back(v >> 8); }
+
+// A BMP file with a 40-byte header, `colours` palette entries and the given pixel bytes.
+Bytes Bmp(int32_t w, int32_t h, uint16_t bpp, uint32_t compression, const std::vector<uint32_t>& palette,
+          const Bytes& pixels) {
+  Bytes b = {'B', 'M'};
+  const uint32_t off = 14 + 40 + 4 * static_cast<uint32_t>(palette.size());
+  Put32(b, off + static_cast<uint32_t>(pixels.size()));
+  Put32(b, 0);
+  Put32(b, off);
+  Put32(b, 40); Put32(b, static_cast<uint32_t>(w)); Put32(b, static_cast<uint32_t>(h)); Put16(b, 1); Put16(b, bpp);
+  Put32(b, compression); Put32(b, 0); Put32(b, 0); Put32(b, 0);
+  Put32(b, static_cast<uint32_t>(palette.size())); Put32(b, 0);
+  for (uint32_t c : palette) Put32(b, c);
+  b.insert(b.end(), pixels.begin(), pixels.end());
+  return b;
+}
+
+// Colour of pixel (x, y from the top) of a picture's bitmap.
+uint32_t PixelOf(const PicturePtr& p, int32_t x, int32_t y) {
+  const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+  const gdi::HGDIOBJ old = gdi::SelectObject(dc, p->Handle());
+  const uint32_t c = gdi::GetPixel(dc, x, y);
+  gdi::SelectObject(dc, old);
+  gdi::DeleteDC(dc);
+  return c;
+}
+
+using PictureLoader = qmtest::HandleCheckedTest;
+
+TEST_F(PictureLoader, DecodesBmpOfEveryDepth) {
+  const uint32_t red = 0xFF0000, green = 0x00FF00;  // RGBQUAD as a little-endian value
+  struct Case {
+    const char* name;
+    Bytes file;
+    int bpp;
+  };
+  const Case cases[] = {
+      {"1 bit", Bmp(2, 1, 1, 0, {red, green}, {0x40, 0, 0, 0}), 1},
+      {"4 bit", Bmp(2, 1, 4, 0, {red, green}, {0x01, 0, 0, 0}), 4},
+      {"8 bit", Bmp(2, 1, 8, 0, {red, green}, {0, 1, 0, 0}), 8},
+      {"RLE8", Bmp(2, 1, 8, 1, {red, green}, {1, 0, 1, 1, 0, 1}), 8},
+      {"RLE4", Bmp(2, 1, 4, 2, {red, green}, {2, 0x01, 0, 1}), 4},
+      {"16 bit 555", Bmp(2, 1, 16, 0, {}, {0x00, 0x7C, 0xE0, 0x03}), 24},
+      {"24 bit", Bmp(2, 1, 24, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0}), 24},
+      {"32 bit", Bmp(2, 1, 32, 0, {}, {0, 0, 255, 0, 0, 255, 0, 0}), 32},
+  };
+  for (const Case& c : cases) {
+    PicturePtr p = LoadPictureFromBytes(c.file.data(), c.file.size());
+    ASSERT_TRUE(p) << c.name;
+    gdi::BITMAP bm;
+    gdi::GetObject(p->Handle(), &bm);
+    EXPECT_EQ(bm.bmBitsPixel, c.bpp) << c.name;
+    EXPECT_EQ(PixelOf(p, 0, 0), gdi::RGB(255, 0, 0)) << c.name;
+    EXPECT_EQ(PixelOf(p, 1, 0), gdi::RGB(0, 255, 0)) << c.name;
+  }
+}
+
+TEST_F(PictureLoader, TopDownBmpComesOutBottomUp) {
+  // Two rows, top row red then bottom row green, stored top-down.
+  Bytes file = Bmp(1, -2, 24, 0, {}, {0, 0, 255, 0, 0, 255, 0, 0});
+  PicturePtr p = LoadPictureFromBytes(file.data(), file.size());
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(gdi::IsBottomUp(p->Handle()));
+  EXPECT_EQ(PixelOf(p, 0, 0), gdi::RGB(255, 0, 0));
+  EXPECT_EQ(PixelOf(p, 0, 1), gdi::RGB(0, 255, 0));
+}
+
+TEST_F(PictureLoader, RefusesMalformedData) {
+  Bytes truncated = Bmp(4, 4, 24, 0, {}, Bytes(10, 0));
+  EXPECT_FALSE(LoadPictureFromBytes(truncated.data(), truncated.size()));
+  Bytes huge = Bmp(100000, 100000, 24, 0, {}, {});
+  EXPECT_FALSE(LoadPictureFromBytes(huge.data(), huge.size()));
+  Bytes png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+  EXPECT_FALSE(LoadPictureFromBytes(png.data(), png.size()));
+  EXPECT_FALSE(LoadPictureFromBytes(nullptr, 0));
+}
+
+// A 3 x 2 GIF with a local colour table (indices 0, 1, 2 / 2, 1, 0), LZW minimum code size 2.
+Bytes TinyGif(bool interlaced) {
+  Bytes g = {'G', 'I', 'F', '8', '9', 'a', 3, 0, 2, 0, 0x80, 0, 0};
+  g.insert(g.end(), {9, 9, 9, 9, 9, 9});  // global table of 2 entries (unused)
+  g.insert(g.end(), {0x21, 0xFE, 2, 'h', 'i', 0});                    // a comment
+  g.insert(g.end(), {0x2C, 0, 0, 0, 0, 3, 0, 2, 0, static_cast<uint8_t>(0x81 | (interlaced ? 0x40 : 0))});
+  g.insert(g.end(), {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0});     // local: red, green, blue, black
+  // Codes (3 bits): clear(4) 0 1 2 2 1 0 end(5), each written as a literal, with a clear
+  // before the table reaches 8 entries.
+  // The width grows to 4 bits once the table holds 8 entries.
+  const int codes[] = {4, 0, 1, 2, 4, 2, 1, 0, 5};
+  const int widths[] = {3, 3, 3, 3, 4, 3, 3, 3, 4};
+  Bytes data;
+  uint32_t acc = 0;
+  int bits = 0;
+  for (int i = 0; i < 9; ++i) {
+    acc |= static_cast<uint32_t>(codes[i]) << bits;
+    bits += widths[i];
+    while (bits >= 8) { data.push_back(acc & 0xFF); acc >>= 8; bits -= 8; }
+  }
+  if (bits) data.push_back(acc & 0xFF);
+  g.push_back(2);
+  g.push_back(static_cast<uint8_t>(data.size()));
+  g.insert(g.end(), data.begin(), data.end());
+  g.insert(g.end(), {0, 0x3B});
+  return g;
+}
+
+TEST_F(PictureLoader, GifKeepsPaletteIndicesBottomUp) {
+  Bytes g = TinyGif(false);
+  PicturePtr p = LoadPictureFromBytes(g.data(), g.size());
+  ASSERT_TRUE(p);
+  gdi::BITMAP bm;
+  gdi::GetObject(p->Handle(), &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 8);
+  EXPECT_EQ(bm.bmWidth, 3);
+  const auto* bits = static_cast<const uint8_t*>(bm.bmBits);
+  // Memory row 0 is the bottom row (2, 1, 0).
+  EXPECT_EQ(bits[0], 2);
+  EXPECT_EQ(bits[2], 0);
+  EXPECT_EQ(bits[4], 0);
+  EXPECT_EQ(bits[6], 2);
+  EXPECT_EQ(PixelOf(p, 0, 0), gdi::RGB(255, 0, 0));
+  EXPECT_EQ(PixelOf(p, 2, 0), gdi::RGB(0, 0, 255));
+}
+
+TEST_F(PictureLoader, JpegBecomesA24BitBitmap) {
+  QImage image(8, 4, QImage::Format_RGB32);
+  image.fill(QColor(200, 40, 40));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(image.save(&buffer, "JPEG", 95));
+  PicturePtr p = LoadPictureFromBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->WidthPixels(), 8);
+  const uint32_t c = PixelOf(p, 3, 2);
+  EXPECT_NEAR(gdi::GetRValue(c), 200, 6);
+  EXPECT_NEAR(gdi::GetGValue(c), 40, 6);
+}
+
+TEST_F(PictureLoader, RenderDrawsUprightAndFlipped) {
+  Bytes file = Bmp(1, 2, 24, 0, {}, {0, 255, 0, 0, 0, 0, 255, 0});  // bottom green, top red
+  PicturePtr p = LoadPictureFromBytes(file.data(), file.size());
+  ASSERT_TRUE(p);
+  gdi::BITMAPINFO info;
+  info.bmiHeader.biWidth = 1;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const gdi::HBITMAP target = gdi::CreateDIBSection(0, &info, 0, &bits);
+  const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+  const gdi::HGDIOBJ old = gdi::SelectObject(dc, target);
+  ASSERT_TRUE(p->Render(dc, 0, 0, 1, 2, 0, p->Height(), p->Width(), -p->Height()));
+  EXPECT_EQ(gdi::GetPixel(dc, 0, 0), gdi::RGB(255, 0, 0));
+  EXPECT_EQ(static_cast<uint8_t*>(bits)[7], 0) << "plain drawing leaves alpha 0";
+  ASSERT_TRUE(p->Render(dc, 0, 0, 1, 2, 0, 0, p->Width(), p->Height()));
+  EXPECT_EQ(gdi::GetPixel(dc, 0, 0), gdi::RGB(0, 255, 0));
+  gdi::SelectObject(dc, old);
+  gdi::DeleteDC(dc);
+  gdi::DeleteObject(target);
+}
+
+TEST(Streams, ReadWriteSeek) {
+  StreamPtr s = CreateStreamOnHGlobal(nullptr);
+  EXPECT_EQ(s->Write("abcdef", 6), 6u);
+  EXPECT_TRUE(s->Seek(2, Stream::Begin));
+  char out[8] = {};
+  EXPECT_EQ(s->Read(out, 8), 4u);
+  EXPECT_STREQ(out, "cdef");
+  EXPECT_FALSE(s->Seek(-1, Stream::Begin));
+  EXPECT_EQ(GetHGlobalFromStream(s)->size(), 6u);
+}
+
+}  // namespace
+}  // namespace ole
