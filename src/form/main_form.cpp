@@ -124,12 +124,12 @@ void MainForm::BuildShapesPanel() {
   FraShapes = MakeFrame(this, tw, QRect(0, 270, 1980, 1875), common::kWindowBackColor);
   for (int i = 0; i < 2; ++i) {
     auto* c = cmbCategories.Load(i, new ComboBox(FraShapes));
-    c->setGeometry(tw.R(60, 15, 1860, 300));
+    c->setGeometry(tw.R(60, 285, 1860, 300));  // below the top bar, which overlaps the panel
     c->setFont(DesignFont());
     c->setVisible(i == 0);
   }
   imgCat = new ImageBox(FraShapes);
-  imgCat->setGeometry(tw.R(60, 210, 1860, 225));
+  imgCat->setGeometry(tw.R(60, 210, 1860, 225));  // the picture-language category button
   imgCat->hide();
   imgCatDrop = new ImageBox(FraShapes);
   imgCatDrop->setGeometry(tw.R(1680, 210, 240, 225));
@@ -137,8 +137,8 @@ void MainForm::BuildShapesPanel() {
   lblGroup = MakeLabel(FraShapes, tw, QRect(60, 210, 1860, 225), "");
   lblGroup->hide();
   struct B { int index, left, top, width; const char* caption; };
-  for (const B& b : {B{0, 60, 480, 915, "Background"}, B{7, 1005, 480, 915, "Library"}, B{3, 60, 840, 915, "Text"},
-                     B{4, 1005, 840, 915, "Text Color"}, B{5, 60, 1200, 915, " Picture"}, B{6, 1005, 1200, 915, "Shape"}})
+  for (const B& b : {B{0, 60, 660, 915, "Background"}, B{7, 1005, 660, 915, "Library"}, B{3, 60, 1020, 915, "Text"},
+                     B{4, 1005, 1020, 915, "Text Color"}, B{5, 60, 1380, 915, " Picture"}, B{6, 1005, 1380, 915, "Shape"}})
     cmdShape.Load(b.index, Button(FraShapes, tw, QRect(b.left, b.top, b.width, 330), b.caption));
 
   fraCategory = MakeFrame(this, tw, QRect(0, 705, 1845, 9345), common::kWindowBackColor);
