@@ -8,10 +8,12 @@ build="${QM_BUILD_DIR:-$root/build}"
 packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev libgl-dev
-  zlib1g-dev mdbtools-dev
+  zlib1g-dev mdbtools-dev mdbtools
   libpng-dev libgif-dev clang libclang-rt-14-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
+  fonts-wqy-microhei
+  libjpeg-dev qt6-image-formats-plugins libbenchmark-dev
 )
 missing=()
 for p in "${packages[@]}"; do
