@@ -2,14 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
 #include "databuilder/jet_writer.h"
 #include "databuilder/pictures.h"
 #include "databuilder/record_sources.h"
-#include "databuilder/translations.h"
+#include "databuilder/translation_table.h"
 
 namespace databuilder {
 namespace fs = std::filesystem;
@@ -90,13 +89,8 @@ class DataBuilder {
 
  private:
   void Translations() {
-    const fs::path folder = source_ / "translations";
-    if (!fs::is_directory(folder)) Fail("translations/", "is missing");
-    static const QRegularExpression valid("^(0[0-9]|1[0-9]|2[0-3])\\.txt$");
-    for (const auto& e : fs::directory_iterator(folder))
-      if (!valid.match(QString::fromStdString(e.path().filename().string())).hasMatch())
-        Fail("translations/" + Shown(e.path().filename()), "is not a language file NN.txt (00..23)");
-    WriteFile(out_ / "ShapeData" / "Language Trans.txt", BuildTranslationTable(folder, notes_));
+    std::string error;
+    if (!BuildTranslationTable(source_, out_, error)) throw SourceError(error);
   }
 
   // Samples.mdb rows and "PNG files" come from samples.json; templates refer to them.
