@@ -12,6 +12,8 @@ packages=(
   libpng-dev libgif-dev clang libclang-rt-14-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
+  fonts-wqy-microhei
+  libjpeg-dev qt6-image-formats-plugins libbenchmark-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,8 +10,8 @@
 
 namespace {
 namespace fs = std::filesystem;
-using databuilder::kLanguages;
-using databuilder::kPhrases;
+using databuilder::content::kLanguages;
+using databuilder::content::kPhrases;
 
 // The comma-delimited sequential input of the table's reader: items end at a comma or a
 // line end; a quoted item may hold commas; blanks around an unquoted item are dropped.
@@ -41,8 +41,8 @@ std::vector<std::string> ReadItems(const std::string& text) {
   return items;
 }
 
-const databuilder::TranslationSources& Shipped() {
-  static const auto sources = databuilder::ReadTranslationSources(fs::path(QM_DATA_SRC) / "translations");
+const databuilder::content::TranslationSources& Shipped() {
+  static const auto sources = databuilder::content::ReadTranslationSources(fs::path(QM_DATA_SRC) / "translations");
   return sources;
 }
 
@@ -59,10 +59,10 @@ TEST(ShippedTranslations, SourcesPassEveryCheck) {
 
 TEST(ShippedTranslations, FileHolds2424ItemsInLanguageOrder) {
   ASSERT_TRUE(Shipped().errors.empty());
-  const std::string text = databuilder::FormatTranslationTable(Shipped().languages);
+  const std::string text = databuilder::content::FormatTranslationTable(Shipped().languages);
   const auto items = ReadItems(text);
   ASSERT_EQ(items.size(), 2424u);
-  for (const auto& item : items) EXPECT_LE(databuilder::Utf8Length(item), 30u) << item;
+  for (const auto& item : items) EXPECT_LE(databuilder::content::Utf8Length(item), 30u) << item;
 
   // Entry = language x 101 + phrase, English first, Czech last.
   EXPECT_EQ(items[11], "Click to select");
@@ -123,9 +123,9 @@ TEST(ShippedTranslations, NoEnglishLeftInOtherLanguages) {
 }
 
 TEST(TranslationTableFile, CommaInsidePhraseStaysOneItem) {
-  std::vector<databuilder::LanguageSource> langs(1);
+  std::vector<databuilder::content::LanguageSource> langs(1);
   langs[0].phrases = {{0, "Oui, non"}, {2, "x"}};
-  const auto items = ReadItems(databuilder::FormatTranslationTable(langs));
+  const auto items = ReadItems(databuilder::content::FormatTranslationTable(langs));
   ASSERT_EQ(items.size(), 101u);
   EXPECT_EQ(items[0], "Oui, non");
   EXPECT_EQ(items[1], "");
@@ -146,16 +146,16 @@ TEST(TranslationSourceCheck, FaultyLinesAreReported) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> errors;
-    databuilder::ParsePhraseFile(c.line, "f.txt", errors);
+    databuilder::content::ParsePhraseFile(c.line, "f.txt", errors);
     ASSERT_EQ(errors.size(), 1u) << c.line;
     EXPECT_NE(errors[0].find(c.what), std::string::npos) << errors[0];
   }
   std::vector<std::string> errors;
-  const auto ok = databuilder::ParsePhraseFile("# comment\n\n3\tČeský ÿ\r\n", "f.txt", errors);
+  const auto ok = databuilder::content::ParsePhraseFile("# comment\n\n3\tČeský ÿ\r\n", "f.txt", errors);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(ok.at(3), "Český ÿ");
   // Thirty characters of two-byte letters fit the field.
-  databuilder::ParsePhraseFile("4\t" + std::string(30 * 1, 'a').replace(0, 1, "é"), "f", errors);
+  databuilder::content::ParsePhraseFile("4\t" + std::string(30 * 1, 'a').replace(0, 1, "é"), "f", errors);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -170,7 +170,7 @@ class SourceFolder : public ::testing::Test {
     std::snprintf(name, sizeof name, "%02d-lang.txt", n);
     std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << text;
   }
-  std::string ErrorsText() { return Errors(databuilder::ReadTranslationSources(dir_).errors); }
+  std::string ErrorsText() { return Errors(databuilder::content::ReadTranslationSources(dir_).errors); }
   fs::path dir_;
 };
 
@@ -201,7 +201,7 @@ TEST_F(SourceFolder, BuildWritesTheTableBesideTheShapes) {
   fs::rename(dir_, src / "translations");
   const fs::path program = qmtest::MakeTempDir("program");
   std::string error;
-  ASSERT_TRUE(databuilder::BuildTranslationTable(src, program, error)) << error;
+  ASSERT_TRUE(databuilder::content::BuildTranslationTable(src, program, error)) << error;
   std::ifstream in(program / "ShapeData" / "Language Trans.txt", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto items = ReadItems(text);

@@ -1,4 +1,4 @@
-#include "translation_table.h"
+#include "databuilder/translation_table.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-namespace databuilder {
+namespace databuilder::content {
 namespace fs = std::filesystem;
 
 std::size_t Utf8Length(const std::string& text) {
@@ -164,4 +164,4 @@ bool BuildTranslationTable(const fs::path& dataSrc, const fs::path& programFolde
   return true;
 }
 
-}  // namespace databuilder
+}  // namespace databuilder::content

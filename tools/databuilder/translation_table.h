@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace databuilder {
+namespace databuilder::content {
 
 inline constexpr int kLanguages = 24;
 inline constexpr int kPhrases = 101;
@@ -50,4 +50,4 @@ std::string FormatTranslationTable(const std::vector<LanguageSource>& languages)
 bool BuildTranslationTable(const std::filesystem::path& dataSrc,
                            const std::filesystem::path& programFolder, std::string& error);
 
-}  // namespace databuilder
+}  // namespace databuilder::content

@@ -1,0 +1,60 @@
+#pragma once
+// What the BMP codec needs of the platform's bitmaps and picture objects: describing and
+// reading a bitmap handle, drawing one into a host, the OLE picture loader and the screen's
+// twips per pixel. The imaging library installs the real layer (SetBmpPlatform); without
+// one, only the codec's own 32 bpp paths work.
+#include <cstdint>
+#include <memory>
+
+#include "codecs/host.h"
+
+namespace codecs {
+
+// The 24-byte bitmap record of GetObjectA; bmBits is non-null only for a DIB section.
+struct BitmapRecord {
+  int32_t bmType = 0;
+  int32_t bmWidth = 0;
+  int32_t bmHeight = 0;
+  int32_t bmWidthBytes = 0;
+  int16_t bmPlanes = 0;
+  int16_t bmBitsPixel = 0;
+  const uint8_t* bmBits = nullptr;
+};
+
+// The OLE picture object (StdPicture): its kind (0 none, 1 bitmap, 2 metafile, 3 icon,
+// 4 enhanced metafile), its size in HIMETRIC and its own drawing.
+class StdPicture {
+ public:
+  virtual ~StdPicture() = default;
+  virtual int32_t Type() const = 0;
+  virtual int32_t Width() const = 0;   // HIMETRIC
+  virtual int32_t Height() const = 0;  // HIMETRIC
+  virtual uintptr_t Handle() const = 0;
+  // Draws the picture into the host's pixels as GDI would: destination rectangle in
+  // pixels, source rectangle in HIMETRIC (srcY at the bottom edge, srcHeight negative for
+  // an upright picture). Pixels it touches get 0 in their fourth byte.
+  virtual bool Render(Host& target, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc,
+                      int32_t cxSrc, int32_t cySrc) = 0;
+};
+
+class BmpPlatform {
+ public:
+  virtual ~BmpPlatform() = default;
+  // GetObjectA for a bitmap handle; false when the handle describes no bitmap.
+  virtual bool GetObjectA(uintptr_t bitmap, BitmapRecord& record) const = 0;
+  // GetDIBits into 32 bpp bottom-up rows of the host's size; returns the rows copied.
+  virtual int32_t GetDIBits32(uintptr_t bitmap, int32_t rows, Host& target) const = 0;
+  // BitBlt (SRCCOPY) of width x height pixels from the bitmap's origin to the host's.
+  virtual bool BitBltToHost(uintptr_t bitmap, int32_t width, int32_t height, Host& target) const = 0;
+  // The OLE picture loader over a byte range; null when it decodes nothing.
+  virtual std::unique_ptr<StdPicture> ArrayToStdPicture(const uint8_t* data, size_t size) const = 0;
+  // Twips per pixel of the screen (15 at 96 dpi).
+  virtual double TwipsPerPixelX() const { return 15.0; }
+  virtual double TwipsPerPixelY() const { return 15.0; }
+};
+
+// The layer in use; null until the imaging library installs one.
+const BmpPlatform* GetBmpPlatform();
+void SetBmpPlatform(const BmpPlatform* platform);
+
+}  // namespace codecs

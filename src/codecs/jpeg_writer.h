@@ -1,0 +1,103 @@
+#pragma once
+// The own baseline JPEG encoder: JFIF 1.01, Y Cb Cr without subsampling, Annex K tables
+// scaled by a quality number, a float AAN forward DCT, and Huffman tables optimised for the
+// image in a statistics pass. The entropy-coding half lives in jpeg_entropy.cpp.
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "codecs/host.h"
+
+namespace codecs {
+
+// An error raised inside the encoder (number and description); SaveAsJPG turns every one
+// into a false result, the set-up lets "Invalid Sampling Value" reach the creator.
+struct JpegError : std::runtime_error {
+  JpegError(int32_t number, const char* description) : std::runtime_error(description), Number(number) {}
+  int32_t Number;
+};
+
+class cJPGWriter {
+ public:
+  cJPGWriter();
+
+  // Writes the host as a JPEG file (Filename not empty) or into outStream.
+  bool SaveAsJPG(const std::string& Filename, std::vector<uint8_t>& outStream, const Host* cHost, uint8_t Quality,
+                 uint32_t TransparentFillColor);
+
+  // The set-up operations, open to tests.
+  void SetSamplingFactors(int32_t H1, int32_t V1, int32_t H2, int32_t V2, int32_t H3, int32_t V3);
+  void SetQuality(uint8_t Quality);
+  const std::array<int16_t, 64>& QuantTable(int32_t selector) const { return qtable_[selector]; }
+
+  struct HuffTable {
+    std::array<uint8_t, 17> bits{};  // bits[1..16]
+    std::vector<uint8_t> huffval;
+    std::array<int32_t, 256> code{};
+    std::array<int32_t, 256> mask{};  // 2^(length - 1), 0 = no code
+    std::array<uint8_t, 256> length{};
+  };
+  // The Annex K.2 builder and the canonical codes, open to tests. counts has 257 entries
+  // and comes back all zero.
+  static void BuildOptimalHuffman(HuffTable& table, std::array<int32_t, 257>& counts);
+  static void BuildHuffmanCodes(HuffTable& table, int32_t largestSymbol);
+
+ private:
+  struct Component {
+    int32_t id = 0, h = 1, v = 1, tq = 0;
+    std::vector<int16_t> coef;  // 64 per block, blocks in raster order, zigzag inside
+    size_t writePos = 0;
+  };
+
+  void PrepareQuantDivisors(int32_t selector);
+  bool SampleImage(const Host& host, uint32_t fill);
+  void ReadStripRGB(const uint8_t* bits, int32_t scan, int32_t x, int32_t y, const uint8_t fill[3], uint8_t strip[8][24]);
+  void ForwardDCT();
+  void QuantizeBlock(Component& comp, const float* divisors);
+
+  void WriteByte(uint8_t b);
+  void WriteMarker(uint8_t code);
+  void WriteJFIFHeader();
+  void WriteDQT(size_t start, int32_t selector);
+  void WriteSOF(uint8_t code);
+
+  // Entropy coding.
+  int64_t OptimizeHuffmanTables(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
+                                const std::vector<int32_t>& acSel, int32_t first, int32_t last);
+  void CountDCSymbols(const Component& comp, std::array<int32_t, 257>& counts) const;
+  void BuildBlockOrder(const Component& comp, std::array<int32_t, 257>& counts, int32_t h, int32_t v) const;
+  void CountACSymbols(const Component& comp, std::array<int32_t, 257>& counts) const;
+  void WriteDHT(size_t start, int32_t selector, bool ac);
+  void WriteScans(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
+                  const std::vector<int32_t>& acSel, int32_t first, int32_t last);
+  void WriteSOSSingle(int32_t position, const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
+                      const std::vector<int32_t>& acSel);
+  void EncodeScan(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
+                  const std::vector<int32_t>& acSel, int32_t first, int32_t last);
+  void EncodeBlock(const int16_t* block, int32_t& predictor, int32_t dcSel, int32_t acSel);
+  void EncodeDummyBlock(int32_t acSel);
+  void ResetBitWriter();
+  void PutBits(uint32_t value, int32_t length);
+  void FlushBits();
+  std::vector<std::pair<int32_t, int32_t>> ScanGroups(const std::vector<int32_t>& comps, int32_t first,
+                                                      int32_t last) const;
+
+  int32_t precision_ = 8;
+  int32_t width_ = 0, height_ = 0;
+  int32_t hmax_ = 1, vmax_ = 1;
+  std::vector<Component> comps_;
+  std::array<uint8_t, 64> zigzag_{};  // natural position -> zigzag index
+  std::array<std::array<int16_t, 64>, 4> qtable_{};
+  std::array<std::array<float, 64>, 4> divisors_{};
+  float block_[64] = {};
+  HuffTable dc_[4], ac_[4];
+
+  std::vector<uint8_t> out_;
+  size_t outLimit_ = 0;  // the output may not grow past this many bytes
+  uint64_t bitAcc_ = 0;
+  int32_t bitCount_ = 0;
+};
+
+}  // namespace codecs

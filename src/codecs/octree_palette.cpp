@@ -1,0 +1,142 @@
+#include "codecs/octree_palette.h"
+
+#include <cmath>
+
+namespace codecs {
+namespace {
+
+// The split of a range: both halves' midpoint, rounded half to even (0..255 splits at 128).
+inline uint8_t Mid(uint8_t lo, uint8_t hi) { return static_cast<uint8_t>(std::nearbyint(lo / 2.0 + hi / 2.0)); }
+
+}  // namespace
+
+bool OctreePalette::BuildOctreePalette(const std::vector<int32_t>& matrix, bool hasTransparency, uint8_t maxDepth,
+                                       std::vector<int32_t>& palette, int32_t& count) {
+  maxDepth_ = maxDepth == 0 ? 1 : maxDepth;
+  reducible_.assign(static_cast<size_t>(maxDepth_) + 1, 0);
+  pool_.assign(51, Node{});
+  freeHead_ = 0;
+  inUse_ = 1;
+  leaves_ = 0;
+  const int32_t limit = hasTransparency ? 255 : 256;
+
+  bool ok = true;
+  for (const int32_t v : matrix) {
+    if (v == -1) continue;
+    OctreeAddColor(1, 1, 0, 255, 0, 255, 0, 255, static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                   static_cast<uint8_t>(v >> 16));
+    while (leaves_ > limit) {
+      if (!OctreeReduce()) {
+        ok = false;
+        break;
+      }
+    }
+    if (!ok) break;
+  }
+  if (ok) {
+    palette.assign(257, 0);
+    count = 0;
+    for (size_t n = 1; n < pool_.size(); ++n) {
+      const Node& node = pool_[n];
+      if (!node.leaf || node.pixels == 0) continue;
+      palette[++count] = node.red / node.pixels + 256 * (node.green / node.pixels) + 65536 * (node.blue / node.pixels);
+    }
+    if (hasTransparency) palette[++count] = 0;
+  }
+  pool_.clear();
+  pool_.shrink_to_fit();
+  reducible_.clear();
+  return ok;
+}
+
+void OctreePalette::OctreeAddColor(int32_t node, int32_t level, uint8_t rLo, uint8_t rHi, uint8_t gLo, uint8_t gHi,
+                                   uint8_t bLo, uint8_t bHi, uint8_t r, uint8_t g, uint8_t b) {
+  for (;;) {
+    int32_t slot = 0;
+    uint8_t mid = Mid(rLo, rHi);
+    if (r > mid) slot |= 1, rLo = mid; else rHi = mid;
+    mid = Mid(gLo, gHi);
+    if (g > mid) slot |= 2, gLo = mid; else gHi = mid;
+    mid = Mid(bLo, bHi);
+    if (b > mid) slot |= 4, bLo = mid; else bHi = mid;
+
+    int32_t child = pool_[node].child[slot];
+    if (child == 0) {
+      child = OctreeNewNode();
+      pool_[node].child[slot] = child;
+      Node& c = pool_[child];
+      c.red = c.green = c.blue = c.pixels = 0;
+      c.next = 0;
+      c.leaf = level == maxDepth_ ? -1 : 0;
+    }
+    Node& c = pool_[child];
+    if (c.leaf) {
+      if (c.pixels == 0) ++leaves_;
+      ++c.pixels;
+      c.red += r;
+      c.green += g;
+      c.blue += b;
+      return;
+    }
+    if (!c.inList) {
+      c.next = reducible_[level];
+      reducible_[level] = child;
+      c.inList = -1;
+    }
+    node = child;
+    ++level;
+  }
+}
+
+bool OctreePalette::OctreeReduce() {
+  int32_t level = maxDepth_;
+  while (level >= 1 && reducible_[level] == 0) --level;
+  if (level < 1) return false;
+  const int32_t n = reducible_[level];
+  reducible_[level] = pool_[n].next;
+  int32_t r = 0, g = 0, b = 0, pixels = 0;
+  for (int32_t s = 0; s < 8; ++s) {
+    const int32_t c = pool_[n].child[s];
+    if (c == 0) continue;
+    r += pool_[c].red;
+    g += pool_[c].green;
+    b += pool_[c].blue;
+    pixels += pool_[c].pixels;
+    OctreeFreeNode(c);
+    --leaves_;
+    pool_[n].child[s] = 0;
+  }
+  Node& node = pool_[n];
+  node.leaf = -1;
+  node.red = r;
+  node.green = g;
+  node.blue = b;
+  node.pixels = pixels;
+  ++leaves_;
+  return true;
+}
+
+int32_t OctreePalette::OctreeNewNode() {
+  ++inUse_;
+  if (freeHead_ == 0) {
+    if (static_cast<size_t>(inUse_) >= pool_.size())
+      pool_.resize(static_cast<size_t>(std::nearbyint(inUse_ * 1.1)) + 1);
+    pool_[inUse_] = Node{};
+    return inUse_;
+  }
+  const int32_t n = freeHead_;
+  freeHead_ = pool_[n].next;
+  for (int32_t& c : pool_[n].child) c = 0;
+  return n;
+}
+
+void OctreePalette::OctreeFreeNode(int32_t node) {
+  Node& n = pool_[node];
+  n.next = freeHead_;
+  freeHead_ = node;
+  n.leaf = 0;
+  n.inList = 0;
+  --inUse_;
+}
+
+}  // namespace codecs

@@ -1,0 +1,32 @@
+#pragma once
+// The alpha kind the writers go by.
+#include <cstdint>
+
+#include "codecs/host.h"
+#include "codecs/mod_parsers.h"
+
+namespace codecs {
+
+// ValidateAlphaChannel's kind, without changing the pixels. A picture whose every alpha is
+// 0 classifies as having no alpha; the writers count it as simple transparency, so that it
+// is written transparent (or over the fill colour) rather than as black opaque pixels.
+inline int32_t WriterAlphaKind(const Host& host) {
+  const ByteView2D grid = MapDIBToArray(host);
+  if (!grid.attached()) return AlphaNone;
+  int32_t kind = AlphaNone, type = 0;
+  ValidateAlphaChannel(grid, false, kind, type);
+  if (kind == AlphaNone && grid.data[3] == 0) kind = AlphaSimple;
+  return kind;
+}
+
+// True when the first pixel's alpha is 0 while the classifier saw no alpha: every pixel is
+// then fully transparent.
+inline bool IsFullyTransparent(const Host& host) {
+  const ByteView2D grid = MapDIBToArray(host);
+  if (!grid.attached() || grid.data[3] != 0) return false;
+  int32_t kind = AlphaNone, type = 0;
+  ValidateAlphaChannel(grid, false, kind, type);
+  return kind == AlphaNone;
+}
+
+}  // namespace codecs

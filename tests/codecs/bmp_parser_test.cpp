@@ -1,0 +1,233 @@
+#include "codecs/bmp_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/test_env.h"
+#include "writer_test_util.h"
+
+using codecs::BitmapRecord;
+using codecs::BmpPlatform;
+using codecs::cBMPparser;
+using codecs::Host;
+using codecs::StdPicture;
+using qmtest::MemHost;
+using wtest::BGRA;
+
+namespace {
+
+// A picture object that paints a rectangle of its frame as GDI would (alpha 0).
+class FakePicture : public StdPicture {
+ public:
+  FakePicture(int32_t type, int32_t widthPx, int32_t heightPx, int32_t paintedColumns)
+      : type_(type), w_(widthPx), h_(heightPx), painted_(paintedColumns) {}
+  int32_t Type() const override { return type_; }
+  int32_t Width() const override { return w_ * 2540 / 96; }
+  int32_t Height() const override { return h_ * 2540 / 96; }
+  uintptr_t Handle() const override { return 1; }
+  bool Render(Host& target, int32_t, int32_t, int32_t cx, int32_t cy, int32_t, int32_t, int32_t, int32_t) override {
+    for (int32_t y = 0; y < cy; ++y)
+      for (int32_t x = 0; x < std::min(cx, painted_); ++x) {
+        uint8_t* p = target.BitsPointer() + (static_cast<size_t>(y) * cx + x) * 4;
+        p[0] = 10, p[1] = 20, p[2] = 30, p[3] = 0;
+      }
+    return true;
+  }
+
+ private:
+  int32_t type_, w_, h_, painted_;
+};
+
+class FakePlatform : public BmpPlatform {
+ public:
+  bool GetObjectA(uintptr_t, BitmapRecord& record) const override {
+    record = bitmap;
+    return bitmap.bmWidth > 0;
+  }
+  int32_t GetDIBits32(uintptr_t, int32_t, Host&) const override { return 0; }
+  bool BitBltToHost(uintptr_t, int32_t, int32_t, Host& target) const override {
+    std::memset(target.BitsPointer(), 0x40, static_cast<size_t>(target.scanWidth()) * target.Height());
+    return true;
+  }
+  std::unique_ptr<StdPicture> ArrayToStdPicture(const uint8_t*, size_t) const override {
+    ++loaderCalls;
+    return std::make_unique<FakePicture>(1, 2, 2, 2);
+  }
+  BitmapRecord bitmap;
+  mutable int loaderCalls = 0;
+};
+
+std::vector<uint8_t> Save(const MemHost& host, bool keep32, uint32_t fill) {
+  std::vector<uint8_t> out;
+  EXPECT_TRUE(cBMPparser(nullptr).SaveAsBMP(host, "", out, keep32, fill));
+  return out;
+}
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
+}
+
+}  // namespace
+
+TEST(BmpWriterTest, OpaqueThreeByTwoIs78Bytes) {
+  MemHost host;
+  wtest::Fill(host, 3, 2, [](int x, int y) { return BGRA(uint8_t(x), uint8_t(y), 9, 255); });
+  for (bool keep32 : {false, true}) {
+    const auto file = Save(host, keep32, 0);
+    ASSERT_EQ(file.size(), 78u);
+    const std::vector<uint8_t> header = {0x42, 0x4D, 0x4E, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 3,
+                                         0,    0,    0,    2, 0, 0, 0, 1, 0, 0x18, 0, 0, 0, 0, 0, 0x18, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 38), header);
+    for (size_t i = 38; i < 54; ++i) EXPECT_EQ(file[i], 0);
+    // Bottom row first: the picture's row 1.
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 54, file.begin() + 66),
+              (std::vector<uint8_t>{0, 1, 9, 1, 1, 9, 2, 1, 9, 0, 0, 0}));
+    wtest::Decoded d;
+    ASSERT_TRUE(wtest::DecodeQt(file, "BMP", d));
+    EXPECT_EQ(d.at(2, 0)[0], 9);
+    EXPECT_EQ(d.at(2, 0)[2], 2);
+  }
+}
+
+TEST(BmpWriterTest, TransparencyFlattenedOrKept) {
+  MemHost host;
+  wtest::Fill(host, 2, 1, [](int x, int) { return x ? BGRA(0, 0, 0, 0) : BGRA(40, 0, 100, 128); });
+  const auto flat = Save(host, false, 255);
+  EXPECT_EQ(flat[28], 24);
+  EXPECT_EQ(std::vector<uint8_t>(flat.begin() + 54, flat.begin() + 60), (std::vector<uint8_t>{40, 0, 227, 0, 0, 255}));
+  const auto kept = Save(host, true, 255);
+  EXPECT_EQ(kept[28], 32);
+  ASSERT_EQ(kept.size(), 54u + 8);
+  EXPECT_EQ(std::vector<uint8_t>(kept.begin() + 54, kept.end()), (std::vector<uint8_t>{40, 0, 100, 128, 0, 0, 0, 0}));
+  EXPECT_EQ(U32(kept, 6), 0u);
+  EXPECT_EQ(U32(kept, 2), kept.size());
+}
+
+TEST(BmpWriterTest, FullyTransparentPictureGetsTheFillColour) {
+  MemHost host;
+  host.InitializeDIB(2, 2);
+  const auto file = Save(host, false, 255);
+  EXPECT_EQ(file[28], 24);
+  EXPECT_EQ(file[54 + 2], 255);
+  EXPECT_EQ(file[54 + 0], 0);
+}
+
+TEST(BmpWriterTest, FileModeMatchesBufferAndFailsCleanly) {
+  const auto dir = qmtest::MakeTempDir("bmp");
+  MemHost host;
+  wtest::Fill(host, 5, 5, [](int x, int y) { return BGRA(uint8_t(x * y), 1, 2, 255); });
+  std::vector<uint8_t> unused;
+  ASSERT_TRUE(cBMPparser(nullptr).SaveAsBMP(host, (dir / "a.bmp").string(), unused, false, 0));
+  EXPECT_TRUE(unused.empty());
+  EXPECT_EQ(wtest::ReadFile(dir / "a.bmp"), Save(host, false, 0));
+  EXPECT_FALSE(cBMPparser(nullptr).SaveAsBMP(host, (dir / "no" / "a.bmp").string(), unused, false, 0));
+  MemHost empty;
+  EXPECT_FALSE(cBMPparser(nullptr).SaveAsBMP(empty, "", unused, false, 0));
+}
+
+TEST(BmpReaderTest, ThirtyTwoBitBottomUpAndTopDown) {
+  MemHost source;
+  wtest::Fill(source, 3, 2, [](int x, int y) { return x == 1 ? BGRA(0, 0, 0, 0) : BGRA(uint8_t(x * 50), uint8_t(y * 60), 5, 255); });
+  auto file = Save(source, true, 0);
+  ASSERT_EQ(file[28], 32);
+  for (bool topDown : {false, true}) {
+    std::vector<uint8_t> data = file;
+    if (topDown) {
+      const int32_t h = -2;
+      std::memcpy(&data[22], &h, 4);
+      std::vector<uint8_t> rows(data.begin() + 54, data.end());
+      std::copy(rows.begin() + 12, rows.end(), data.begin() + 54);
+      std::copy(rows.begin(), rows.begin() + 12, data.begin() + 66);
+    }
+    MemHost host;
+    FakePlatform platform;
+    ASSERT_TRUE(cBMPparser(&platform).LoadStream(data, host));
+    EXPECT_EQ(platform.loaderCalls, 0);
+    EXPECT_EQ(host.Width(), 3);
+    EXPECT_EQ(host.Height(), 2);
+    EXPECT_EQ(host.Pixel(2, 1)[0], 100);
+    EXPECT_EQ(host.Pixel(2, 1)[1], 60);
+    EXPECT_EQ(host.Alpha(), codecs::AlphaSimple);
+    EXPECT_EQ(host.ImageType(), codecs::imgBmpPARGB);
+  }
+}
+
+TEST(BmpReaderTest, ZeroSizeAndShortDataAndOtherDepths) {
+  MemHost source;
+  wtest::Fill(source, 3, 2, [](int, int) { return BGRA(1, 2, 3, 0x80); });
+  const auto file = Save(source, true, 0);
+  for (int32_t field : {18, 22}) {
+    std::vector<uint8_t> data = file;
+    std::memset(&data[field], 0, 4);
+    MemHost host;
+    FakePlatform platform;
+    EXPECT_FALSE(cBMPparser(&platform).LoadStream(data, host));
+    EXPECT_EQ(platform.loaderCalls, 0);
+  }
+  {
+    std::vector<uint8_t> shortData(file.begin(), file.end() - 4);
+    MemHost host;
+    FakePlatform platform;
+    EXPECT_TRUE(cBMPparser(&platform).LoadStream(shortData, host));
+    EXPECT_EQ(platform.loaderCalls, 1);
+    EXPECT_EQ(host.ImageType(), codecs::imgBitmap);
+    EXPECT_EQ(host.Alpha(), codecs::AlphaNone);
+    EXPECT_EQ(host.Pixel(0, 0)[3], 255);
+  }
+  {
+    MemHost opaque;
+    wtest::Fill(opaque, 3, 2, [](int, int) { return BGRA(1, 2, 3, 255); });
+    MemHost host;
+    FakePlatform platform;
+    EXPECT_TRUE(cBMPparser(&platform).LoadStream(Save(opaque, false, 0), host));
+    EXPECT_EQ(platform.loaderCalls, 1);
+  }
+}
+
+TEST(BmpConvertTest, HandleAndPictureForms) {
+  FakePlatform platform;
+  cBMPparser parser(&platform);
+  MemHost host;
+  EXPECT_FALSE(parser.ConvertstdPicTo32bpp(nullptr, 0, host, 0));
+
+  // A 32 bpp DIB section whose fourth bytes are all 0 loads opaque.
+  std::vector<uint8_t> bits(2 * 2 * 4, 0);
+  bits[0] = 77;
+  platform.bitmap = BitmapRecord{0, 2, 2, 8, 1, 32, bits.data()};
+  ASSERT_TRUE(parser.ConvertstdPicTo32bpp(nullptr, 5, host, 0));
+  EXPECT_EQ(host.Alpha(), codecs::AlphaNone);
+  EXPECT_EQ(host.ImageType(), codecs::imgBitmap);
+  EXPECT_EQ(host.BitsPointer()[0], 77);
+  EXPECT_EQ(host.BitsPointer()[3], 255);
+
+  // Another depth is drawn and made opaque.
+  platform.bitmap = BitmapRecord{0, 3, -2, 12, 1, 24, nullptr};
+  ASSERT_TRUE(parser.ConvertstdPicTo32bpp(nullptr, 5, host, 0));
+  EXPECT_EQ(host.Height(), 2);
+  EXPECT_EQ(host.Pixel(1, 1)[0], 0x40);
+  EXPECT_EQ(host.Pixel(1, 1)[3], 255);
+
+  // The metafile rule: what the picture did not draw becomes transparent.
+  FakePicture half(codecs::imgEMF, 4, 2, 2);
+  ASSERT_TRUE(parser.ConvertstdPicTo32bpp(&half, 0, host, 0));
+  EXPECT_EQ(host.Width(), 4);
+  EXPECT_EQ(host.Alpha(), codecs::AlphaSimple);
+  EXPECT_EQ(host.ImageType(), codecs::imgEMF);
+  EXPECT_EQ(host.Pixel(0, 0)[3], 255);
+  EXPECT_EQ(host.Pixel(0, 0)[2], 30);
+  EXPECT_EQ(host.Pixel(3, 0)[3], 0);
+  EXPECT_EQ(host.Pixel(3, 0)[0], 0);
+  FakePicture whole(codecs::imgWMF, 4, 2, 4);
+  ASSERT_TRUE(parser.ConvertstdPicTo32bpp(&whole, 0, host, 0));
+  EXPECT_EQ(host.Alpha(), codecs::AlphaNone);
+  FakePicture none(0, 4, 2, 4);
+  EXPECT_FALSE(parser.ConvertstdPicTo32bpp(&none, 0, host, 0));
+}
+
+TEST(BmpConvertTest, HimetricToPixels) {
+  cBMPparser parser(nullptr);
+  EXPECT_EQ(parser.HimetricToPixels(2540, true), 96);
+  EXPECT_EQ(parser.HimetricToPixels(26, true), 1);  // 0.98 rounds to 1
+  EXPECT_EQ(parser.HimetricToPixels(0, false), 0);
+}

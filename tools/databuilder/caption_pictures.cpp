@@ -1,0 +1,183 @@
+#include "databuilder/caption_pictures.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace databuilder::content {
+namespace fs = std::filesystem;
+
+// Message box texts, button captions and colour hints are taken by position.
+const PinnedCaption kPinnedCaptions[15] = {
+    {1, 1},   {10, 9},  {17, 18}, {23, 88}, {46, 90}, {52, 89}, {56, 49}, {57, 95},
+    {58, 50}, {60, 92}, {61, 52}, {84, 72}, {86, 71}, {87, 73}, {106, 86},
+};
+
+namespace {
+
+// Headings drawn on dark panels use the light variant; the retouch and print dialogs
+// take the light variant of their panel captions too. Colour and Fill make the list
+// long enough to reach the last pinned position.
+constexpr int kInvertedPhrases[] = {2, 36, 56, 62, 63, 70, 74, 76, 77, 14, 28};
+constexpr int kMaxPictures = 110;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string ReadText(const fs::path& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+QFont CaptionFont(int pixelSize) {
+  // The first installed family with Chinese, Japanese and Korean glyphs.
+  static const QString family = [] {
+    const QStringList preferred = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Droid Sans Fallback",
+                                   "WenQuanYi Zen Hei"};
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& f : preferred)
+      if (installed.contains(f)) return f;
+    return QString("WenQuanYi Micro Hei");
+  }();
+  QFont font(family);
+  font.setPixelSize(pixelSize);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+}  // namespace
+
+std::vector<CaptionName> CaptionNameOrder(const PhraseMap& english, std::vector<std::string>& errors) {
+  std::vector<CaptionName> names;
+  for (const auto& [n, text] : english) names.push_back({Lower(text), n, false});
+  for (int n : kInvertedPhrases)
+    if (english.count(n)) names.push_back({Lower(english.at(n)) + " invert", n, true});
+  std::set<std::string> seen;
+  for (const auto& c : names)
+    if (!seen.insert(c.name).second) errors.push_back("caption picture name \"" + c.name + "\" is not unique");
+
+  const int count = static_cast<int>(names.size());
+  if (count > kMaxPictures) errors.push_back("more than 110 caption pictures per language");
+  std::vector<CaptionName> order(static_cast<std::size_t>(count));
+  std::vector<bool> taken(static_cast<std::size_t>(count), false);
+  std::set<int> pinnedPhrases;
+  for (const auto& pin : kPinnedCaptions) {
+    if (pin.position > count) {
+      errors.push_back("caption position " + std::to_string(pin.position) + " lies beyond the " +
+                       std::to_string(count) + " pictures");
+      continue;
+    }
+    const auto it = std::find_if(names.begin(), names.end(),
+                                 [&](const CaptionName& c) { return c.phrase == pin.phrase && !c.invert; });
+    if (it == names.end()) {
+      errors.push_back("phrase " + std::to_string(pin.phrase) + " has no English text for its caption picture");
+      continue;
+    }
+    order[static_cast<std::size_t>(pin.position - 1)] = *it;
+    taken[static_cast<std::size_t>(pin.position - 1)] = true;
+    pinnedPhrases.insert(pin.phrase);
+  }
+  std::vector<CaptionName> rest;
+  for (const auto& c : names)
+    if (c.invert || !pinnedPhrases.count(c.phrase)) rest.push_back(c);
+  std::sort(rest.begin(), rest.end(), [](const CaptionName& a, const CaptionName& b) { return a.name < b.name; });
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < order.size() && next < rest.size(); ++i)
+    if (!taken[i]) order[i] = rest[next++];
+  return order;
+}
+
+QImage RenderCaption(const QString& text, bool invert, bool large, std::string& error) {
+  const QFont font = CaptionFont(large ? 44 : 14);
+  const QFontMetrics metrics(font);
+  for (const uint ch : text.toUcs4())
+    if (ch != ' ' && !metrics.inFontUcs4(ch)) {
+      error = "the font " + font.family().toStdString() + " has no glyph for U+" +
+              QString::number(ch, 16).toUpper().toStdString() + " in \"" + text.toStdString() + "\"";
+      return {};
+    }
+  const int pad = large ? 6 : 2;
+  const int width = metrics.horizontalAdvance(text) + 2 * pad;
+  const int height = (large ? 56 : 18);
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setFont(font);
+  p.setPen(invert ? QColor(255, 255, 255) : QColor(16, 16, 16));
+  p.drawText(QRect(pad, 0, width - 2 * pad, height), Qt::AlignCenter, text);
+  p.end();
+  return image;
+}
+
+CaptionPictures BuildCaptionPictures(const fs::path& dataSrc) {
+  CaptionPictures result;
+  bool ok = false;
+  const std::string englishText = ReadText(dataSrc / "translations" / "00-english.txt", ok);
+  if (!ok) {
+    result.errors.push_back("translations/00-english.txt cannot be read");
+    return result;
+  }
+  const PhraseMap english = ParsePhraseFile(englishText, "translations/00-english.txt", result.errors);
+  const std::vector<CaptionName> order = CaptionNameOrder(english, result.errors);
+
+  std::vector<PhraseMap> languages(4);
+  std::vector<bool> found(4, false);
+  static const std::regex kName(R"(([0-3])-[a-z-]+\.txt)");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dataSrc / "langpics", ec)) {
+    std::smatch m;
+    const std::string name = entry.path().filename().string();
+    if (!std::regex_match(name, m, kName)) continue;
+    const int k = std::stoi(m[1].str());
+    if (found[k]) {
+      result.errors.push_back("langpics/" + name + ": picture language " + m[1].str() + " has two files");
+      continue;
+    }
+    found[k] = true;
+    const std::string text = ReadText(entry.path(), ok);
+    languages[k] = ParsePhraseFile(text, "langpics/" + name, result.errors);
+    for (const auto& [n, t] : english)
+      if (!languages[k].count(n))
+        result.errors.push_back("langpics/" + name + ": phrase " + std::to_string(n) + " (" + t + ") has no caption");
+    for (const auto& [n, t] : languages[k])
+      if (!english.count(n))
+        result.errors.push_back("langpics/" + name + ": phrase " + std::to_string(n) + " has no English meaning");
+  }
+  for (int k = 0; k < 4; ++k)
+    if (!found[k]) result.errors.push_back("langpics: no file for picture language " + std::to_string(k));
+  if (!result.errors.empty()) return result;
+
+  for (int k = 0; k < 4; ++k) {
+    for (const CaptionName& c : order) {
+      std::string error;
+      const QString text = QString::fromStdString(languages[k].at(c.phrase));
+      const QImage image = RenderCaption(text, c.invert, c.phrase == 11, error);
+      if (image.isNull()) {
+        result.errors.push_back(error);
+        return result;
+      }
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      image.save(&buffer, "PNG");
+      result.rows.push_back({std::string(kPictureLanguageCodes[k]) + c.name + ".jpg", png});
+    }
+  }
+  return result;
+}
+
+}  // namespace databuilder::content

@@ -1,0 +1,55 @@
+#pragma once
+// Caption pictures of the four picture languages (the rows of "LangPics.mdb"), rendered
+// from data/langpics: one picture per English phrase, found by the phrase in lower case.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "databuilder/translation_table.h"
+
+namespace databuilder::content {
+
+inline constexpr const char* kPictureLanguageCodes[4] = {"CS", "JP", "CT", "KO"};
+
+// One picture name of the common order: the English phrase `phrase` in lower case,
+// followed by " invert" for the light variant shown on dark headings.
+struct CaptionName {
+  std::string name;
+  int phrase = 0;
+  bool invert = false;
+};
+
+// The common order of the names (entry 0 is position 1). Some parts of the program take a
+// caption picture by its position, so the phrases of those positions are pinned; the
+// other names follow in alphabetical order. Errors go to `errors`.
+std::vector<CaptionName> CaptionNameOrder(const PhraseMap& english, std::vector<std::string>& errors);
+
+// Position (from 1) -> phrase of the pictures that are taken by position.
+struct PinnedCaption {
+  int position;
+  int phrase;
+};
+extern const PinnedCaption kPinnedCaptions[15];
+
+struct CaptionRow {
+  std::string name;  // code + picture name + ".jpg", e.g. "KOcancel.jpg"
+  QByteArray png;    // the picture (PNG bytes, transparent background)
+};
+
+struct CaptionPictures {
+  std::vector<CaptionRow> rows;  // all four languages, each in the common order
+  std::vector<std::string> errors;
+};
+
+// Reads data/translations/00-english.txt and data/langpics/K-*.txt (K = 0..3) and renders
+// every picture. Needs a QGuiApplication and a font with the four scripts.
+CaptionPictures BuildCaptionPictures(const std::filesystem::path& dataSrc);
+
+// One caption: dark text (light when `invert`) on a clear background, tight around the
+// text. `large` is for the placeholder of empty template pictures, which is scaled up.
+QImage RenderCaption(const QString& text, bool invert, bool large, std::string& error);
+
+}  // namespace databuilder::content
