@@ -8,6 +8,7 @@
 #include "databuilder/jet_writer.h"
 #include "databuilder/pictures.h"
 #include "databuilder/record_sources.h"
+#include "databuilder/caption_pictures.h"
 #include "databuilder/translation_table.h"
 
 namespace databuilder {
@@ -90,7 +91,7 @@ class DataBuilder {
  private:
   void Translations() {
     std::string error;
-    if (!BuildTranslationTable(source_, out_, error)) throw SourceError(error);
+    if (!content::BuildTranslationTable(source_, out_, error)) throw SourceError(error);
   }
 
   // Samples.mdb rows and "PNG files" come from samples.json; templates refer to them.
@@ -210,27 +211,20 @@ class DataBuilder {
     }
   }
 
+  // LangPics.mdb: the caption pictures of the picture languages, drawn from data/langpics.
   void LangPics() {
-    const fs::path file = source_ / "langpics.json";
-    if (!fs::exists(file)) {
-      notes_.push_back("no langpics.json: no LangPics.mdb");
+    if (!fs::is_directory(source_ / "langpics")) {
+      notes_.push_back("no langpics/: no LangPics.mdb");
       return;
     }
-    Node root = LoadJson(file, "langpics.json");
-    std::vector<jet::ImageRow> rows;
-    const QJsonArray list = root.Array("rows", true);
-    QSet<QString> names;
-    for (int i = 0; i < list.size(); ++i) {
-      const QString where = root.At("rows") + QString("[%1]").arg(i);
-      if (!list[i].isObject()) Fail(where, "must be an object {...}");
-      Node n(list[i].toObject(), where);
-      const QString name = n.String("name", {}, true);
-      if (names.contains(name)) Fail(n.At("name"), "a second row named " + name);
-      names.insert(name);
-      rows.push_back(Row(name, pictures_.Load(n.String("picture", {}, true), n.At("picture")).bytes));
-      n.Finish();
+    const content::CaptionPictures captions = content::BuildCaptionPictures(source_);
+    if (!captions.errors.empty()) {
+      std::string error = "caption pictures:";
+      for (const auto& e : captions.errors) error += "\n  " + e;
+      throw SourceError(error);
     }
-    root.Finish();
+    std::vector<jet::ImageRow> rows;
+    for (const auto& r : captions.rows) rows.push_back(Row(QString::fromStdString(r.name), r.png));
     WriteDatabase(out_ / "ShapeData" / "LangPics.mdb", rows);
   }
 
