@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <cstring>
+
+#include "imaging/handle_check.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdiplus/graphics.h"
+#include "platform/gdiplus/image.h"
+
+namespace gdiplus {
+namespace {
+
+using ImageLayer = qmtest::HandleCheckedTest;
+
+TEST_F(ImageLayer, BitmapOverBitsSharesMemoryAndFlipsLazily) {
+  // Two rows, bottom-up as the image object stores them: memory row 0 = bottom (red).
+  uint32_t bits[2] = {0xFFFF0000u, 0xFF0000FFu};
+  GpImage* img = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(1, 2, 4, PixelFormat32bppPARGB, reinterpret_cast<uint8_t*>(bits), &img), Ok);
+  EXPECT_EQ(img->Upright().constBits(), reinterpret_cast<const uchar*>(bits)) << "no copy";
+  GdipImageRotateFlip(img, Rotate180FlipX);
+  const QImage up = img->Upright();
+  EXPECT_EQ(up.pixel(0, 0), 0xFF0000FFu) << "flipped vertically: top row first";
+  EXPECT_EQ(bits[0], 0xFFFF0000u) << "the caller's pixels are untouched";
+  // 6, then 2 relative (=4), then 4 again: back to 6.
+  GdipImageRotateFlip(img, RotateNoneFlipX);
+  EXPECT_EQ(img->Orientation(), Rotate180FlipNone);
+  GdipImageRotateFlip(img, RotateNoneFlipX);
+  EXPECT_EQ(img->Orientation(), Rotate180FlipX);
+  GdipDisposeImage(img);
+}
+
+TEST_F(ImageLayer, EncodersByMimeTypeAndRoundTrip) {
+  uint32_t count = 0, size = 0;
+  GdipGetImageEncodersSize(&count, &size);
+  std::vector<ImageCodecInfo> enc;
+  ASSERT_EQ(GdipGetImageEncoders(count, size, &enc), Ok);
+  ASSERT_EQ(enc.size(), 2u);
+  EXPECT_EQ(enc[0].MimeType, u"image/png");
+  uint32_t bits[4] = {0xFF102030u, 0x80800000u, 0, 0xFFFFFFFFu};
+  GpImage* img = nullptr;
+  GdipCreateBitmapFromScan0(2, 2, 8, PixelFormat32bppPARGB, reinterpret_cast<uint8_t*>(bits), &img);
+  auto stream = ole::CreateStreamOnHGlobal(nullptr);
+  ASSERT_EQ(GdipSaveImageToStream(img, stream, &enc[0].Clsid, nullptr), Ok);
+  GdipDisposeImage(img);
+  stream->Seek(0, ole::Stream::Begin);
+  GpImage* back = nullptr;
+  ASSERT_EQ(GdipLoadImageFromStream(stream, &back), Ok);
+  RectF bounds;
+  Unit unit;
+  GdipGetImageBounds(back, &bounds, &unit);
+  EXPECT_EQ(bounds.Width, 2);
+  const QImage u = back->Upright();
+  EXPECT_EQ(u.pixel(0, 0), 0xFF102030u);
+  EXPECT_EQ(qAlpha(u.pixel(1, 0)), 0x80);
+  GdipDisposeImage(back);
+}
+
+TEST_F(ImageLayer, RefusesFormatsThePlatformDoesNotDecode) {
+  // A tiny uncompressed TGA: Qt can read it, the platform library cannot.
+  const uint8_t tga[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3};
+  auto stream = ole::CreateStreamOnHGlobal(std::make_shared<std::vector<uint8_t>>(tga, tga + sizeof tga));
+  GpImage* img = nullptr;
+  EXPECT_NE(GdipLoadImageFromStream(stream, &img), Ok);
+  EXPECT_EQ(img, nullptr);
+  EXPECT_EQ(GdipLoadImageFromFile("/no/such/file.png", &img), FileNotFound);
+}
+
+TEST_F(ImageLayer, SwitchedOffLayerLoadsNothing) {
+  uint32_t px = 0xFFFFFFFFu;
+  GpImage* img = nullptr;
+  GdipCreateBitmapFromScan0(1, 1, 4, PixelFormat32bppPARGB, reinterpret_cast<uint8_t*>(&px), &img);
+  auto stream = ole::CreateStreamOnHGlobal(nullptr);
+  std::vector<ImageCodecInfo> enc;
+  GdipGetImageEncoders(2, 152, &enc);
+  GdipSaveImageToStream(img, stream, &enc[0].Clsid, nullptr);
+  GdipDisposeImage(img);
+  stream->Seek(0, ole::Stream::Begin);
+  SetAvailable(false);
+  Token t = 0;
+  EXPECT_NE(GdiplusStartup(&t), Ok);
+  EXPECT_NE(GdipLoadImageFromStream(stream, &img), Ok);
+  SetAvailable(true);
+}
+
+TEST_F(ImageLayer, GraphicsOnABottomUpDibDrawsUpright) {
+  gdi::BITMAPINFO info;
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const gdi::HBITMAP dib = gdi::CreateDIBSection(0, &info, 0, &bits);
+  const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+  const gdi::HGDIOBJ old = gdi::SelectObject(dc, dib);
+  {
+    auto g = CreateGraphicsFromHDC(dc);
+    ASSERT_TRUE(g);
+    g->Painter().fillRect(QRect(0, 0, 2, 1), QColor(0, 0, 255));  // the top row
+  }
+  EXPECT_EQ(static_cast<uint8_t*>(bits)[8], 255) << "memory row 1 is the top row";
+  EXPECT_EQ(static_cast<uint8_t*>(bits)[11], 255) << "drawing writes real alpha";
+  EXPECT_EQ(static_cast<uint8_t*>(bits)[0], 0);
+  gdi::SelectObject(dc, old);
+  gdi::DeleteDC(dc);
+  gdi::DeleteObject(dib);
+}
+
+TEST_F(ImageLayer, DrawImageMirrorsAndAppliesTheColourMatrix) {
+  QImage target(2, 1, QImage::Format_ARGB32_Premultiplied);
+  target.fill(0);
+  QImage src(2, 1, QImage::Format_ARGB32_Premultiplied);
+  src.setPixel(0, 0, qRgb(200, 100, 50));
+  src.setPixel(1, 0, qRgb(0, 0, 0));
+  GpImage img(src);
+  Graphics g(&target);
+  g.SetInterpolationMode(InterpolationModeNearestNeighbor);
+  ASSERT_EQ(g.DrawImageRectRect(&img, 2, 0, -2, 1, 0, 0, 2, 1, UnitPixel, nullptr), Ok);
+  g.Painter().end();
+  EXPECT_EQ(target.pixel(1, 0), qRgb(200, 100, 50)) << "negative width mirrors";
+  GpImageAttributes attr;
+  ColorMatrix grey = ColorMatrix::Identity();
+  for (int j = 0; j < 3; ++j) { grey.m[0][j] = 0.299f; grey.m[1][j] = 0.587f; grey.m[2][j] = 0.114f; }
+  attr.hasMatrix = true;
+  attr.matrix = grey;
+  const QImage out = ApplyColorMatrix(src, grey);
+  EXPECT_EQ(qRed(out.pixel(0, 0)), 124);
+  EXPECT_EQ(qBlue(out.pixel(0, 0)), 124);
+}
+
+TEST_F(ImageLayer, WorldTransformsPrependAndAppend) {
+  QImage target(4, 4, QImage::Format_ARGB32_Premultiplied);
+  Graphics g(&target);
+  g.RotateWorldTransform(90, MatrixOrderPrepend);
+  g.TranslateWorldTransform(10, 0, MatrixOrderAppend);
+  const QPointF p = g.WorldTransform().map(QPointF(1, 0));
+  EXPECT_NEAR(p.x(), 10, 1e-6);
+  EXPECT_NEAR(p.y(), 1, 1e-6);
+}
+
+}  // namespace
+}  // namespace gdiplus
