@@ -89,9 +89,10 @@ class DataBuilder {
   }
 
  private:
+  // One file of numbered phrases per language (data/translations/NN-name.txt).
   void Translations() {
     std::string error;
-    if (!content::BuildTranslationTable(source_, out_, error)) throw SourceError(error);
+    if (!content::BuildTranslationTable(source_, out_, error)) Fail("translations/", QString::fromStdString(error));
   }
 
   // Samples.mdb rows and "PNG files" come from samples.json; templates refer to them.
@@ -217,15 +218,8 @@ class DataBuilder {
       notes_.push_back("no langpics/: no LangPics.mdb");
       return;
     }
-    const content::CaptionPictures captions = content::BuildCaptionPictures(source_);
-    if (!captions.errors.empty()) {
-      std::string error = "caption pictures:";
-      for (const auto& e : captions.errors) error += "\n  " + e;
-      throw SourceError(error);
-    }
-    std::vector<jet::ImageRow> rows;
-    for (const auto& r : captions.rows) rows.push_back(Row(QString::fromStdString(r.name), r.png));
-    WriteDatabase(out_ / "ShapeData" / "LangPics.mdb", rows);
+    std::string error;
+    if (!content::BuildLangPicsDatabase(source_, out_, error)) Fail("langpics/", QString::fromStdString(error));
   }
 
   void Copy() {
