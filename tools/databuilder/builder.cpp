@@ -9,6 +9,8 @@
 #include "databuilder/jet_writer.h"
 #include "databuilder/pictures.h"
 #include "databuilder/record_sources.h"
+#include "databuilder/caption_pictures.h"
+#include "databuilder/translation_table.h"
 #include "databuilder/translations.h"
 
 namespace databuilder {
@@ -89,14 +91,10 @@ class DataBuilder {
   }
 
  private:
+  // One file of numbered phrases per language (data/translations/NN-name.txt).
   void Translations() {
-    const fs::path folder = source_ / "translations";
-    if (!fs::is_directory(folder)) Fail("translations/", "is missing");
-    static const QRegularExpression valid("^(0[0-9]|1[0-9]|2[0-3])\\.txt$");
-    for (const auto& e : fs::directory_iterator(folder))
-      if (!valid.match(QString::fromStdString(e.path().filename().string())).hasMatch())
-        Fail("translations/" + Shown(e.path().filename()), "is not a language file NN.txt (00..23)");
-    WriteFile(out_ / "ShapeData" / "Language Trans.txt", BuildTranslationTable(folder, notes_));
+    std::string error;
+    if (!content::BuildTranslationTable(source_, out_, error)) Fail("translations/", QString::fromStdString(error));
   }
 
   // Samples.mdb rows and "PNG files" come from samples.json; templates refer to them.
@@ -217,6 +215,12 @@ class DataBuilder {
   }
 
   void LangPics() {
+    // Caption pictures rendered from the phrase files of data/langpics/.
+    if (fs::is_directory(source_ / "langpics")) {
+      std::string error;
+      if (!content::BuildLangPicsDatabase(source_, out_, error)) Fail("langpics/", QString::fromStdString(error));
+      return;
+    }
     const fs::path file = source_ / "langpics.json";
     if (!fs::exists(file)) {
       notes_.push_back("no langpics.json: no LangPics.mdb");
