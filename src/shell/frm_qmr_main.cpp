@@ -85,10 +85,12 @@ void frmQMRMain::Form_Load() {
   }
 
   if (Setting("Base", "QMR Is Here", "no") == "no") {
-    // The first-run language chooser; until a language is chosen the run goes on in English
-    // and writes no setting, so the chooser comes again next time.
-    P.LanguageOffset = "0";
-    P.PictureLanguage = "none";
+    // The first run: without a chosen language the run goes on in English and writes no
+    // setting, so the chooser comes again next time.
+    if (!ShowLanguageChooser()) {
+      P.LanguageOffset = "0";
+      P.PictureLanguage = "none";
+    }
   } else {
     P.LanguageOffset = Setting("Options", "Languagex", "0");
     P.PictureLanguage = Setting("Options", "CurpicLanguage", "none");
@@ -379,6 +381,8 @@ void frmQMRMain::FitOrFullView(int index) {
   }
   p.end();
   picDisplay->update();
+  HScroll->SetMax(0);
+  VScroll->SetMax(0);
   lblpicsize->SetCaption(QString::number(pic.width()) + " X " + QString::number(pic.height()));
 }
 
@@ -471,6 +475,11 @@ void frmQMRMain::ApplyLanguage() {
   }
   QAction* menu[] = {mnuDeselect, mnuDelete, mnuCopy, mnuPaste, mnuMovetoTop, mnuSendtoback, mnuMoveUp, mnuSendBack, mnucancel};
   for (int i = 0; i < 9; ++i) menu[i]->setText(MenuCaption(common::Phrase(MenuTextNo[i])));
+}
+
+bool frmQMRMain::ShowLanguageChooser() {
+  // The chooser comes with the language choice; no language is chosen without it.
+  return false;
 }
 
 void frmQMRMain::ApplyPictureLanguage() {

@@ -57,6 +57,9 @@ class frmQMRMain : public form::MainForm {
   void InitTranslationTags();
   void ApplyLanguage();
   void ApplyPictureLanguage();
+  // The first-run language chooser, shown modally: true when a language was chosen (it
+  // then set LanguageOffset and PictureLanguage and wrote the settings).
+  bool ShowLanguageChooser();
   void ApplyLayout(const Layout& layout);
   LayoutInput MeasureLayout() const;
   // Shows the whole picture (0, "Fit Image") or one picture pixel per screen pixel (1).

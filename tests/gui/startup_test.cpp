@@ -101,6 +101,8 @@ TEST_F(WindowTest, StartState) {
   EXPECT_FALSE(std::filesystem::exists(home / "TempUserT"));
   EXPECT_EQ(w.ShapeGroupCount(), 3);
   EXPECT_EQ(w.TemplateGroupCount(), 1);
+  EXPECT_EQ(w.cmbCategories[0]->ListIndex(), -1);
+  EXPECT_EQ(w.cmbCategories[0]->List(0), "L0p34 1");
   EXPECT_EQ(w.W.ShapeGroupNames[2], "Group 3");
   EXPECT_EQ(w.W.ShapeGroupNames[3], "");
   EXPECT_EQ(GetSetting("Options", "NumShapeCategories"), "3");

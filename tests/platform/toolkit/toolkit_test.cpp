@@ -42,6 +42,7 @@ TEST(Controls, SettingValuesInCodeRaisesClick) {
   EXPECT_EQ(sc.count(), 2);
   combo.AddItem("x");
   combo.AddItem("y");
+  EXPECT_EQ(combo.ListIndex(), -1);  // filling a list selects nothing
   combo.SetListIndex(1);
   combo.SetListIndex(-1);  // no selection: no Click
   combo.SetListIndex(9);   // out of range: ignored
