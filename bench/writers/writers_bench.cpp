@@ -227,7 +227,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         const Outcome& o = Outcomes()[std::string(pair[0]) + "/" + p.name];
         const Outcome& r = Outcomes()[std::string(pair[1]) + "/" + p.name];
         if (o.seconds <= 0 || r.seconds <= 0) continue;
-        std::printf("%-22s %-10s %10.1f %10.1f %9.2fx %9.3f\n", (std::string(pair[0]) + " : " + (pair[1] + 5)).c_str(),
+        std::printf("%-22s %-10s %10.1f %10.1f %9.2fx %9.3f\n", (std::string(pair[0]) + " : " + (std::strchr(pair[1], '/') + 1)).c_str(),
                     p.name.c_str(), o.seconds, r.seconds, o.seconds / r.seconds, double(o.bytes) / double(r.bytes));
       }
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "codecs/mod_parsers.h"
 #include "imaging/c32bppdib.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/gdiplus/startup.h"
