@@ -10,6 +10,7 @@
 #include "databuilder/pictures.h"
 #include "databuilder/record_sources.h"
 #include "databuilder/caption_pictures.h"
+#include "databuilder/program_resources.h"
 #include "databuilder/translation_table.h"
 #include "databuilder/translations.h"
 
@@ -87,6 +88,7 @@ class DataBuilder {
     Shapes();
     Templates();
     LangPics();
+    Resources();
     Copy();
   }
 
@@ -242,6 +244,13 @@ class DataBuilder {
     }
     root.Finish();
     WriteDatabase(out_ / "ShapeData" / "LangPics.mdb", rows);
+  }
+
+  // Flags, help pages, message box icons and pointers (Resources/), drawn by code.
+  void Resources() {
+    if (!fs::is_directory(source_ / "help")) return;
+    std::string error;
+    if (!content::BuildProgramResources(source_, out_, error)) Fail("help/", QString::fromStdString(error));
   }
 
   void Copy() {
