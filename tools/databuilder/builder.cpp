@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
@@ -12,7 +11,6 @@
 #include "databuilder/caption_pictures.h"
 #include "databuilder/program_resources.h"
 #include "databuilder/translation_table.h"
-#include "databuilder/translations.h"
 
 namespace databuilder {
 namespace fs = std::filesystem;
@@ -216,34 +214,14 @@ class DataBuilder {
     }
   }
 
+  // LangPics.mdb: the caption pictures of the picture languages, drawn from data/langpics.
   void LangPics() {
-    // Caption pictures rendered from the phrase files of data/langpics/.
-    if (fs::is_directory(source_ / "langpics")) {
-      std::string error;
-      if (!content::BuildLangPicsDatabase(source_, out_, error)) Fail("langpics/", QString::fromStdString(error));
+    if (!fs::is_directory(source_ / "langpics")) {
+      notes_.push_back("no langpics/: no LangPics.mdb");
       return;
     }
-    const fs::path file = source_ / "langpics.json";
-    if (!fs::exists(file)) {
-      notes_.push_back("no langpics.json: no LangPics.mdb");
-      return;
-    }
-    Node root = LoadJson(file, "langpics.json");
-    std::vector<jet::ImageRow> rows;
-    const QJsonArray list = root.Array("rows", true);
-    QSet<QString> names;
-    for (int i = 0; i < list.size(); ++i) {
-      const QString where = root.At("rows") + QString("[%1]").arg(i);
-      if (!list[i].isObject()) Fail(where, "must be an object {...}");
-      Node n(list[i].toObject(), where);
-      const QString name = n.String("name", {}, true);
-      if (names.contains(name)) Fail(n.At("name"), "a second row named " + name);
-      names.insert(name);
-      rows.push_back(Row(name, pictures_.Load(n.String("picture", {}, true), n.At("picture")).bytes));
-      n.Finish();
-    }
-    root.Finish();
-    WriteDatabase(out_ / "ShapeData" / "LangPics.mdb", rows);
+    std::string error;
+    if (!content::BuildLangPicsDatabase(source_, out_, error)) Fail("langpics/", QString::fromStdString(error));
   }
 
   // Flags, help pages, message box icons and pointers (Resources/), drawn by code.
