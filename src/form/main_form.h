@@ -116,8 +116,6 @@ class MainForm : public toolkit::Form {
   PictureBox* PicOriginal = nullptr;     // the background
   PictureBox* picActual = nullptr;       // background and all objects: what is saved and printed
   PictureBox* picActualColor = nullptr;  // the pick map
-  ControlArray<PictureBox> picBoxClip;       // 1..200 region-1 pictures
-  ControlArray<PictureBox> picBoxClipBpath;  // 1..200 region-2 pictures
   PictureBox* pictemplateclick = nullptr;
 
   // ---- Insert-picture editor and its thumbnail

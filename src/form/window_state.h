@@ -1,7 +1,8 @@
 #pragma once
 // Window variables of the main window that its subsystems share (shell, canvas, panels,
-// templates): modes, flags, counters and the selection. The composition itself (sprites,
-// paths, curves, stacking order, the template header) is the document's. Every value
+// templates): modes, flags, screen units, group names, drag and hover. The composition
+// itself (sprites, paths, curves, stacking order, the template header, the selection and
+// the counters) is the document's. Every value
 // starts at 0, False or empty; the main window's initialisation sets the start state.
 #include <QString>
 #include <array>
@@ -37,12 +38,8 @@ struct WindowState {
   std::array<QString, kMaxGroups> ShapeGroupNames{};
   std::array<QString, kMaxGroups> TemplateGroupNames{};
 
-  // Counters.
-  int32_t KeyColorCounter = 0;  // the next key colour is KeyColorCounter + 1
-  int32_t TempFileCounter = 0;
-
-  // Selection, drag and hover (-1 none once initialised).
-  int16_t CurSprite = 0;
+  // Drag and hover (-1 none once initialised); the selected object CurSprite and the
+  // counters are the document's.
   int16_t DragSprite = 0;
   int16_t CurHandle = 0;
   int16_t HoverSprite = 0;

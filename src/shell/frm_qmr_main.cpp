@@ -30,7 +30,7 @@ QString Setting(const char* section, const char* key, const char* def) {
 
 // ---- Initialize: the application manifest
 
-frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent) {
+frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Document::Create()) {
   Panels = std::make_unique<panels::PanelServices>(*this);
   Templates = std::make_unique<templates::TemplateServices>(*this);
   ConnectHandlers();
@@ -153,10 +153,8 @@ void frmQMRMain::InitMainForm() {
   W.TwipsPerPixelY = static_cast<int16_t>(toolkit::TwipsPerPixelY());
   // 10. Icon size and control arrays.
   imgShape[0]->resize(64, imgShape[0]->height());
-  for (int i = 1; i <= 200; ++i) {
-    picBoxClip.Load(i, new PictureBox(this))->hide();
-    picBoxClipBpath.Load(i, new PictureBox(this))->hide();
-  }
+  // (The hidden region pictures picBoxClip and picBoxClipBpath of slots 1..200 are the
+  // document's.)
   for (int s = 0; s < 2; ++s) {
     auto& icons = s == 0 ? imgShape : imgTemplate;
     for (int i = 1; i <= 150; ++i) {
@@ -191,11 +189,11 @@ void frmQMRMain::InitMainForm() {
   // 14. Layout.
   ApplyLayout(ComputeLayout(MeasureLayout()));
   // 15. Canvas state.
-  W.CurSprite = -1;
+  Doc->CurSprite = -1;
   W.DragSprite = -1;
   W.LastClickSource = 1;
   W.EyedropperOn = false;
-  W.KeyColorCounter = common::kFirstKeyColorCounter;
+  Doc->KeyColorCounter = common::kFirstKeyColorCounter;
   // 16. Frame controls.
   for (int i = 1; i <= 4; ++i) {
     shpLine.Load(i, new Line(picDisplay))->hide();
@@ -240,18 +238,18 @@ void frmQMRMain::InitMainForm() {
   cmdRetouch[1]->raise();
   // 19. Blank background.
   lblcolor[2]->SetBackColor(common::kBlankBackColor);
-  Doc.TemplateMaster.BackColor = static_cast<int32_t>(common::kBlankBackColor);
-  Doc.TemplateMaster.BackgroundFile = QString();
-  Doc.TemplateMaster.Name = QString();
-  Doc.TemplateMaster.BackgroundKind = templates::BackgroundColor;
+  Doc->TemplateMaster.BackColor = static_cast<int32_t>(common::kBlankBackColor);
+  Doc->TemplateMaster.BackgroundFile = QString();
+  Doc->TemplateMaster.Name = QString();
+  Doc->TemplateMaster.BackgroundKind = templates::BackgroundColor;
   txtTemplateName->clear();
   // 20. Canvas size.
   P.CanvasHeight = 1200;
   P.CanvasWidth = 1920;
   W.AskCanvasSize = true;
   // 21. Blank picture.
-  form::NewBackground({PicOriginal, picActual, picActualColor}, static_cast<uint32_t>(Doc.TemplateMaster.BackColor),
-                      Doc.TemplateMaster.BackColor);
+  form::NewBackground({PicOriginal, picActual, picActualColor}, static_cast<uint32_t>(Doc->TemplateMaster.BackColor),
+                      Doc->TemplateMaster.BackColor);
   // 22. First view.
   const bool fits = picActual->width() < picDisplay->width() && picActual->height() < picDisplay->height();
   FitOrFullView(fits ? 1 : 0);

@@ -10,7 +10,7 @@
 #include "form/main_form.h"
 #include "panels/panels_services.h"
 #include "shell/layout.h"
-#include "templates/records.h"
+#include "canvas/document.h"
 #include "templates/templates_services.h"
 
 namespace shell {
@@ -27,15 +27,6 @@ using form::Shape;
 
 class InstanceLock;
 
-// The part of the composition the shell itself reads and writes; it becomes the canvas's
-// document.
-struct DocumentState {
-  templates::TemplateMasterRecord TemplateMaster;
-  int16_t SpriteCount = 0;
-  int16_t CopiedSprite = 0;
-  templates::PicFromFilePair PicFromFileBackground;  // PicFromFile(0)
-};
-
 class frmQMRMain : public form::MainForm {
   Q_OBJECT
  public:
@@ -43,7 +34,9 @@ class frmQMRMain : public form::MainForm {
   explicit frmQMRMain(QWidget* parent = nullptr);
   ~frmQMRMain() override;
 
-  DocumentState Doc;
+  // The composition (slots, tables, stacking order, header, hidden region pictures,
+  // selection and key-colour counters).
+  std::unique_ptr<canvas::Document> Doc;
   std::unique_ptr<panels::PanelServices> Panels;
   std::unique_ptr<templates::TemplateServices> Templates;
 

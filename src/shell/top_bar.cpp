@@ -21,13 +21,13 @@ void frmQMRMain::SaveCommand() {
   int16_t hide = 1;
   Panels->HidePropertyPanels(hide);
   P.SaveTransparent = false;
-  const bool backShows = Panels->PictureHasBackColor(*picActual, static_cast<uint32_t>(Doc.TemplateMaster.BackColor)) &&
-                         Doc.TemplateMaster.BackgroundKind == templates::BackgroundColor;
-  if (backShows || Doc.PicFromFileBackground.Region1) {
+  const bool backShows = Panels->PictureHasBackColor(*picActual, static_cast<uint32_t>(Doc->TemplateMaster.BackColor)) &&
+                         Doc->TemplateMaster.BackgroundKind == templates::BackgroundColor;
+  if (backShows || Doc->PicFromFile[0].Region1) {
     switch (ShowMessage(11, 3, 1, &imgLangML)) {
       case 0:
         P.SaveTransparent = true;
-        P.SaveKeyColor = static_cast<uint32_t>(Doc.TemplateMaster.BackColor);
+        P.SaveKeyColor = static_cast<uint32_t>(Doc->TemplateMaster.BackColor);
         break;
       case 1: P.SaveTransparent = false; break;
       default: return;

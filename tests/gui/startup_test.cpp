@@ -74,12 +74,13 @@ TEST_F(WindowTest, StartState) {
   Touch(home / "TemplateData" / "mMaster Group 1.qmr");
   auto& w = Start();
   EXPECT_FALSE(w.ClosedDuringLoad());
-  EXPECT_EQ(w.W.CurSprite, -1);
+  EXPECT_EQ(w.Doc->CurSprite, -1);
   EXPECT_EQ(w.W.DragSprite, -1);
   EXPECT_EQ(w.W.CurHandle, 0);
   EXPECT_EQ(w.W.TemplateMode, 0);
-  EXPECT_EQ(w.Doc.SpriteCount, 0);
-  EXPECT_EQ(w.W.KeyColorCounter, 65475);
+  EXPECT_EQ(w.Doc->SpriteCount, 0);
+  EXPECT_EQ(w.Doc->KeyColorCounter, 65475);
+  EXPECT_EQ(w.Doc->NextKeyColor(), 65476);
   EXPECT_EQ(w.W.LastClickSource, 1);
   EXPECT_EQ(w.W.RedrawReason, 99);
   EXPECT_EQ(w.W.PicturePanelMode, 0);
@@ -92,9 +93,9 @@ TEST_F(WindowTest, StartState) {
   EXPECT_EQ(Program().CanvasWidth, 1920);
   EXPECT_EQ(Program().CanvasHeight, 1200);
   EXPECT_NE(Program().GdipToken, 0u);
-  EXPECT_EQ(w.Doc.TemplateMaster.BackColor, 0xAEFFFF);
-  EXPECT_EQ(w.Doc.TemplateMaster.BackgroundKind, 1);
-  EXPECT_EQ(w.Doc.TemplateMaster.Name.Raw(), QString(100, ' '));
+  EXPECT_EQ(w.Doc->TemplateMaster.BackColor, 0xAEFFFF);
+  EXPECT_EQ(w.Doc->TemplateMaster.BackgroundKind, 1);
+  EXPECT_EQ(w.Doc->TemplateMaster.Name.Raw(), QString(100, ' '));
   EXPECT_EQ(w.lblcolor[2]->palette().color(QPalette::Window), QColor(255, 255, 174));
   // Scratch folders of the last run are gone; the groups are counted and recorded.
   EXPECT_FALSE(std::filesystem::exists(home / "TempFiles"));
@@ -109,8 +110,7 @@ TEST_F(WindowTest, StartState) {
   EXPECT_EQ(GetSetting("Options", "NumTemplateCategories"), "1");
   // Control arrays.
   EXPECT_EQ(w.imgLangML.Count(), 111);
-  EXPECT_EQ(w.picBoxClip.Count(), 200);
-  EXPECT_EQ(w.picBoxClipBpath.UBound(), 200);
+  EXPECT_EQ(w.Doc->picBoxClip.size(), 201u);
   EXPECT_EQ(w.imgShape.Count(), 151);
   EXPECT_EQ(w.imgTemplate.Count(), 151);
   EXPECT_EQ(w.shpRdHand.Count(), 9);
