@@ -25,7 +25,7 @@ struct ViewState {
   int16_t ZoomMode = 0;        // 0 Fit Image, 1 Full Image, 2 a zoom step; written only
 };
 
-enum ZoomMode16 : int16_t { ZoomOut = 0, ZoomIn = 1, MirrorBackground = 2 };
+enum ZoomMode16 : int16_t { ZoomOut = 0, ZoomIn = 1, ZoomMirror = 2 };
 
 // The largest view side: zooming out stops before the rectangle could overflow.
 int MaxViewSide(QSize picture, QSize display);

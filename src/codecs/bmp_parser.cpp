@@ -1,6 +1,5 @@
 #include "codecs/bmp_parser.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +29,7 @@ int16_t Get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)
 
 }  // namespace
 
-const BmpPlatform* GetBmpPlatform() { return gPlatform; }
+const BmpPlatform* GetBmpPlatform() { return gPlatform ? gPlatform : GdiBmpPlatform(); }
 void SetBmpPlatform(const BmpPlatform* platform) { gPlatform = platform; }
 
 int32_t cBMPparser::HimetricToPixels(int32_t value, bool horizontal) const {

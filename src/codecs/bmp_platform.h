@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "codecs/host.h"
+#include "platform/ole/picture.h"
 
 namespace codecs {
 
@@ -37,6 +38,9 @@ class StdPicture {
                       int32_t cxSrc, int32_t cySrc) = 0;
 };
 
+// An OLE picture object seen as a StdPicture (null for null).
+std::unique_ptr<StdPicture> WrapStdPicture(ole::PicturePtr picture);
+
 class BmpPlatform {
  public:
   virtual ~BmpPlatform() = default;
@@ -53,7 +57,9 @@ class BmpPlatform {
   virtual double TwipsPerPixelY() const { return 15.0; }
 };
 
-// The layer in use; null until the imaging library installs one.
+// The layer over the GDI and OLE picture layers.
+const BmpPlatform* GdiBmpPlatform();
+// The layer in use: GdiBmpPlatform unless another was set (tests set fakes; null restores).
 const BmpPlatform* GetBmpPlatform();
 void SetBmpPlatform(const BmpPlatform* platform);
 

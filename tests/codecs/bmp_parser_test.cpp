@@ -231,3 +231,25 @@ TEST(BmpConvertTest, HimetricToPixels) {
   EXPECT_EQ(parser.HimetricToPixels(26, true), 1);  // 0.98 rounds to 1
   EXPECT_EQ(parser.HimetricToPixels(0, false), 0);
 }
+
+TEST(BmpReaderTest, OtherDepthsThroughThePictureLoader) {
+  MemHost source;
+  wtest::Fill(source, 7, 5, [](int x, int y) { return BGRA(uint8_t(x * 30), uint8_t(y * 50), 99, 255); });
+  const auto file = Save(source, false, 0);
+  ASSERT_EQ(file[28], 24);
+  MemHost host;
+  ASSERT_TRUE(cBMPparser().LoadStream(file, host));
+  EXPECT_EQ(host.ImageType(), codecs::imgBitmap);
+  EXPECT_EQ(host.Alpha(), codecs::AlphaNone);
+  wtest::Decoded qt;
+  ASSERT_TRUE(wtest::DecodeQt(file, "BMP", qt));
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) {
+      EXPECT_EQ(host.Pixel(x, y)[0], qt.at(x, y)[2]);
+      EXPECT_EQ(host.Pixel(x, y)[1], qt.at(x, y)[1]);
+      EXPECT_EQ(host.Pixel(x, y)[2], qt.at(x, y)[0]);
+      EXPECT_EQ(host.Pixel(x, y)[3], 255);
+    }
+  MemHost none;
+  EXPECT_FALSE(cBMPparser().LoadStream(std::vector<uint8_t>(100, 0x11), none));
+}

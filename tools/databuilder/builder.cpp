@@ -2,14 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
 #include "databuilder/jet_writer.h"
 #include "databuilder/pictures.h"
 #include "databuilder/record_sources.h"
-#include "databuilder/translations.h"
+#include "databuilder/caption_pictures.h"
+#include "databuilder/translation_table.h"
 
 namespace databuilder {
 namespace fs = std::filesystem;
@@ -89,14 +89,10 @@ class DataBuilder {
   }
 
  private:
+  // One file of numbered phrases per language (data/translations/NN-name.txt).
   void Translations() {
-    const fs::path folder = source_ / "translations";
-    if (!fs::is_directory(folder)) Fail("translations/", "is missing");
-    static const QRegularExpression valid("^(0[0-9]|1[0-9]|2[0-3])\\.txt$");
-    for (const auto& e : fs::directory_iterator(folder))
-      if (!valid.match(QString::fromStdString(e.path().filename().string())).hasMatch())
-        Fail("translations/" + Shown(e.path().filename()), "is not a language file NN.txt (00..23)");
-    WriteFile(out_ / "ShapeData" / "Language Trans.txt", BuildTranslationTable(folder, notes_));
+    std::string error;
+    if (!content::BuildTranslationTable(source_, out_, error)) Fail("translations/", QString::fromStdString(error));
   }
 
   // Samples.mdb rows and "PNG files" come from samples.json; templates refer to them.
@@ -216,28 +212,14 @@ class DataBuilder {
     }
   }
 
+  // LangPics.mdb: the caption pictures of the picture languages, drawn from data/langpics.
   void LangPics() {
-    const fs::path file = source_ / "langpics.json";
-    if (!fs::exists(file)) {
-      notes_.push_back("no langpics.json: no LangPics.mdb");
+    if (!fs::is_directory(source_ / "langpics")) {
+      notes_.push_back("no langpics/: no LangPics.mdb");
       return;
     }
-    Node root = LoadJson(file, "langpics.json");
-    std::vector<jet::ImageRow> rows;
-    const QJsonArray list = root.Array("rows", true);
-    QSet<QString> names;
-    for (int i = 0; i < list.size(); ++i) {
-      const QString where = root.At("rows") + QString("[%1]").arg(i);
-      if (!list[i].isObject()) Fail(where, "must be an object {...}");
-      Node n(list[i].toObject(), where);
-      const QString name = n.String("name", {}, true);
-      if (names.contains(name)) Fail(n.At("name"), "a second row named " + name);
-      names.insert(name);
-      rows.push_back(Row(name, pictures_.Load(n.String("picture", {}, true), n.At("picture")).bytes));
-      n.Finish();
-    }
-    root.Finish();
-    WriteDatabase(out_ / "ShapeData" / "LangPics.mdb", rows);
+    std::string error;
+    if (!content::BuildLangPicsDatabase(source_, out_, error)) Fail("langpics/", QString::fromStdString(error));
   }
 
   void Copy() {

@@ -181,3 +181,25 @@ CaptionPictures BuildCaptionPictures(const fs::path& dataSrc) {
 }
 
 }  // namespace databuilder::content
+
+#include "databuilder/jet_writer.h"
+
+namespace databuilder::content {
+
+bool BuildLangPicsDatabase(const std::filesystem::path& dataSrc, const std::filesystem::path& programFolder,
+                           std::string& error) {
+  const CaptionPictures pictures = BuildCaptionPictures(dataSrc);
+  if (!pictures.errors.empty()) {
+    error = "caption pictures:";
+    for (const auto& e : pictures.errors) error += "\n  " + e;
+    return false;
+  }
+  std::vector<jet::ImageRow> rows;
+  for (const CaptionRow& row : pictures.rows)
+    rows.push_back({QString::fromStdString(row.name).toStdU16String(),
+                    std::vector<uint8_t>(row.png.begin(), row.png.end())});
+  std::filesystem::create_directories(programFolder / "ShapeData");
+  return jet::WriteImageDatabase(programFolder / "ShapeData" / "LangPics.mdb", rows, error);
+}
+
+}  // namespace databuilder::content

@@ -53,3 +53,9 @@ CaptionPictures BuildCaptionPictures(const std::filesystem::path& dataSrc);
 QImage RenderCaption(const QString& text, bool invert, bool large, std::string& error);
 
 }  // namespace databuilder::content
+
+namespace databuilder::content {
+// Renders the caption pictures and writes `programFolder`/ShapeData/LangPics.mdb.
+bool BuildLangPicsDatabase(const std::filesystem::path& dataSrc, const std::filesystem::path& programFolder,
+                           std::string& error);
+}  // namespace databuilder::content
