@@ -9,6 +9,7 @@
 //   c32bppdib_load.cpp     loading from files, streams, handles, picture objects
 //   c32bppdib_save.cpp     saving and PNG properties
 //   render.cpp, blend.cpp, scale.cpp, pixels.cpp   drawing, blending, scaling, pixel access
+//   c32bppdib_text.cpp, c32bppdib_geometry.cpp, c32bppdib_shadow.cpp   text, geometry, shadows
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,8 @@ class cPNGwriter;
 namespace imaging {
 
 class cGDIPlus;
+struct StdFont;       // imaging/std_font.h
+struct IconSizeRecord;  // below
 
 // A work array: 4 bytes B, G, R, A a pixel, row 0 the bottom row, rows without gaps.
 struct WorkArray {
@@ -93,6 +96,46 @@ class c32bppDIB : public codecs::Host {
 
   // ---- Saving and PNG properties (declared by the saving members' file) -----------------
 
+  // ---- Text drawing (c32bppdib_text.cpp) ------------------------------------------------
+  // Draws text with proper alpha: glyph coverage becomes premultiplied ForeColor, then the
+  // text picture is rendered into this picture (destX .. CenterOnDestXY as for Render).
+  // Without a picture, the text picture becomes the image. Lines break at "\r\n";
+  // Alignment is a SetTextAlign value; BackColor < 0 means a transparent background.
+  bool DrawText_stdFont(const StdFont* theFont, const std::u16string& theText, int32_t Alignment = 0,
+                        int32_t destX = 0, int32_t destY = 0, int32_t destWidth = 0, int32_t destHeight = 0,
+                        int32_t ForeColor = 0, int32_t BackColor = -1, int32_t Opacity = 100, int32_t grayScale = -1,
+                        float Angle = 0.0f, bool CenterOnDestXY = false);
+  bool DrawText_hFont(gdi::HFONT theFontHandle, const std::u16string& theText, int32_t Alignment = 0,
+                      int32_t destX = 0, int32_t destY = 0, int32_t destWidth = 0, int32_t destHeight = 0,
+                      int32_t ForeColor = 0, int32_t BackColor = -1, int32_t Opacity = 100, int32_t grayScale = -1,
+                      float Angle = 0.0f, bool CenterOnDestXY = false);
+
+  // ---- Geometry operations (c32bppdib_geometry.cpp) -------------------------------------
+  // Scales in place; 0 keeps that side, a negative side mirrors that axis.
+  bool Resize(int32_t newWidth, int32_t newHeight);
+  // Bounding box of the visible pixels on the sides of Method (TrimSides; 0 = all); with
+  // UpdateDIB the image is cropped to it (X and Y then 0). Outputs are optional.
+  bool TrimImage(bool UpdateDIB, int32_t Method, int32_t* X = nullptr, int32_t* Y = nullptr, int32_t* Width = nullptr,
+                 int32_t* Height = nullptr);
+  // Tiles the image over a rectangle of a device context.
+  bool TileImage(gdi::HDC destinationDC, int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
+                 int32_t TileWidth = 0, int32_t TileHeight = 0, int32_t ColumnGap = 0, int32_t RowGap = 0,
+                 bool StaggerRows = false, bool FlipAlternateTilesX = false, bool FlipAlternateTilesY = false,
+                 int32_t Opacity = 100, int32_t grayScale = -1, float LightAdjustment = 0.0f);
+  bool MirrorImage(bool MirrorAxisX, bool MirrorAxisY);
+  // Cells of CheckerSize pixels (RGB colours), opaque; ImageType becomes 64.
+  bool CreateCheckerBoard(int32_t CheckerSize = 12, int32_t FirstColor = 0xFFFFFF, int32_t SecondColor = 0xC0C0C0);
+  // Sizes of the icons in the icon or cursor file the image was loaded from; the count.
+  int32_t SourceIconSizes(std::vector<IconSizeRecord>& sizeArray) const;
+
+  // ---- Drop shadows (c32bppdib_shadow.cpp) -----------------------------------------------
+  // A new image of the blurred silhouette (blurDepth clamped to 0..10) in Color; null
+  // without an image. The caller owns it.
+  std::unique_ptr<c32bppDIB> CreateDropShadow(int32_t blurDepth = 4, int32_t Color = 0xC0C0C0) const;
+  // Makes a shadow and renders it unscaled at (X, Y); false when no shadow could be made.
+  bool RenderDropShadow_JIT(gdi::HDC hDC, int32_t X, int32_t Y, int32_t blurDepth = 4, int32_t Color = 0xC0C0C0,
+                            int32_t Opacity = 50, float LightAdjustment = 0.0f, c32bppDIB* destHostDIB = nullptr);
+
   // ---- Library-internal access --------------------------------------------------------
   // The kept bridge, or null.
   cGDIPlus* keptBridge() const { return keptBridge_.get(); }
@@ -121,6 +164,16 @@ class c32bppDIB : public codecs::Host {
   std::unique_ptr<std::vector<uint8_t>> sourceBytes_;
   std::unique_ptr<cGDIPlus> keptBridge_;
   bool keepGDIplusActive_ = false;
+};
+
+// One icon of an icon file: width, height, bits per pixel and the colour value of its
+// depth (1 -> 2, 2 -> 4, 4 -> 16, 8 -> 256, 24 -> &HFF000000, above 24 -> -1, else &HFFFF00).
+struct IconSizeRecord {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t BitDepth = 0;
+  int32_t Colors = 0;
+  bool operator==(const IconSizeRecord&) const = default;
 };
 
 }  // namespace imaging

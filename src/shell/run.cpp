@@ -1,15 +1,18 @@
 #include "shell/run.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include "shell/frm_qmr_main.h"
+#include "shell/manifest.h"
 
 namespace shell {
 
 int RunQuillmoor(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Quillmoor");
-  QMainWindow window;
-  window.setWindowTitle("Quillmoor");
+  QApplication::setApplicationName(kAppName);
+  QApplication::setQuitOnLastWindowClosed(true);
+  frmQMRMain window;  // Initialize
+  if (!window.Load()) return 0;  // a second copy, or no drawing layer: closed at once
   window.showMaximized();
   return app.exec();
 }

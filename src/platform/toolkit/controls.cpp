@@ -192,11 +192,11 @@ ComboBox::ComboBox(QWidget* parent, bool sorted) : QComboBox(parent), sorted_(so
 }
 
 void ComboBox::AddItem(const QString& item) {
-  if (!sorted_) {
-    addItem(item);
-    return;
-  }
-  insertItem(SortedPosition(item, [this] { return count(); }, [this](int i) { return itemText(i); }), item);
+  // A list without a selection keeps none (the widget would select its first item).
+  const bool none = currentIndex() < 0;
+  if (!sorted_) addItem(item);
+  else insertItem(SortedPosition(item, [this] { return count(); }, [this](int i) { return itemText(i); }), item);
+  if (none) setCurrentIndex(-1);
 }
 
 void ComboBox::SetListIndex(int index) {

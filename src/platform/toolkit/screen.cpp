@@ -61,3 +61,28 @@ void PopupMenu(QMenu* menu, QWidget* owner, QPoint at) {
 }
 
 }  // namespace toolkit
+
+namespace toolkit {
+
+int16_t GetTaskbarHeight() {
+  const int tppY = TwipsPerPixelY();
+  const QRect screen = ScreenRect(), work = WorkArea();
+  // The work area's bottom edge in the system's exclusive form (top + height).
+  const double below = double(ScreenHeightTwips()) / tppY - (work.y() + work.height() - screen.y());
+  return static_cast<int16_t>(std::nearbyint(below * tppY));
+}
+
+QPoint CenterFormPosition(double screenWidth, double screenHeight, double formWidth, double formHeight) {
+  const float left = (float(screenWidth) - float(formWidth)) / 2.0f;
+  float top = (float(screenHeight) * 0.95f - float(formHeight)) / 2.0f;
+  if (top < 0) top = 0;
+  return QPoint(static_cast<int>(std::nearbyint(left)), static_cast<int>(std::nearbyint(top)));
+}
+
+void CenterForm(QWidget& form) {
+  const QRect s = ScreenRect();
+  const QSize size = form.frameGeometry().size();
+  form.move(s.topLeft() + CenterFormPosition(s.width(), s.height(), size.width(), size.height()));
+}
+
+}  // namespace toolkit

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 
 namespace toolkit {
 
@@ -33,5 +34,20 @@ int BeepCount();
 
 // Shows a pop-up menu at a point of `owner` and returns when it closes.
 void PopupMenu(QMenu* menu, QWidget* owner, QPoint at);
+
+}  // namespace toolkit
+
+namespace toolkit {
+
+// Height, in twips, of what lies below the work area (a task bar at the bottom; 0 when it
+// sits at the top or a side): (screen height - work-area bottom) in pixels, times the twips
+// per pixel, rounded halves to even.
+int16_t GetTaskbarHeight();
+
+// Places a dialog: centred across the screen (the left edge is not clamped) and centred
+// within the upper 95 % of the screen's height, never above its top edge.
+void CenterForm(QWidget& form);
+// The same rule on plain numbers (twips or pixels alike): the form's new left and top.
+QPoint CenterFormPosition(double screenWidth, double screenHeight, double formWidth, double formHeight);
 
 }  // namespace toolkit

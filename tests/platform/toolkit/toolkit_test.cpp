@@ -42,6 +42,7 @@ TEST(Controls, SettingValuesInCodeRaisesClick) {
   EXPECT_EQ(sc.count(), 2);
   combo.AddItem("x");
   combo.AddItem("y");
+  EXPECT_EQ(combo.ListIndex(), -1);  // filling a list selects nothing
   combo.SetListIndex(1);
   combo.SetListIndex(-1);  // no selection: no Click
   combo.SetListIndex(9);   // out of range: ignored
@@ -194,3 +195,16 @@ TEST(Forms, RealModalLoopEndsWhenTheFormUnloads) {
   f.ShowModal();
   EXPECT_FALSE(f.IsLoaded());
 }
+
+TEST(Screen, CenterFormRule) {
+  // Twips of a 1920 x 1080 screen at 15 twips per pixel.
+  EXPECT_EQ(CenterFormPosition(28800, 16200, 4800, 3000), QPoint(12000, 6195));
+  EXPECT_EQ(CenterFormPosition(28800, 16200, 4800, 16000), QPoint(12000, 0));   // taller than 95 %: top edge
+  EXPECT_EQ(CenterFormPosition(28800, 16200, 30000, 3000), QPoint(-600, 6195));  // wider: not clamped
+  QWidget form;
+  form.resize(400, 300);
+  CenterForm(form);
+  EXPECT_EQ(form.pos().x(), (1920 - form.frameGeometry().width()) / 2);
+}
+
+TEST(Screen, NoTaskbarOnTheTestScreen) { EXPECT_EQ(GetTaskbarHeight(), 0); }

@@ -1,0 +1,490 @@
+// The design of the main window: every control with its container, design place and size
+// (twips in frames, pixels in picture boxes), caption, colour and visibility. Start-up
+// moves the areas for the screen (the shell's layout); nothing here reads the screen
+// beyond the twips-per-pixel conversion.
+#include <QFont>
+
+#include "common/colors.h"
+#include "common/vb_math.h"
+#include "form/artwork.h"
+#include "form/main_form.h"
+#include "platform/toolkit/screen.h"
+
+namespace form {
+namespace {
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPanel = 0xE0DFDE;  // the side panels' face
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : toolkit::Form(parent) {
+  setWindowTitle("Quillmoor");
+  BuildControls();
+}
+
+int MainForm::Tx(int twips) const {
+  return common::VbRound(double(twips) / std::max(1, toolkit::TwipsPerPixelX()));
+}
+int MainForm::Ty(int twips) const {
+  return common::VbRound(double(twips) / std::max(1, toolkit::TwipsPerPixelY()));
+}
+
+void MainForm::BuildControls() {
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(0x3F, 0x40, 0x41));
+  setPalette(p);
+  BuildHidden();
+  BuildCanvas();
+  BuildEditor();
+  BuildStrips();
+  BuildShapesPanel();
+  BuildBottomBar();
+  BuildSidePanels();
+  BuildFlagPanel();
+  BuildTopBar();
+}
+
+namespace {
+// Helpers that create a control at a design place of a frame (twips) or picture box (pixels).
+struct Place {
+  const MainForm& f;
+  bool twips;
+  QRect R(int l, int t, int w, int h) const {
+    return twips ? QRect(f.Tx(l), f.Ty(t), f.Tx(w), f.Ty(h)) : QRect(l, t, w, h);
+  }
+};
+
+QFont DesignFont(double points = 8.25, bool bold = false) {
+  QFont font("DejaVu Sans");
+  font.setPointSizeF(points * 0.92);  // the design face is wider than its substitute
+  font.setBold(bold);
+  return font;
+}
+
+CommandButton* Button(QWidget* parent, const Place& at, QRect r, const QString& caption) {
+  auto* b = new CommandButton(parent, caption);
+  b->setGeometry(at.R(r.x(), r.y(), r.width(), r.height()));
+  b->setFont(DesignFont());
+  b->SetBackColor(kWhite);
+  return b;
+}
+
+toolkit::Label* MakeLabel(QWidget* parent, const Place& at, QRect r, const QString& caption, bool bold = false) {
+  auto* l = new toolkit::Label(parent, caption);
+  l->setGeometry(at.R(r.x(), r.y(), r.width(), r.height()));
+  l->setFont(DesignFont(8.25, bold));
+  return l;
+}
+
+Frame* MakeFrame(QWidget* parent, const Place& at, QRect r, uint32_t back = kPanel) {
+  auto* f = new Frame(parent);
+  f->setGeometry(at.R(r.x(), r.y(), r.width(), r.height()));
+  f->SetBackColor(back);
+  f->SetBorderStyle(1);
+  return f;
+}
+}  // namespace
+
+void MainForm::BuildTopBar() {
+  const Place px{*this, false}, tw{*this, true};
+  FraTopButtons = MakeFrame(this, px, QRect(0, 0, 1920, Ty(270)), common::kWindowBackColor);
+  FraTopButtons->SetBorderStyle(0);
+  auto* flag0 = imgFlag.Load(0, new ImageBox(FraTopButtons));
+  flag0->setGeometry(tw.R(0, 0, 375, 270));
+  flag0->SetStretch(true);
+  auto* flag1 = imgFlag.Load(1, new ImageBox(FraTopButtons));
+  flag1->setGeometry(tw.R(375, 0, 270, 270));
+  flag1->SetStretch(true);
+  flag1->SetPicture(art::FlagPanelButton());
+  struct B { int index, left, width; const char* caption; };
+  for (const B& b : {B{7, 645, 765, "Help"}, B{0, 1410, 1095, "Save"}, B{1, 2505, 1125, "Print"},
+                     B{2, 3630, 2220, "Shapes"}, B{3, 5850, 1770, "Templates"}, B{5, 7620, 1770, "User Templates"},
+                     B{6, 9390, 1770, "Save Template"}})
+    cmdMain.Load(b.index, Button(FraTopButtons, tw, QRect(b.left, 0, b.width, 270), b.caption));
+  Label2 = MakeLabel(FraTopButtons, tw, QRect(11235, 0, 1560, 270), "Template Picture");
+  Label2->setAlignment(Qt::AlignCenter);
+  Label2->SetForeColor(kWhite);
+  cmdUserShape.Load(0, Button(FraTopButtons, tw, QRect(12765, 0, 705, 270), "Yes"));
+  cmdUserShape.Load(1, Button(FraTopButtons, tw, QRect(13455, 0, 705, 270), "No"));
+
+  fraAuthor = MakeFrame(this, px, QRect(0, 0, 400, 30));
+  OptTN.Load(0, new OptionButton(fraAuthor, "T"))->setGeometry(0, 0, 40, 20);
+  OptTN.Load(1, new OptionButton(fraAuthor, "N"))->setGeometry(40, 0, 40, 20);
+  lblUserpic = MakeLabel(fraAuthor, px, QRect(80, 0, 40, 20), "No");
+  lblShapeNum = MakeLabel(fraAuthor, px, QRect(120, 0, 40, 20), "");
+  Text1 = new QLineEdit(fraAuthor);
+  Text1->setGeometry(160, 0, 120, 20);
+  txtTemplateName = new QLineEdit(fraAuthor);
+  txtTemplateName->setGeometry(280, 0, 120, 20);
+  fraAuthor->hide();
+}
+
+void MainForm::BuildShapesPanel() {
+  const Place tw{*this, true};
+  FraShapes = MakeFrame(this, tw, QRect(0, 270, 1980, 1875), common::kWindowBackColor);
+  for (int i = 0; i < 2; ++i) {
+    auto* c = cmbCategories.Load(i, new ComboBox(FraShapes));
+    c->setGeometry(tw.R(60, 285, 1860, 300));  // below the top bar, which overlaps the panel
+    c->setFont(DesignFont());
+    c->setVisible(i == 0);
+  }
+  imgCat = new ImageBox(FraShapes);
+  imgCat->setGeometry(tw.R(60, 210, 1860, 225));  // the picture-language category button
+  imgCat->hide();
+  imgCatDrop = new ImageBox(FraShapes);
+  imgCatDrop->setGeometry(tw.R(1680, 210, 240, 225));
+  imgCatDrop->hide();
+  lblGroup = MakeLabel(FraShapes, tw, QRect(60, 210, 1860, 225), "");
+  lblGroup->hide();
+  struct B { int index, left, top, width; const char* caption; };
+  for (const B& b : {B{0, 60, 660, 915, "Background"}, B{7, 1005, 660, 915, "Library"}, B{3, 60, 1020, 915, "Text"},
+                     B{4, 1005, 1020, 915, "Text Color"}, B{5, 60, 1380, 915, " Picture"}, B{6, 1005, 1380, 915, "Shape"}})
+    cmdShape.Load(b.index, Button(FraShapes, tw, QRect(b.left, b.top, b.width, 330), b.caption));
+
+  fraCategory = MakeFrame(this, tw, QRect(0, 705, 1845, 9345), common::kWindowBackColor);
+  for (int i = 0; i < 30; ++i) {
+    auto* img = imgCatList.Load(i, new ImageBox(fraCategory));
+    img->setGeometry(tw.R(360, 30 + i * 300, 1425, 285));
+    img->setFrameShape(QFrame::Box);
+    auto* n = lblnum.Load(i, MakeLabel(fraCategory, tw, QRect(30, 30 + i * 300, 300, 285), QString::number(i + 1)));
+    n->SetForeColor(kWhite);
+  }
+  fraCategory->hide();
+}
+
+void MainForm::BuildFlagPanel() {
+  const Place tw{*this, true};
+  fraFlag = MakeFrame(this, tw, QRect(0, 270, 4815, 9375));
+  for (int i = 0; i < 24; ++i) {
+    const int col = i % 2, row = i / 2;
+    auto* img = imgFlagList.Load(i, new ImageBox(fraFlag));
+    img->setGeometry(tw.R(120 + col * 2340, 120 + row * 690, 780, 510));
+    img->SetStretch(true);
+    lblFlag.Load(i, MakeLabel(fraFlag, tw, QRect(960 + col * 2340, 120 + row * 690, 1380, 510), ""));
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto* img = imgCharacterFlag.Load(i, new ImageBox(fraFlag));
+    img->setGeometry(tw.R(120 + (i % 2) * 2340, 8460 + (i / 2) * 0, 780, 510));
+    img->SetStretch(true);
+    img->hide();
+    auto* ch = imgLangCharacter.Load(i, new ImageBox(fraFlag));
+    ch->setGeometry(tw.R(960 + (i % 2) * 2340, 8460, 1380, 510));
+    ch->hide();
+  }
+  cmdDone.Load(6, Button(fraFlag, tw, QRect(3480, 8940, 1215, 330), "Close"));
+  fraFlag->hide();
+
+  for (const auto& [key, tag] : art::FlagKeysAndTags()) imgLstFlags.push_back({art::Flag(tag), key, tag});
+}
+
+void MainForm::BuildStrips() {
+  const Place px{*this, false};
+  picBigIcon = new PictureBox(this);
+  picBigIcon->setGeometry(0, 0, Tx(1665), Ty(1740));
+  picBigIcon->hide();
+  for (int s = 0; s < 2; ++s) {
+    auto* main = picFraIconMain.Load(s, new PictureBox(this));
+    main->setGeometry(0, 18, 1728, 106);
+    auto* inner = picFraIcons.Load(s, new PictureBox(main));
+    inner->setGeometry(0, 11, 1728, 68);
+    auto* bar = HSIcon.Load(s, new ScrollBar(Qt::Horizontal, main));
+    bar->setGeometry(0, 90, 1728, 16);
+    auto& icons = s == 0 ? imgShape : imgTemplate;
+    auto* first = icons.Load(0, new ImageBox(inner));
+    first->setGeometry(px.R(2, 2, Tx(960), Ty(960)));
+    first->SetStretch(true);
+    main->hide();
+  }
+}
+
+void MainForm::BuildCanvas() {
+  picFrame = new PictureBox(this);
+  picFrame->setGeometry(0, 124, 1920, 800);
+  picDisplay = new PictureBox(picFrame);
+  picDisplay->setGeometry(18, 18, 1884, 764);
+  picDisplay->setFocusPolicy(Qt::StrongFocus);
+  HScroll = new ScrollBar(Qt::Horizontal, picFrame);
+  HScroll->setGeometry(18, 782, 1884, Ty(270));
+  VScroll = new ScrollBar(Qt::Vertical, picFrame);
+  VScroll->setGeometry(1902, 18, Tx(270), 764);
+
+  shpTruePic = new Shape(picDisplay);
+  shpTruePic->SetBorderColor(0x000000);
+  shpTruePic->hide();
+  shpLine.Load(0, new Line(picDisplay))->hide();
+  shpLineHL.Load(0, new Line(picDisplay))->hide();
+  auto* hand = shpRdHand.Load(0, new Shape(picDisplay, Shape::Circle));
+  hand->SetFillStyle(0);
+  hand->SetFillColor(0xFFFFFF);
+  hand->setGeometry(0, 0, 10, 10);
+  hand->hide();
+  auto* handHL = shpRdHandHL.Load(0, new Shape(picDisplay, Shape::Circle));
+  handHL->SetBorderColor(0x808080);
+  handHL->setGeometry(0, 0, 8, 8);
+  handHL->hide();
+  for (int i = 0; i <= 8; ++i) {
+    auto* l = lblHand.Load(i, new toolkit::Label(picDisplay));
+    l->setGeometry(0, 0, 16, 16);
+    l->hide();
+  }
+
+  mnuPopup = new QMenu(this);
+  mnuDeselect = mnuPopup->addAction("Deselect");
+  mnuDelete = mnuPopup->addAction("Delete");
+  mnuCopy = mnuPopup->addAction("Copy");
+  mnuPaste = mnuPopup->addAction("Paste");
+  mnuPopup->addSeparator();
+  mnuMovetoTop = mnuPopup->addAction("Move to Front");
+  mnuSendtoback = mnuPopup->addAction("Move to Back");
+  mnuPopup->addSeparator();
+  mnuMoveUp = mnuPopup->addAction("Move Up");
+  mnuSendBack = mnuPopup->addAction("Move Back");
+  mnuPopup->addSeparator();
+  mnucancel = mnuPopup->addAction("Cancel");
+
+  picPopUp = new PictureBox(picDisplay);
+  picPopUp->setGeometry(0, 0, 120, 9 * 22);
+  for (int i = 0; i <= 8; ++i) cmdRghtClick.Load(i, new CommandButton(picPopUp))->setGeometry(0, i * 22, 120, 22);
+  picPopUp->hide();
+
+  PicOriginal = new PictureBox(this);
+  picActual = new PictureBox(this);
+  picActualColor = new PictureBox(this);
+  pictemplateclick = new PictureBox(this);
+  for (auto* s : {PicOriginal, picActual, picActualColor, pictemplateclick}) s->hide();
+}
+
+void MainForm::BuildEditor() {
+  fraInsertPic = new PictureBox(picFrame);
+  fraInsertPic->SetBackColor(0xC0C0C0);
+  fraInsertPic->setGeometry(20, 409, 730, 371);
+  picInsert = new PictureBox(fraInsertPic);
+  picInsert->SetBackColor(0x808080);
+  for (int i = 0; i < 4; ++i) {
+    auto* c = imgInsert.Load(i, new ImageBox(fraInsertPic));
+    c->SetPicture(art::EditorCorner(i));
+    c->setGeometry(0, 0, 16, 17);
+  }
+  imgMove = new ImageBox(fraInsertPic);
+  imgMove->SetStretch(true);
+  imgMove->SetPicture(art::EditorDragBar());
+  imgMove->setGeometry(16, 0, 698, 17);
+  picfratools = new PictureBox(fraInsertPic);
+  picfratools->SetBackColor(0xC0C0C0);
+  picfratools->setGeometry(16, 0, 698, Ty(345));
+  const Place px{*this, false};
+  cmdRetouch.Load(1, Button(picfratools, px, QRect(0, 1, Tx(1065), 21), "Retouch"));
+  for (int i = 0; i < 2; ++i) {
+    auto* r = imgRotpicinsert.Load(i, new ImageBox(picfratools));
+    r->SetPicture(art::RotateArrow(i == 1));
+    r->setGeometry(0, 1, Tx(420), 21);
+  }
+  auto* mirror = chkMirror.Load(0, new CheckBox(picfratools));
+  mirror->setGeometry(0, 4, Tx(195), 15);
+  cmdMirror.Load(0, Button(picfratools, px, QRect(0, 1, Tx(1410), 21), "Mirror"));
+  cmdfullshape = Button(picfratools, px, QRect(0, 1, Tx(1665), 21), "Full Image");
+  shpSpriteInsert = new Shape(picInsert);
+  shpSpriteInsert->SetBorderColor(0x0000FF);
+  shpSpriteInsert->hide();
+  for (int i = 0; i < 8; ++i) {
+    auto* l = lblIns.Load(i, new toolkit::Label(picInsert));
+    l->setGeometry(0, 0, 16, 16);
+    auto* s = shpInsHand.Load(i, new Shape(picInsert));
+    s->SetFillStyle(0);
+    s->SetFillColor(0xFFFFFF);
+    s->setGeometry(0, 0, 9, 9);
+  }
+  picLittle = new PictureBox(picFrame);
+  picLittle->SetBackColor(0xC0C0C0);
+  picLittle->setGeometry(20, 800 - 128 - 18, Tx(1920), Ty(1920));
+  Label9 = new toolkit::Label(picLittle, "Click to Edit");
+  Label9->setGeometry(0, 0, picLittle->width(), 16);
+  Label9->setAlignment(Qt::AlignCenter);
+  Label9->setFont(DesignFont());
+  lblf = new toolkit::Label(this, ".38");
+  lblf->hide();
+}
+
+void MainForm::BuildBottomBar() {
+  const Place tw{*this, true};
+  FraBottom = MakeFrame(this, Place{*this, false}, QRect(0, 940, 1920, 37),
+                        common::kWindowBackColor);
+  FraBottom->SetBorderStyle(0);
+  FraBackRotate = MakeFrame(FraBottom, tw, QRect(0, 30, 2535, 495), common::kWindowBackColor);
+  FraBackRotate->SetBorderStyle(0);
+  for (int i = 0; i < 2; ++i) {
+    auto* r = imgRot.Load(i, new ImageBox(FraBackRotate));
+    r->SetPicture(art::RotateArrow(i == 1));
+    r->setGeometry(tw.R(60 + i * 480, 90, 420, 315));
+  }
+  cmdMirror.Load(1, Button(FraBackRotate, tw, QRect(1080, 60, 1395, 375), "Mirror"));
+  auto* backMirror = chkMirror.Load(1, new CheckBox(FraBackRotate));
+  backMirror->setGeometry(tw.R(2280, 120, 195, 255));
+  backMirror->hide();
+
+  frazoom = MakeFrame(FraBottom, tw, QRect(2535, 30, 9945, 495), common::kWindowBackColor);
+  frazoom->SetBorderStyle(0);
+  cmdPicSize.Load(0, Button(frazoom, tw, QRect(60, 60, 1335, 375), "Fit Image"));
+  cmdPicSize.Load(1, Button(frazoom, tw, QRect(1455, 60, 1335, 375), "Full Image"));
+  auto* zoom = Label.Load(6, MakeLabel(frazoom, tw, QRect(2940, 105, 795, 285), "Zoom"));
+  zoom->SetForeColor(kWhite);
+  zoom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const char* signs[] = {"+", "-", "-", "+"};
+  for (int i = 0; i < 4; ++i) {
+    cmdZoom.Load(i, Button(frazoom, tw, QRect(3810 + i * 465, 60, 405, 375), signs[i]));
+    auto* l = lblcmdzoom.Load(i, MakeLabel(frazoom, tw, QRect(3810 + i * 465, 60, 405, 375), signs[i]));
+    l->hide();
+  }
+  lblpicsize = MakeLabel(frazoom, tw, QRect(5760, 105, 2070, 285), "1920 X 1200");
+  lblpicsize->SetForeColor(kWhite);
+  cmdRetouch.Load(0, Button(frazoom, tw, QRect(7950, 60, 1335, 375), "Retouch"));
+  cmdRetouch[0]->hide();
+}
+
+void MainForm::BuildSidePanels() {
+  const Place tw{*this, true};
+  auto heading = [&](Frame* f, int index, const char* caption) {
+    Label.Load(index, MakeLabel(f, tw, QRect(90, 45, 2685, 255), caption, true));
+  };
+  auto label = [&](Frame* f, int index, int left, int top, int width, const char* caption) {
+    Label.Load(index, MakeLabel(f, tw, QRect(left, top, width, 255), caption));
+  };
+  auto swatch = [&](Frame* f, int index, int left, int top) {
+    auto* s = lblcolor.Load(index, new toolkit::Label(f));
+    s->setGeometry(tw.R(left, top, 495, 255));
+    s->SetBackStyle(1);
+    s->SetBackColor(0xFFFFFF);
+    s->setFrameShape(QFrame::Box);
+  };
+
+  FraRegion = MakeFrame(this, tw, QRect(0, 0, 2865, 510), common::kWindowBackColor);
+  cmdShape.Load(2, Button(FraRegion, tw, QRect(60, 90, 1335, 330), "Region 1"));
+  cmdShape.Load(1, Button(FraRegion, tw, QRect(1470, 90, 1335, 330), "Region 2"));
+  OptRegion.Load(1, new OptionButton(FraRegion))->hide();
+  OptRegion.Load(2, new OptionButton(FraRegion))->hide();
+
+  FraBackground = MakeFrame(this, tw, QRect(0, 0, 2865, 1830));
+  heading(FraBackground, 33, "Background");
+  label(FraBackground, 10, 90, 1500, 2685, "");
+  Label[10]->hide();
+  optBackground.Load(0, new OptionButton(FraBackground))->setGeometry(tw.R(90, 420, 255, 255));
+  optBackground.Load(1, new OptionButton(FraBackground))->setGeometry(tw.R(90, 780, 255, 255));
+  cmdBackpic = Button(FraBackground, tw, QRect(420, 390, 1215, 315), "Picture");
+  cmdBackground = Button(FraBackground, tw, QRect(1710, 390, 1065, 315), "Library");
+  label(FraBackground, 32, 420, 780, 1215, "Color");
+  swatch(FraBackground, 2, 1710, 780);
+  cmdDone.Load(4, Button(FraBackground, tw, QRect(1710, 1380, 1065, 330), "Close"));
+
+  FraSubShape = MakeFrame(this, tw, QRect(0, 0, 2865, 825));
+  heading(FraSubShape, 0, "Region 2");
+  label(FraSubShape, 36, 420, 420, 1000, "Fill");
+  label(FraSubShape, 35, 1600, 420, 1000, "Border ");
+  FraMainShape = MakeFrame(this, tw, QRect(0, 0, 2865, 795));
+  heading(FraMainShape, 4, "Region 1");
+  label(FraMainShape, 37, 420, 420, 1000, "Fill");
+  label(FraMainShape, 38, 1600, 420, 1000, "Border ");
+
+  FraBorder = MakeFrame(this, tw, QRect(0, 0, 2865, 1500));
+  label(FraBorder, 11, 90, 90, 900, "None");
+  label(FraBorder, 13, 990, 90, 900, "Color");
+  label(FraBorder, 29, 1890, 90, 900, "Gradient");
+  FraBordDim = MakeFrame(FraBorder, tw, QRect(60, 420, 2745, 600));
+  label(FraBordDim, 2, 60, 30, 1200, "Width");
+  label(FraBordDim, 3, 1380, 30, 1300, "Transparency");
+  cmbBorderwidth = new ComboBox(FraBordDim);
+  cmbBorderwidth->setGeometry(tw.R(60, 300, 1200, 285));
+  cmbTransparency.Load(0, new ComboBox(FraBordDim))->setGeometry(tw.R(1380, 300, 1200, 285));
+  cmdDone.Load(2, Button(FraBorder, tw, QRect(1710, 1080, 1065, 330), "Close"));
+
+  FraFill = MakeFrame(this, tw, QRect(0, 0, 2865, 1500));
+  label(FraFill, 7, 90, 90, 650, "None");
+  label(FraFill, 25, 740, 90, 650, "Color");
+  label(FraFill, 30, 1390, 90, 750, "Gradient");
+  label(FraFill, 34, 2140, 90, 700, "Picture");
+  FraFillTrans = MakeFrame(FraFill, tw, QRect(60, 420, 1500, 600));
+  label(FraFillTrans, 1, 60, 30, 1380, "Transparency");
+  cmbTransparency.Load(1, new ComboBox(FraFillTrans))->setGeometry(tw.R(60, 300, 1200, 285));
+  cmdNewPicture = Button(FraFill, tw, QRect(1620, 420, 1185, 315), "New picture");
+  cmdFillPic = Button(FraFill, tw, QRect(1620, 750, 1185, 315), "Library");
+  cmdDone.Load(0, Button(FraFill, tw, QRect(1710, 1100, 1065, 330), "Close"));
+
+  FraTextColors = MakeFrame(this, tw, QRect(0, 0, 2865, 2250));
+  heading(FraTextColors, 16, "Text Color");
+  label(FraTextColors, 26, 90, 420, 1200, "Color");
+  label(FraTextColors, 31, 1400, 420, 1300, "Gradient");
+  label(FraTextColors, 14, 90, 900, 1500, "Transparency");
+  cmbTransparency.Load(2, new ComboBox(FraTextColors))->setGeometry(tw.R(90, 1170, 1200, 285));
+  cmdDone.Load(1, Button(FraTextColors, tw, QRect(1710, 1800, 1065, 330), "Close"));
+
+  FraText = MakeFrame(this, tw, QRect(0, 0, 2865, 4695));
+  heading(FraText, 15, "Text");
+  cmbFontType = new ComboBox(FraText);
+  cmbFontType->setGeometry(tw.R(90, 360, 2685, 300));
+  label(FraText, 5, 90, 750, 880, "Bold");
+  label(FraText, 8, 990, 750, 880, "Italic");
+  label(FraText, 9, 1890, 750, 900, "Underline");
+  label(FraText, 21, 90, 1110, 880, "Left");
+  label(FraText, 12, 990, 1110, 880, "Center");
+  label(FraText, 17, 1890, 1110, 900, "Right");
+  label(FraText, 22, 90, 1470, 880, "Top");
+  label(FraText, 23, 990, 1470, 880, "Center");
+  label(FraText, 24, 1890, 1470, 900, "Bottom");
+  label(FraText, 39, 90, 1860, 2685, "Enter Text");
+  txtText = new QLineEdit(FraText);
+  txtText->setGeometry(tw.R(90, 2130, 2685, 1800));
+  cmdChangeText = Button(FraText, tw, QRect(90, 4020, 1215, 330), "Enter");
+  cmdDone.Load(5, Button(FraText, tw, QRect(1710, 4020, 1065, 330), "Close"));
+
+  FraBackIcon = MakeFrame(this, tw, QRect(0, 0, 10875, 7080));
+  picBackIcon = new PictureBox(FraBackIcon);
+  picBackIcon->SetBackColor(common::kWindowBackColor);
+  picBackIcon->setGeometry(tw.R(60, 60, 10470, 6300));
+  for (int i = 0; i < 5; ++i) {
+    auto* b = imgBack.Load(i, new ImageBox(picBackIcon));
+    b->setGeometry(6 + 140 * i, 6, 128, 128);
+    b->SetStretch(true);
+    b->hide();
+  }
+  vscrollBack = new ScrollBar(Qt::Vertical, FraBackIcon);
+  vscrollBack->setGeometry(tw.R(10530, 60, 270, 6300));
+  LstSamples = new ListBox(FraBackIcon);
+  LstSamples->hide();
+  cmdDone.Load(3, Button(FraBackIcon, tw, QRect(9600, 6570, 1215, 375), "Close"));
+
+  FraColorWheel = MakeFrame(this, tw, QRect(0, 0, 2865, 4095));
+  lblColorWheel = MakeLabel(FraColorWheel, tw, QRect(90, 45, 2685, 255), "Color 1", true);
+  Piccolpick = new PictureBox(FraColorWheel);
+  Piccolpick->setGeometry(tw.R(90, 360, 2685, 2685));
+  Piccolpick->SetPicture(art::ColorWheel(Piccolpick->width()), true);
+  Piceyedrop = new PictureBox(FraColorWheel);
+  Piceyedrop->setGeometry(tw.R(90, 3150, 480, 480));
+  lblNcolor = new toolkit::Label(FraColorWheel);
+  lblNcolor->setGeometry(tw.R(690, 3150, 900, 480));
+  lblNcolor->SetBackStyle(1);
+  label(FraColorWheel, 40, 90, 3720, 2685, "More colors");
+
+  FraGrad = MakeFrame(this, tw, QRect(0, 0, 2865, 1545));
+  label(FraGrad, 18, 90, 90, 880, "Horizontal");
+  label(FraGrad, 19, 990, 90, 880, "Vertical");
+  label(FraGrad, 20, 1890, 90, 900, "Diagonal");
+  label(FraGrad, 27, 90, 600, 1300, "Color 1");
+  label(FraGrad, 28, 1500, 600, 1300, "Color 2");
+  swatch(FraGrad, 0, 90, 900);
+  swatch(FraGrad, 1, 1500, 900);
+
+  for (Frame* f : {FraRegion, FraBackground, FraSubShape, FraMainShape, FraBorder, FraFill, FraTextColors, FraText,
+                   FraBackIcon, FraColorWheel, FraGrad})
+    f->hide();
+}
+
+void MainForm::BuildHidden() {
+  LstFonts = new ListBox(this, true);
+  LstFonts->hide();
+  filebox = new FileListBox(this);
+  filebox->hide();
+  fraLangpics = new Frame(this);
+  fraLangpics->hide();
+  imgLangML.Load(0, new ImageBox(fraLangpics));
+}
+
+}  // namespace form

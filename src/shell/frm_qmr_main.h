@@ -1,0 +1,88 @@
+#pragma once
+// The main window frmQMRMain: its start-up (Initialize, Load), its initialisation
+// (InitMainForm), layout, language captions, minimum size and exit. The controls are the
+// form's design (form/main_form.h); each subsystem is one object given the window.
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "form/main_form.h"
+#include "panels/panels_services.h"
+#include "shell/layout.h"
+#include "canvas/document.h"
+#include "templates/templates_services.h"
+
+namespace shell {
+
+using form::CheckBox;
+using form::ComboBox;
+using form::CommandButton;
+using form::Frame;
+using form::ImageBox;
+using form::Line;
+using form::OptionButton;
+using form::PictureBox;
+using form::Shape;
+
+class InstanceLock;
+
+class frmQMRMain : public form::MainForm {
+  Q_OBJECT
+ public:
+  // The Initialize event: tests the application manifest and writes it when missing.
+  explicit frmQMRMain(QWidget* parent = nullptr);
+  ~frmQMRMain() override;
+
+  // The composition (slots, tables, stacking order, header, hidden region pictures,
+  // selection and key-colour counters).
+  std::unique_ptr<canvas::Document> Doc;
+  std::unique_ptr<panels::PanelServices> Panels;
+  std::unique_ptr<templates::TemplateServices> Templates;
+
+  // Translatable controls, in the order of their tables.
+  std::vector<CommandButton*> LangButtons;
+  std::vector<toolkit::Label*> LangLabels;
+  std::array<int16_t, 9> MenuTextNo{};
+
+  // Parts of start-up, public so that tests and later commands can drive them.
+  void InitMainForm();
+  void InitTranslationTags();
+  void ApplyLanguage();
+  void ApplyPictureLanguage();
+  // The first-run language chooser, shown modally: true when a language was chosen (it
+  // then set LanguageOffset and PictureLanguage and wrote the settings).
+  bool ShowLanguageChooser();
+  void ApplyLayout(const Layout& layout);
+  LayoutInput MeasureLayout() const;
+  // Shows the whole picture (0, "Fit Image") or one picture pixel per screen pixel (1).
+  void FitOrFullView(int index);
+  // The top bar's command handler (0 Save, 1 Print, 2 Shapes, 3 Templates, 5 User
+  // Templates, 6 Save Template, 7 Help).
+  void cmdMain_Click(int index);
+  // Deletes "\TempFiles" and then "\TempUserT" with their contents.
+  static void DeleteScratchFolders();
+
+  // True when Load closed the window (a second copy, or no drawing layer).
+  bool ClosedDuringLoad() const { return closedInLoad_; }
+  // Number of groups found at start-up.
+  int ShapeGroupCount() const { return cmbCategories[0]->ListCount(); }
+  int TemplateGroupCount() const { return cmbCategories[1]->ListCount(); }
+
+ protected:
+  void Form_Load() override;
+  void Form_Resize() override;
+  void Form_Unload(bool& cancel) override;
+
+ private:
+  void ConnectHandlers();
+  void SaveCommand();
+  void EndQuietly();
+  bool quiet_ = false;        // close without the exit question or clean-up
+  bool closedInLoad_ = false;
+  bool relaidOut_ = false;
+  QSize laidOutInner_;
+  std::unique_ptr<InstanceLock> lock_;
+};
+
+}  // namespace shell

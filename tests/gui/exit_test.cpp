@@ -1,0 +1,148 @@
+// Closing the window: the exit question, the save road and the clean-up; a second copy;
+// a drawing layer that does not start.
+#include <QProcess>
+
+#include "gui/window_fixture.h"
+
+using common::Program;
+using dialogs::script::PushClose;
+using dialogs::script::PushFile;
+using dialogs::script::PushPress;
+using qmtest::WindowTest;
+
+namespace {
+int MessagesShown(const char* kind = "shell::frmMsgbox") {
+  int n = 0;
+  for (const auto& s : dialogs::script::Shown()) n += s.kind == kind;
+  return n;
+}
+}  // namespace
+
+class ExitTest : public WindowTest {
+ protected:
+  shell::frmQMRMain& StartEdited() {
+    auto& w = Start();
+    dialogs::script::Reset();
+    Touch(home / "TempFiles" / "work.png");
+    Touch(home / "TempUserT" / "sMaster a.Dat");
+    Program().NothingToSave = false;  // the user changed the picture
+    return w;
+  }
+  bool Scratch() { return std::filesystem::exists(home / "TempFiles") && std::filesystem::exists(home / "TempUserT"); }
+};
+
+TEST_F(ExitTest, NothingToSaveClosesWithoutAQuestion) {
+  auto& w = Start();
+  Touch(home / "TempFiles" / "work.png");
+  dialogs::script::Reset();
+  const int sessions = gdiplus::OpenSessions();
+  EXPECT_TRUE(w.close());
+  EXPECT_TRUE(dialogs::script::Shown().empty());
+  EXPECT_FALSE(std::filesystem::exists(home / "TempFiles"));
+  EXPECT_EQ(gdiplus::OpenSessions(), sessions - 1);
+}
+
+TEST_F(ExitTest, CancelKeepsTheWindowAndItsFiles) {
+  auto& w = StartEdited();
+  PushClose();  // the message box's close box answers Cancel as well
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.IsLoaded());
+  EXPECT_TRUE(Scratch());
+  ASSERT_EQ(MessagesShown(), 1);
+  EXPECT_EQ(Program().MsgId, 4);
+  EXPECT_EQ(Program().MsgButtons, 3);
+  EXPECT_EQ(Program().MsgIcon, 3);
+  PushPress(2);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(Scratch());
+}
+
+TEST_F(ExitTest, NoClosesAndCleansUp) {
+  auto& w = StartEdited();
+  const int sessions = gdiplus::OpenSessions();
+  PushPress(1);
+  EXPECT_TRUE(w.close());
+  EXPECT_FALSE(std::filesystem::exists(home / "TempFiles"));
+  EXPECT_FALSE(std::filesystem::exists(home / "TempUserT"));
+  EXPECT_EQ(gdiplus::OpenSessions(), sessions - 1);
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
+
+TEST_F(ExitTest, YesThenACancelledSaveAsksAgain) {
+  auto& w = StartEdited();
+  PushPress(0);  // save first: Yes
+  PushPress(1);  // make the background transparent? No
+  PushClose();   // Save As cancelled
+  PushPress(0);  // asked again: Yes
+  PushPress(1);  // transparent? No
+  PushClose();   // Save As cancelled again
+  PushPress(1);  // asked again: No
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(dialogs::script::Pending(), 0u);
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+  int saveDialogs = 0;
+  for (const auto& s : dialogs::script::Shown()) saveDialogs += s.kind == "save" && s.title == "Save As";
+  EXPECT_EQ(saveDialogs, 2);
+  EXPECT_EQ(MessagesShown(), 5);
+  EXPECT_FALSE(std::filesystem::exists(home / "TempFiles"));
+}
+
+TEST_F(ExitTest, YesAndSavedClosesAndLeavesTheScratchFolders) {
+  auto& w = StartEdited();
+  const auto target = qmtest::MakeTempDir("saved") / "picture.png";
+  PushPress(0);  // Yes
+  PushPress(1);  // not transparent
+  PushFile(QString::fromStdString(target.string()));
+  EXPECT_TRUE(w.close());
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_TRUE(Program().NothingToSave);
+  EXPECT_EQ(Program().LastSaveName, "picture.png");
+  EXPECT_EQ(Program().SavedFilePath, QString::fromStdString(target.string()));
+  EXPECT_TRUE(Scratch());  // the next start deletes them
+  EXPECT_FALSE(std::filesystem::exists(home / "TempFiles" / "picsavezero.BMP"));  // the worker took it
+  QImage saved(QString::fromStdString(target.string()));
+  EXPECT_EQ(saved.size(), QSize(1920, 1200));
+  EXPECT_EQ(saved.pixel(7, 7) & 0xFFFFFF, 0xFFFFAEu);
+}
+
+TEST_F(ExitTest, SecondCopyClosesAtOnceAndLeavesTheFirstCopysFiles) {
+  Start();
+  Touch(home / "TempFiles" / "first.png");
+  Touch(home / "TempUserT" / "first.Dat");
+  dialogs::script::Reset();
+  const int sessions = gdiplus::OpenSessions();
+  shell::frmQMRMain second;
+  EXPECT_FALSE(second.Load());
+  EXPECT_TRUE(second.ClosedDuringLoad());
+  EXPECT_TRUE(Program().NothingToSave);
+  EXPECT_TRUE(dialogs::script::Shown().empty());
+  EXPECT_TRUE(std::filesystem::exists(home / "TempFiles" / "first.png"));
+  EXPECT_TRUE(std::filesystem::exists(home / "TempUserT" / "first.Dat"));
+  EXPECT_EQ(gdiplus::OpenSessions(), sessions);  // it shut its own session down
+}
+
+TEST_F(ExitTest, SecondCopyAsItsOwnProcess) {
+  Start();
+  Touch(home / "TempFiles" / "first.png");
+  QProcess copy;
+  copy.start(QM_PROGRAM, {});
+  ASSERT_TRUE(copy.waitForFinished(20000));
+  EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(copy.exitCode(), 0);
+  EXPECT_TRUE(std::filesystem::exists(home / "TempFiles" / "first.png"));
+}
+
+TEST_F(ExitTest, DrawingLayerThatDoesNotStart) {
+  Touch(home / "TempFiles" / "kept.png");
+  gdiplus::SetStartupFailure(true);
+  auto& w = Start();
+  gdiplus::SetStartupFailure(false);
+  EXPECT_TRUE(w.ClosedDuringLoad());
+  EXPECT_FALSE(w.IsLoaded());
+  ASSERT_EQ(dialogs::script::Shown().size(), 1u);
+  EXPECT_EQ(dialogs::script::Shown()[0].text, "Error loading GDI+!");
+  EXPECT_EQ(dialogs::script::Shown()[0].title, "Quillmoor");
+  EXPECT_EQ(dialogs::script::Shown()[0].icon, static_cast<int>(dialogs::MsgBoxIcon::Critical));
+  EXPECT_TRUE(std::filesystem::exists(home / "TempFiles" / "kept.png"));
+  EXPECT_EQ(w.cmbBorderwidth->ListCount(), 0);  // nothing of the initialisation ran
+}
