@@ -296,7 +296,10 @@ void frmQMRMain::ApplyLayout(const Layout& L) {
   // 4 - 11.
   FraShapes->setGeometry(R(L.FraShapes));
   fraCategory->setGeometry(R(L.fraCategory));
-  for (const auto& [i, img] : imgCatList) img->resize(VbRound(L.imgCatListWidthTwips / W.TwipsPerPixelX), img->height());
+  for (const auto& [i, img] : imgCatList) {
+    img->resize(VbRound(L.imgCatListWidthTwips / W.TwipsPerPixelX), img->height());
+    img->setFrameShape(QFrame::NoFrame);
+  }
   for (int s = 0; s < 2; ++s) {
     picFraIconMain[s]->setGeometry(R(L.picFraIconMain));
     picFraIconMain[s]->SetSize(VbRound(L.picFraIconMain.width()), VbRound(L.picFraIconMain.height()));
