@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imaging/c32bppdib.h"
+#include "codecs/ico_reader.h"
 #include "imaging/checker_board.h"
 #include "imaging/trim_box.h"
 
@@ -69,6 +70,42 @@ bool c32bppDIB::CreateCheckerBoard(int32_t CheckerSize, int32_t FirstColor, int3
   SetAlpha(codecs::AlphaNone);
   SetImageType(codecs::imgCheckerBoard);
   return true;
+}
+
+int32_t c32bppDIB::SourceIconSizes(std::vector<IconSizeRecord>& sizeArray) const {
+  if (Handle() == 0) return 0;
+  switch (ImageType()) {
+    case codecs::imgIcon:
+    case codecs::imgCursor:
+    case codecs::imgIconARGB:
+    case codecs::imgPNGicon:
+    case codecs::imgCursorARGB:
+      break;
+    default:
+      return 0;
+  }
+  std::vector<uint8_t> source;
+  if (!GetOrginalFormat(source) || source.empty()) {
+    sizeArray = {IconSizeRecord{width_, height_, 32, -1}};
+    return 1;
+  }
+  // Only the directory is read: no host image.
+  codecs::cICOparser parser;
+  if (!parser.LoadStream(source, 32, 32, nullptr, 32)) return 0;
+  const auto colorsOf = [](int32_t depth) -> int32_t {
+    switch (depth) {
+      case 1: return 2;
+      case 2: return 4;
+      case 4: return 16;
+      case 8: return 256;
+      case 24: return static_cast<int32_t>(0xFF000000u);
+      default: return depth > 24 ? -1 : 0xFFFF00;
+    }
+  };
+  sizeArray.clear();
+  for (int32_t i = 1; i <= parser.IconCount(); ++i)
+    sizeArray.push_back({parser.Width(i), parser.Height(i), parser.bitDepth(i), colorsOf(parser.bitDepth(i))});
+  return parser.IconCount();
 }
 
 }  // namespace imaging

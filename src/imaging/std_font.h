@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gdi/types.h"
+
 namespace imaging {
 
 struct StdFont {
@@ -14,5 +16,10 @@ struct StdFont {
   bool Strikethrough = false;
   int16_t Charset = 0;
 };
+
+// The logical font of a font object at a horizontal resolution: height
+// -(20 x Size, rounded) \ twips per pixel, weight, style flags, character set, ClearType
+// natural quality, and the face name cut to 31 characters and a terminating zero.
+gdi::LOGFONTW LogFontFromStdFont(const StdFont& font, int32_t dpiX);
 
 }  // namespace imaging

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "dib_pixels_support.h"
 #include "imaging/c32bppdib.h"
 #include "imaging/handle_check.h"
@@ -113,6 +115,78 @@ TEST_F(Geometry, CheckerBoardRefusesCellsBelowOnePixel) {
   EXPECT_FALSE(d.CreateCheckerBoard(0));
   EXPECT_FALSE(d.CreateCheckerBoard(-3));
   EXPECT_EQ(d.ImageType(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+void Le16(std::vector<uint8_t>& v, uint16_t x) { v.push_back(x & 0xFF), v.push_back(x >> 8); }
+void Le32(std::vector<uint8_t>& v, uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF); }
+
+// An icon file whose entries are bitmap icons of the given sizes and depths.
+std::vector<uint8_t> IconFile(const std::vector<std::array<int, 3>>& icons) {
+  std::vector<std::vector<uint8_t>> images;
+  for (const auto& [w, h, bpp] : icons) {
+    std::vector<uint8_t> img;
+    Le32(img, 40), Le32(img, w), Le32(img, 2 * h), Le16(img, 1), Le16(img, bpp);
+    for (int i = 0; i < 6; ++i) Le32(img, 0);
+    const int colors = bpp <= 8 ? 1 << bpp : 0;
+    img.resize(img.size() + 4 * colors);
+    const int xorRow = ((w * bpp + 31) / 32) * 4, andRow = ((w + 31) / 32) * 4;
+    img.resize(img.size() + (xorRow + andRow) * h);
+    images.push_back(img);
+  }
+  std::vector<uint8_t> file;
+  Le16(file, 0), Le16(file, 1), Le16(file, static_cast<uint16_t>(icons.size()));
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(icons.size());
+  for (size_t i = 0; i < icons.size(); ++i) {
+    file.push_back(static_cast<uint8_t>(icons[i][0])), file.push_back(static_cast<uint8_t>(icons[i][1]));
+    file.push_back(0), file.push_back(0);
+    Le16(file, 1), Le16(file, static_cast<uint16_t>(icons[i][2]));
+    Le32(file, static_cast<uint32_t>(images[i].size())), Le32(file, offset);
+    offset += static_cast<uint32_t>(images[i].size());
+  }
+  for (const auto& img : images) file.insert(file.end(), img.begin(), img.end());
+  return file;
+}
+
+TEST_F(Geometry, IconSizesOnlyForIconsAndCursors) {
+  c32bppDIB d;
+  std::vector<imaging::IconSizeRecord> sizes{{1, 1, 1, 1}};
+  EXPECT_EQ(d.SourceIconSizes(sizes), 0);
+  ASSERT_TRUE(d.InitializeDIB(16, 16));
+  for (int32_t type : {0, 1, 7, 9, 10, 64, 128}) {
+    d.SetImageType(type);
+    EXPECT_EQ(d.SourceIconSizes(sizes), 0) << type;
+  }
+  EXPECT_EQ(sizes.size(), 1u) << "left untouched";
+}
+
+TEST_F(Geometry, IconSizesWithoutKeptBytesDescribeTheImage) {
+  c32bppDIB d;
+  ASSERT_TRUE(d.InitializeDIB(24, 20));
+  d.SetImageType(3);
+  std::vector<imaging::IconSizeRecord> sizes;
+  EXPECT_EQ(d.SourceIconSizes(sizes), 1);
+  EXPECT_EQ(sizes, (std::vector<imaging::IconSizeRecord>{{24, 20, 32, -1}}));
+}
+
+TEST_F(Geometry, IconSizesReadTheKeptDirectory) {
+  c32bppDIB d;
+  ASSERT_TRUE(d.InitializeDIB(32, 32));
+  d.SetImageType(8);
+  d.SetOriginalFormat(IconFile({{{16, 16, 4}}, {{32, 32, 8}}, {{48, 48, 32}}, {{8, 8, 24}}, {{4, 4, 1}}, {{2, 2, 16}}}));
+  std::vector<imaging::IconSizeRecord> sizes;
+  ASSERT_EQ(d.SourceIconSizes(sizes), 6);
+  EXPECT_EQ(sizes, (std::vector<imaging::IconSizeRecord>{{16, 16, 4, 16},
+                                                         {32, 32, 8, 256},
+                                                         {48, 48, 32, -1},
+                                                         {8, 8, 24, static_cast<int32_t>(0xFF000000u)},
+                                                         {4, 4, 1, 2},
+                                                         {2, 2, 16, 0xFFFF00}}));
+  d.SetOriginalFormat({1, 2, 3, 4, 5, 6, 7});
+  EXPECT_EQ(d.SourceIconSizes(sizes), 0);
 }
 
 }  // namespace

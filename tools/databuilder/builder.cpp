@@ -9,6 +9,7 @@
 #include "databuilder/pictures.h"
 #include "databuilder/record_sources.h"
 #include "databuilder/caption_pictures.h"
+#include "databuilder/program_resources.h"
 #include "databuilder/translation_table.h"
 
 namespace databuilder {
@@ -85,6 +86,7 @@ class DataBuilder {
     Shapes();
     Templates();
     LangPics();
+    Resources();
     Copy();
   }
 
@@ -220,6 +222,13 @@ class DataBuilder {
     }
     std::string error;
     if (!content::BuildLangPicsDatabase(source_, out_, error)) Fail("langpics/", QString::fromStdString(error));
+  }
+
+  // Flags, help pages, message box icons and pointers (Resources/), drawn by code.
+  void Resources() {
+    if (!fs::is_directory(source_ / "help")) return;
+    std::string error;
+    if (!content::BuildProgramResources(source_, out_, error)) Fail("help/", QString::fromStdString(error));
   }
 
   void Copy() {
