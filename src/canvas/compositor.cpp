@@ -6,6 +6,7 @@
 #include "canvas/path_geometry.h"
 #include "canvas/path_style.h"
 #include "canvas/sprite_transform.h"
+#include "platform/gdiplus/graphics.h"
 #include "platform/gdiplus/path_drawing.h"
 
 namespace canvas {
@@ -16,8 +17,9 @@ using templates::kMaxPaths;
 
 class Composer {
  public:
-  Composer(Document& doc, QPainter& p, const Surfaces& surfaces, const ComposeEnvironment& env, ComposeReport& report)
-      : doc_(doc), p_(p), surfaces_(surfaces), env_(env), report_(report) {}
+  Composer(Document& doc, gdiplus::Graphics& g, const Surfaces& surfaces, const ComposeEnvironment& env,
+           ComposeReport& report)
+      : doc_(doc), g_(g), p_(g.Painter()), surfaces_(surfaces), env_(env), report_(report) {}
 
   void DrawSprite(int s) {
     SpriteRecord& sprite = doc_.Sprites[s];
@@ -37,9 +39,9 @@ class Composer {
     SpriteRecord& sprite = doc_.Sprites[s];
     const PathRecord& rec = doc_.PathTable[s][n];
     const PathRecord& style = doc_.PathTable[s][StylePathOf(doc_, s, n)];
-    p_.setTransform(transform_);
+    // Every path starts afresh: the object's turn, no clip.
+    g_.SetWorldTransform(transform_);
     p_.setClipping(false);
-    p_.setOpacity(1.0);
     if (rec.Closed != -1) {
       const QRect span = region1Bounds_ ? *region1Bounds_ : OpenPathBounds(doc_, s, n);
       if (auto pen = MakeOpenBorderPen(style, span)) StrokeOpenPath(p_, *pen, doc_, s, n);
@@ -96,13 +98,24 @@ class Composer {
 
   void DrawPicture(const gdiplus::GraphicsPath& path, const SpriteRecord& sprite, const QImage& img,
                    const PicturePlacement& place, int alpha) {
+    // The clip stays the path as it lies on the surface; the picture is placed about the centre.
     gdiplus::SetClipPath(p_, path, gdiplus::CombineModeIntersect);
-    p_.setTransform(CentredTransform(sprite.Angle, sprite.Center));
-    p_.setOpacity(std::clamp(alpha, 0, 255) / 255.0);
-    p_.setRenderHint(QPainter::SmoothPixmapTransform);
-    p_.drawImage(place.Destination, img, place.Source);
-    p_.setOpacity(1.0);
-    p_.setTransform(transform_);
+    g_.SetWorldTransform(CentredTransform(sprite.Angle, sprite.Center));
+    gdiplus::GpImage image(img);
+    // Opacity through the colour matrix's alpha entry; opaque needs no matrix.
+    gdiplus::GpImageAttributes attributes;
+    const bool fade = alpha != 255;
+    if (fade) {
+      gdiplus::ColorMatrix m = gdiplus::ColorMatrix::Identity();
+      m.m[3][3] = static_cast<float>(std::clamp(alpha, 0, 255)) / 255.0f;
+      gdiplus::GdipSetImageAttributesColorMatrix(&attributes, gdiplus::ColorAdjustTypeDefault, true, &m, nullptr,
+                                                 gdiplus::ColorMatrixFlagsDefault);
+    }
+    const QRect& d = place.Destination;
+    const QRect& s = place.Source;
+    gdiplus::GdipDrawImageRectRectI(&g_, &image, d.x(), d.y(), d.width(), d.height(), s.x(), s.y(), s.width(),
+                                    s.height(), gdiplus::UnitPixel, fade ? &attributes : nullptr);
+    g_.SetWorldTransform(transform_);
     p_.setClipping(false);
   }
 
@@ -130,6 +143,7 @@ class Composer {
   }
 
   Document& doc_;
+  gdiplus::Graphics& g_;
   QPainter& p_;
   const Surfaces& surfaces_;
   const ComposeEnvironment& env_;
@@ -160,9 +174,9 @@ ComposeReport ComposePicture(Document& doc, Surfaces& surfaces, const ComposeEnv
   for (int pos = 1; pos <= count && !anything; ++pos) anything = doc.ZOrder[pos] != ZOrderFree;
   if (!anything) return report;  // the background alone, untouched
 
-  QPainter p(&surfaces.picActual);
-  gdiplus::SetSmoothingMode(p, gdiplus::SmoothingModeHighQuality);
-  Composer composer(doc, p, surfaces, env, report);
+  gdiplus::Graphics g(&surfaces.picActual);
+  gdiplus::SetSmoothingMode(g.Painter(), gdiplus::SmoothingModeHighQuality);
+  Composer composer(doc, g, surfaces, env, report);
   for (int pos = 1; pos <= count; ++pos) {
     const int s = doc.ZOrder[pos];
     if (s == ZOrderFree) continue;

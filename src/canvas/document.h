@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/colors.h"
 #include "templates/records.h"
 
 namespace canvas {
@@ -31,7 +32,6 @@ inline constexpr int kUntouchedSlot = 199;                   // never taken, nev
 inline constexpr int kBlankSlot = 200;                       // the blank default
 inline constexpr int kPasteLimit = 99;
 inline constexpr int kInsertLimit = 198;
-inline constexpr int32_t kFirstKeyColorCounter = 65475;      // the first key handed out is 65476
 
 using PathCells = std::array<PathRecord, templates::kMaxPaths + 1>;     // paths 0..300
 using CurveCells = std::array<CurveRecord, templates::kMaxCurves + 1>;  // curves 0..1500
@@ -62,7 +62,7 @@ struct Document {
   int16_t CurSprite = -1;
   int16_t CopiedSprite = 0;
   int16_t TempFileCounter = 0;
-  int32_t KeyColorCounter = kFirstKeyColorCounter;
+  int32_t KeyColorCounter = common::kFirstKeyColorCounter;  // the first key handed out is 65476
   IntPoint PastePoint{};
 
   // A slot in 1..SpriteCount whose name is not "Deleted".

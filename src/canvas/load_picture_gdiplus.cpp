@@ -5,6 +5,8 @@
 
 #include "canvas/region_pictures.h"
 #include "canvas/vb_math.h"
+#include "common/colors.h"
+#include "common/program_state.h"
 
 namespace canvas {
 
@@ -22,14 +24,16 @@ QImage LoadPictureGDIPlus(const QImage& image, int32_t& width, int32_t& height, 
   const int W = image.width(), H = image.height();
   int32_t w = width, h = height;
   if (w == -1 || h == -1) {
-    const QSize s = LoaderTargetSize(W, H, options.MaxPixels);
+    int32_t limit = options.MaxPixels;
+    if (limit == -1) limit = common::Program().MaxPixels > 0 ? common::Program().MaxPixels : kDefaultMaxPixels;
+    const QSize s = LoaderTargetSize(W, H, limit);
     w = s.width(), h = s.height();
   }
   // No bitmap can be made of this size: no picture rather than an empty one.
   if (w <= 0 || h <= 0 || int64_t{w} * h > int64_t{INT32_MAX} / 4) return QImage();
   QImage out(w, h, QImage::Format_RGB32);
   if (out.isNull()) return QImage();
-  const int32_t back = options.BackColor == -1 ? kLoaderBackColor : options.BackColor;
+  const int32_t back = options.BackColor == -1 ? static_cast<int32_t>(common::kLoaderBackColor) : options.BackColor;
   out.fill(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
 
   QRect target(0, 0, w, h);

@@ -10,7 +10,6 @@
 namespace canvas {
 
 inline constexpr int32_t kDefaultMaxPixels = 5'000'000;
-inline constexpr int32_t kLoaderBackColor = 0xC2C1C0;  // also the export's transparency key
 
 // The size the loader chooses for a W x H picture: the picture's own size when its area is
 // below maxPixels, else about maxPixels with the same aspect (never enlarged).
@@ -19,7 +18,7 @@ QSize LoaderTargetSize(int width, int height, int32_t maxPixels);
 struct LoadPictureOptions {
   int32_t BackColor = -1;      // OLE colour of the uncovered parts; -1 the loader's back colour
   bool RetainRatio = false;    // letterbox instead of stretching
-  int32_t MaxPixels = kDefaultMaxPixels;
+  int32_t MaxPixels = -1;       // -1: the program's MaxPixels (5,000,000 before start-up sets it)
 };
 
 // Decodes `path` and draws it at width x height. When either is -1 both are replaced by

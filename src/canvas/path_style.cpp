@@ -1,6 +1,6 @@
 #include "canvas/path_style.h"
 
-#include "platform/gdiplus/color.h"
+#include "common/colors.h"
 
 namespace canvas {
 
@@ -12,7 +12,7 @@ int StylePathOf(const Document& doc, int s, int n) {
 }
 
 gdiplus::ARGB DrawColor(int32_t oleColor, int alpha) {
-  return static_cast<gdiplus::ARGB>(gdiplus::ColorToARGB(oleColor, alpha));
+  return static_cast<gdiplus::ARGB>(common::ColorToARGB(static_cast<uint32_t>(oleColor), static_cast<uint8_t>(alpha & 0xFF)));
 }
 
 namespace {

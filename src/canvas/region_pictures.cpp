@@ -1,24 +1,20 @@
 #include "canvas/region_pictures.h"
 
-#include <QImageReader>
-#include <QTransform>
 #include <array>
 
 #include "canvas/vb_math.h"
+#include "platform/gdiplus/image.h"
 
 namespace canvas {
 
 namespace fs = std::filesystem;
 
 QImage LoadWorkingPicture(const fs::path& file) {
-  QImageReader reader(QString::fromStdString(file.string()));
-  // Only the formats the drawing layer decodes; TGA fails like a damaged file.
-  static const std::array<QByteArray, 6> allowed = {"png", "jpeg", "jpg", "bmp", "gif", "ico"};
-  const QByteArray format = reader.format();
-  if (std::find(allowed.begin(), allowed.end(), format) == allowed.end()) return QImage();
-  QImage img;
-  if (!reader.read(&img)) return QImage();
-  return img;
+  gdiplus::GpImage* image = nullptr;
+  if (gdiplus::GdipLoadImageFromFile(file.string(), &image) != gdiplus::Ok || !image) return QImage();
+  QImage out = image->Upright();
+  gdiplus::GdipDisposeImage(image);
+  return out;
 }
 
 namespace {
@@ -60,11 +56,14 @@ std::optional<fs::path> ResolvePictureName(const QString& name, const fs::path& 
 }
 
 QImage ApplyOrientation(const QImage& picture, int orientation) {
-  if (orientation < 0 || orientation > 7 || picture.isNull()) return picture;
-  QImage out = orientation >= 4 ? picture.mirrored(true, false) : picture;
-  const int turns = orientation & 3;
-  if (turns) out = out.transformed(QTransform().rotate(90.0 * turns));
-  return out;
+  using namespace gdiplus;
+  static constexpr std::array<RotateFlipType, 8> kTypes = {RotateNoneFlipNone, Rotate90FlipNone, Rotate180FlipNone,
+                                                          Rotate270FlipNone, RotateNoneFlipX,  Rotate270FlipX,
+                                                          Rotate180FlipX,    Rotate90FlipX};
+  if (orientation <= 0 || orientation > 7 || picture.isNull()) return picture;
+  GpImage image(picture);
+  GdipImageRotateFlip(&image, kTypes[static_cast<size_t>(orientation)]);
+  return image.Upright();
 }
 
 std::optional<PicturePlacement> Region1Placement(int boundsWidth, const IntRect& F, const IntRect& C, QSize picture) {

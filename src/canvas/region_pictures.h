@@ -15,7 +15,7 @@ namespace canvas {
 
 // Decodes a picture file; a null image when it cannot be read.
 using PictureLoader = std::function<QImage(const std::filesystem::path&)>;
-// The loader of working files: the formats the drawing layer decodes.
+// The loader of working files: the drawing layer's decoder (no TGA), the picture upright.
 QImage LoadWorkingPicture(const std::filesystem::path& file);
 
 // The file a picture name taken from data stands for. A name beginning "QMRpng" is a
@@ -25,8 +25,8 @@ QImage LoadWorkingPicture(const std::filesystem::path& file);
 // scratch folders of the program folder.
 std::optional<std::filesystem::path> ResolvePictureName(const QString& name, const std::filesystem::path& programFolder);
 
-// The picture turned and mirrored by a PictureOrientation 0..7: 4..7 mirror left to right
-// first, then (value and 3) quarter turns clockwise.
+// The picture turned and mirrored by a PictureOrientation 0..7 through the drawing layer's
+// rotate-flip (1..3 quarter turns clockwise; 4..7 the same turns of the mirrored picture).
 QImage ApplyOrientation(const QImage& picture, int orientation);
 
 // Destination (relative to the object's centre, turning with it) and source of a picture.

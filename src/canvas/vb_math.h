@@ -1,20 +1,20 @@
 #pragma once
-// The number rules the composition follows everywhere: whole numbers come from rounding
-// to the nearest, halves to the even neighbour, and degrees turn into radians with a fixed
-// ten-decimal factor (both directions).
-#include <cfenv>
+// The program's number rules as the canvas uses them: rounding half to even and the fixed
+// degree factor (common/vb_math.h), with whole numbers kept inside 32 bits.
 #include <cmath>
 #include <cstdint>
 
+#include "common/vb_math.h"
+
 namespace canvas {
 
-inline constexpr double kDegToRad = 0.0174532925;
+using common::kDegToRad;
 
-// Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4, -0.5 -> 0).
-inline double RoundEven(double x) { return std::nearbyint(x); }
+inline double RoundEven(double x) { return common::VbRoundD(x); }
+// Rounded half to even and held within 32 bits (NaN gives the lowest value).
 inline int32_t RoundEvenInt(double x) {
-  const double r = std::nearbyint(x);
-  if (!(r >= INT32_MIN)) return INT32_MIN;  // also NaN
+  const double r = common::VbRoundD(x);
+  if (!(r >= INT32_MIN)) return INT32_MIN;
   if (r > INT32_MAX) return INT32_MAX;
   return static_cast<int32_t>(r);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "canvas/vb_math.h"
+#include "platform/gdiplus/graphics.h"
 
 namespace canvas {
 
@@ -167,9 +168,11 @@ void RenderView(QImage& display, const QImage& picture, const IntRect& view, QCo
   const double sx = display.width() / viewF.width(), sy = display.height() / viewF.height();
   const QRectF dst((src.left() - viewF.left()) * sx, (src.top() - viewF.top()) * sy, src.width() * sx,
                    src.height() * sy);
-  QPainter p(&display);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(dst, picture, src);
+  gdiplus::Graphics g(&display);
+  g.SetInterpolationMode(gdiplus::InterpolationModeHighQualityBicubic);
+  gdiplus::GpImage image(picture);
+  g.DrawImageRectRect(&image, float(dst.x()), float(dst.y()), float(dst.width()), float(dst.height()), float(src.x()),
+                      float(src.y()), float(src.width()), float(src.height()), gdiplus::UnitPixel, nullptr);
 }
 
 }  // namespace canvas

@@ -13,11 +13,13 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "codecs/host.h"
 #include "codecs/pixel_view.h"
+#include "codecs/png_properties.h"
 #include "platform/gdi/types.h"
 #include "platform/gdiplus/startup.h"
 
@@ -94,7 +96,40 @@ class c32bppDIB : public codecs::Host {
 
   // ---- Loading (declared by the loading members' file) --------------------------------
 
-  // ---- Saving and PNG properties (declared by the saving members' file) -----------------
+  // ---- Saving and PNG properties (c32bppdib_save.cpp) -----------------------------------
+  // File members write through a temporary file that replaces the target only when the
+  // encoder succeeded. Colours are &H00BBGGRR.
+  bool SaveToFile_Bitmap(const std::string& Filename, bool KeepPreMultipliedPixels = false,
+                         uint32_t TransparentFillColor = 0, bool PromptOverwrite = true);
+  bool SaveToFile_PNG(const std::string& Filename, bool PromptOverwrite = true);
+  bool SaveToFile_JPG(const std::string& Filename, int32_t Quality = 70, uint32_t TransparentFillColor = 0,
+                      bool PromptOverwrite = true);
+  bool SaveToFile_GIF(const std::string& Filename, bool UseAdaptivePalette = true, uint8_t OpaquenessTolerance = 128,
+                      bool PromptOverwrite = true);
+  bool SaveToFile_TGA(const std::string& Filename, bool Compress = false, bool ReduceBitDepth = false,
+                      bool AllowPreMultipliedPixels = false, bool PromptOverwrite = true);
+  bool SaveToStream_Bitmap(std::vector<uint8_t>& outStream, bool KeepPreMultipliedPixels = false,
+                           uint32_t TransparentFillColor = 0);
+  bool SaveToStream_PNG(std::vector<uint8_t>& outStream);
+  bool SaveToStream_JPG(std::vector<uint8_t>& outStream, int32_t Quality = 70);
+  bool SaveToStream_GIF(std::vector<uint8_t>& outStream, bool UseAdaptivePalette = true,
+                        uint8_t OpaquenessTolerance = 128, bool PromptOverwrite = true);
+  bool SaveToStream_TGA(std::vector<uint8_t>& outStream, bool Compress = false, bool ReduceBitDepth = false,
+                        bool AllowPreMultipliedPixels = false, bool PromptOverwrite = true);
+  // PropertyID -1 drops every property; a missing value removes one (PngPropertyID).
+  bool PngPropertySet(int32_t PropertyID, const std::optional<codecs::PngValue>& PropertyValue = std::nullopt,
+                      const std::string& Caption_Misc = std::string());
+  codecs::PngValue PngPropertyGet(int32_t PropertyID, const std::string& Caption_Misc = std::string()) const;
+  // Library-internal: the target may be written (asks "Overwrite existing file?" when
+  // PromptOverwrite and the file exists).
+  bool ConfirmOverwrite(const std::string& Filename, bool PromptOverwrite);
+
+  // ---- Transparency and colour operations (c32bppdib_transparency.cpp) -------------------
+  bool MakeTransparent(uint32_t TransparentColor, bool Revert = false);
+  bool BlendToColor(uint32_t BlendColor, int32_t BlendOpacity = 33);
+  bool MakeGrayScale(int32_t Formula);
+  bool MakeImageInverse();
+  bool MakeLighterDarker(float Percent);
 
   // ---- Text drawing (c32bppdib_text.cpp) ------------------------------------------------
   // Draws text with proper alpha: glyph coverage becomes premultiplied ForeColor, then the
