@@ -1,4 +1,5 @@
 #include "databuilder/pictures.h"
+#include "databuilder/recipe_effects.h"
 
 #include "codecs/jpeg_writer.h"
 #include "codecs/png_writer.h"
@@ -74,8 +75,10 @@ void DrawItem(QPainter& p, Node& item) {
     else if (align == "center") flags |= Qt::AlignHCenter;
     else Fail(item.At("align"), "is \"near\", \"center\" or \"far\"");
     p.drawText(Box(item, "box"), flags, text);
+  } else if (DrawEffectItem(p, item)) {
+    // soft light, textures and patterns (recipe_effects.h)
   } else {
-    Fail(item.where(), "an item is a \"rect\", \"ellipse\", \"polygon\", \"line\" or \"text\"");
+    Fail(item.where(), "an item is a \"rect\", \"ellipse\", \"polygon\", \"line\", \"text\" or an effect (recipe_effects.h)");
   }
   item.Finish();
 }
