@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/dynlib/dynlib.h"
+#include "platform/gdi/handles.h"
+#include "platform/gdi/region.h"
 #include "platform/ole/loader.h"
 
 namespace codecs {
@@ -255,6 +258,104 @@ ole::PicturePtr ArrayToStdPicture(const uint8_t* bytes, size_t length) {
 ole::PicturePtr HandleToStdPicture(uintptr_t handle, int32_t kind) {
   if (!handle) return nullptr;
   return ole::OleCreatePictureIndirect(static_cast<ole::PictureType>(kind), handle, true);
+}
+
+}  // namespace codecs
+
+namespace codecs {
+
+// ---- Region from alpha ------------------------------------------------------------------
+
+gdi::HRGN RectsToRegion(std::vector<gdi::RECT>& rects, int32_t first, int32_t last, int32_t xOffset, int32_t width) {
+  if (first < 2 || last < first || static_cast<size_t>(last) >= rects.size()) return 0;
+  const int32_t count = last - first + 1;
+  const int32_t header[4] = {32, 1, count, count * 16};
+  std::memcpy(&rects[first - 2], header, 16);
+  rects[first - 1] = gdi::RECT{xOffset, rects[first].top, xOffset + width, rects[last].bottom};
+  return gdi::ExtCreateRegion(nullptr, static_cast<uint32_t>(32 + 16 * count), &rects[first - 2]);
+}
+
+gdi::HRGN RectsToRegionBatched(std::vector<gdi::RECT>& rects, int32_t last, int32_t xOffset, int32_t width) {
+  gdi::HRGN result = 0;
+  for (int32_t f = 2; f <= last; f += 2000) {
+    const int32_t e = std::min(f + 2000, last);
+    // The header of a later batch overwrites two rectangles the previous batch has used.
+    const gdi::RECT keep[2] = {rects[f - 2], rects[f - 1]};
+    const gdi::HRGN part = RectsToRegion(rects, f, e, xOffset, width);
+    rects[f - 2] = keep[0];
+    rects[f - 1] = keep[1];
+    if (!part) {
+      if (result) gdi::DeleteObject(result);
+      return 0;
+    }
+    if (result) {
+      gdi::CombineRgn(result, result, part, gdi::RGN_OR);
+      gdi::DeleteObject(part);
+    } else {
+      result = part;
+    }
+  }
+  return result;
+}
+
+gdi::HRGN CreateRegionFromImage(const Host& image, int32_t style) {
+  const int32_t w = image.Width(), h = image.Height();
+  if (image.Alpha() == AlphaNone) return gdi::CreateRectRgn(0, 0, w, h);
+  if (w < 1 || h < 1 || !image.Handle() || style < 0 || style > 2) return 0;
+  const ByteView2D view = MapDIBToArray(image);
+  const auto alpha = [&](int32_t x, int32_t y) { return view(4 * x + 3, h - 1 - y); };
+  if (style == 0) {
+    int32_t left = w, right = -1, top = -1, bottom = -1;
+    for (int32_t y = 0; y < h; ++y) {
+      int32_t x1 = 0;
+      while (x1 < w && alpha(x1, y) == 0) ++x1;
+      if (x1 == w) continue;
+      int32_t x2 = w - 1;
+      while (x2 > x1 && alpha(x2, y) == 0) --x2;
+      left = std::min(left, x1);
+      right = std::max(right, x2);
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    return top < 0 ? 0 : gdi::CreateRectRgn(left, top, right + 1, bottom + 1);
+  }
+  std::vector<gdi::RECT> rects;
+  try {
+    rects.resize(static_cast<size_t>(3) * w + 1);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  int32_t count = 0;
+  const auto append = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+    if (static_cast<size_t>(count) + 2 >= rects.size()) rects.resize(rects.size() + static_cast<size_t>(3) * w);
+    rects[static_cast<size_t>(count) + 2] = gdi::RECT{l, t, r, b};
+    ++count;
+  };
+  for (int32_t y = 0; y < h; ++y) {
+    if (style == 1) {
+      int32_t x1 = 0;
+      while (x1 < w && alpha(x1, y) == 0) ++x1;
+      if (x1 == w) continue;
+      int32_t x2 = w - 1;
+      while (alpha(x2, y) == 0) --x2;
+      append(x1, y, x2 + 1, y + 1);
+    } else {
+      int32_t start = -1;
+      for (int32_t x = 0; x < w; ++x) {
+        if (alpha(x, y) != 0) {
+          if (start < 0) start = x;
+        } else if (start >= 0) {
+          append(start, y, x, y + 1);
+          start = -1;
+        }
+      }
+      if (start >= 0) append(start, y, w, y + 1);
+    }
+  }
+  if (count == 0) return 0;
+  gdi::HRGN region = RectsToRegion(rects, 2, count + 1, 0, w);
+  if (!region && count > 2000) region = RectsToRegionBatched(rects, count + 1, 0, w);
+  return region;
 }
 
 }  // namespace codecs

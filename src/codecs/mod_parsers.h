@@ -10,6 +10,7 @@
 
 #include "codecs/host.h"
 #include "codecs/pixel_view.h"
+#include "platform/gdi/types.h"
 #include "platform/ole/picture.h"
 
 namespace codecs {
@@ -78,5 +79,17 @@ ole::PicturePtr HandleToStdPicture(uintptr_t handle, int32_t kind);
 inline ByteView2D OverlayByteArray(uint8_t* data, int32_t columns, int32_t rows) {
   return data ? ByteView2D{data, columns, rows} : ByteView2D{};
 }
+
+// ---- Region from alpha --------------------------------------------------------------
+// A region of the pixels whose alpha is not 0: style 0 the bounding box, 1 one rectangle
+// per row from its first to its last visible pixel, 2 one per run of visible pixels. An
+// image without transparency (Alpha 0) gives its whole rectangle unscanned; 0 for no region.
+gdi::HRGN CreateRegionFromImage(const Host& image, int32_t style);
+// The region of rects[first..last] (first >= 2), with the RGNDATA header written in place
+// into elements first - 2 and first - 1.
+gdi::HRGN RectsToRegion(std::vector<gdi::RECT>& rects, int32_t first, int32_t last, int32_t xOffset, int32_t width);
+// The same in batches of 2000 rectangles combined by union, for systems that refuse
+// large counts in one call.
+gdi::HRGN RectsToRegionBatched(std::vector<gdi::RECT>& rects, int32_t last, int32_t xOffset, int32_t width);
 
 }  // namespace codecs

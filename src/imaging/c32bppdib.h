@@ -44,6 +44,15 @@ struct WorkArray {
   codecs::ByteView2D view() { return empty() ? codecs::ByteView2D{} : codecs::ByteView2D{bytes.data(), width * 4, height}; }
 };
 
+// A byte buffer of GetDIBbits, SetDIBbits and GetAlphaMask: rows of rowBytes bytes one
+// after another; twoDimensional records the (byte, row) shape the caller asked for.
+struct PixelBuffer {
+  std::vector<uint8_t> data;
+  int32_t rowBytes = 0;
+  int32_t rows = 0;
+  bool twoDimensional = false;
+};
+
 class c32bppDIB : public codecs::Host {
  public:
   c32bppDIB();
@@ -130,6 +139,69 @@ class c32bppDIB : public codecs::Host {
   bool MakeGrayScale(int32_t Formula);
   bool MakeImageInverse();
   bool MakeLighterDarker(float Percent);
+
+  // ---- Rendering ----------------------------------------------------------------------
+  // Draws the picture or a rectangle of it onto a device context, or into destHostDIB's
+  // pixels: scaled, mirrored (negative sizes), rotated, faded, grey, lighter or darker.
+  // Opacity below 1 draws nothing (true when there is an image).
+  bool Render(gdi::HDC destinationDC, int32_t destX = 0, int32_t destY = 0, int32_t destWidth = 0,
+              int32_t destHeight = 0, int32_t SrcX = 0, int32_t SrcY = 0, int32_t srcWidth = 0, int32_t srcHeight = 0,
+              int32_t Opacity = 100, bool Blend = true, bool SetHalfTone = true, c32bppDIB* destHostDIB = nullptr,
+              int32_t grayScale = -1, float LightAdjustment = 0, float Angle = 0, bool CenterOnDestXY = false);
+
+  // ---- Scaling and rotation -------------------------------------------------------------
+  // The size at which the picture fits a box: mode 0 fit, 1 fit without enlarging, 2
+  // stretch, any other the picture's own size. Without an image the outputs are untouched.
+  void ScaleImage(int32_t destWidth, int32_t destHeight, int32_t& newWidth, int32_t& newHeight,
+                  int32_t ScaleMode = 1) const;
+
+  // ---- Pixel access and copying -------------------------------------------------------
+  // The RGB colour value (&H00BBGGRR) of pixel (X, Y) from the top-left and its alpha;
+  // -1 with alpha 0 outside the image.
+  int32_t GetPixel(int32_t X, int32_t Y, int32_t& AlphaValue, bool asPreMultiplied = false) const;
+  // Writes one pixel; the result is the pixel's address, 0 when nothing was written.
+  uintptr_t SetPixel(int32_t X, int32_t Y, int32_t Color, int32_t AlphaValue = 255, bool isPreMultiplied = false);
+  // A rectangle of pixels in the layout the flags ask for (see PixelBuffer).
+  bool GetDIBbits(PixelBuffer& outStream, bool as2dArray = true, bool asBGRformat = true, bool as32bpp = true,
+                  bool asWordAligned = true, bool asBottomUp = true, int32_t X = 0, int32_t Y = 0, int32_t Width = 0,
+                  int32_t Height = 0, bool asPreMultiplied = true) const;
+  bool SetDIBbits(const PixelBuffer& inStream, bool isBGRformat = true, bool is32bpp = true, bool isWordAligned = true,
+                  bool isBottomUp = true, int32_t dstX = 0, int32_t dstY = 0, int32_t dstWidth = 0,
+                  int32_t dstHeight = 0);
+  bool GetAlphaMask(PixelBuffer& outStream, bool as2dArray = true, bool asWordAligned = true, bool asBottomUp = true,
+                    int32_t X = 0, int32_t Y = 0, int32_t Width = 0, int32_t Height = 0) const;
+  // A region of the pixels the alpha channel keeps (style 0 bounding box, 1 row spans, 2
+  // runs), moved by the offsets; 0 when none. The region belongs to the caller.
+  gdi::HRGN CreateRegion(int32_t Style = 0, int32_t xOffset = 0, int32_t yOffset = 0) const;
+  // Copies the picture, at its size or another (negative sizes mirror), into cDIBclass,
+  // which is made when it is null.
+  void CopyImageTo(std::unique_ptr<c32bppDIB>& cDIBclass, int32_t newWidth = 0, int32_t newHeight = 0,
+                   bool CopyOriginalFormat = false);
+  void CopyImageTo(c32bppDIB& target, int32_t newWidth = 0, int32_t newHeight = 0, bool CopyOriginalFormat = false);
+
+  // ---- Drawing routines of the library ------------------------------------------------
+  // The own blender: work's pixels (or the image's own from SrcX, SrcY when work is empty)
+  // over a device context or destHostDIB, at an opacity byte 0..255. Releases work.
+  bool BlendToTarget(gdi::HDC destinationDC, WorkArray& work, int32_t SrcX, int32_t SrcY, int32_t destX,
+                     int32_t destY, int32_t destWidth, int32_t destHeight, int32_t opacity, c32bppDIB* destHostDIB,
+                     int32_t grayScale, float LightAdjustment);
+  // The light pass: copy mode (source = this image) or in place over work (source null).
+  void AdjustLightness(const c32bppDIB* source, float LightAdjustment, WorkArray& work, int32_t& SrcX,
+                       int32_t& SrcY, int32_t width, int32_t height) const;
+  // The mirror pre-pass; false when neither size is negative.
+  bool MirrorToArray(int32_t& SrcX, int32_t& SrcY, int32_t srcWidth, int32_t srcHeight, int32_t& destWidth,
+                     int32_t& destHeight, WorkArray& work, c32bppDIB* destDIB, float& LightAdjustment) const;
+  // Resamples a rectangle into outArray (or destDIB's pixels), nearest or bilinear.
+  bool ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB* destDIB, int32_t SrcX, int32_t SrcY,
+                    int32_t srcWidth, int32_t srcHeight, int32_t destX, int32_t destY, int32_t& destWidth,
+                    int32_t& destHeight, float& LightAdjustment) const;
+  bool RenderRotated(gdi::HDC destinationDC, float Angle, int32_t destX, int32_t destY, int32_t destWidth,
+                     int32_t destHeight, int32_t SrcX, int32_t SrcY, int32_t srcWidth, int32_t srcHeight,
+                     int32_t Opacity, c32bppDIB* destHostDIB, int32_t grayScale, float LightAdjustment);
+  // Render's rotation path: a host's own device context becomes the destination.
+  bool RenderRotatedOnTarget(gdi::HDC destinationDC, float Angle, int32_t x, int32_t y, int32_t destWidth,
+                             int32_t destHeight, int32_t SrcX, int32_t SrcY, int32_t srcWidth, int32_t srcHeight,
+                             int32_t percent, c32bppDIB* destHostDIB, int32_t grayScale, float LightAdjustment);
 
   // ---- Text drawing (c32bppdib_text.cpp) ------------------------------------------------
   // Draws text with proper alpha: glyph coverage becomes premultiplied ForeColor, then the

@@ -1,81 +1,86 @@
 #include "platform/imagedb/image_database.h"
 
-#include <mdbtools.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <system_error>
+
+#include "platform/imagedb/isolated_run.h"
+#include "platform/imagedb/mdb_engine.h"
 
 namespace imagedb {
 namespace {
 
-constexpr const char* kTable = "tbl_Images";
-constexpr size_t kHeader = 12;             // the stored field of a long value
-constexpr uint32_t kLengthMask = 0x3FFFFFFF;
+using detail::MdbEngine;
 
-void SetError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
+void SetError(std::string* error, const std::string& message) {
+  if (error) *error = message;
 }
 
-bool SameName(const char* a, const char* b) { return g_ascii_strcasecmp(a, b) == 0; }
+// The child's answers travel as length-prefixed pieces.
+void PutBytes(std::string& out, const char* data, size_t size) {
+  const uint64_t n = size;
+  out.append(reinterpret_cast<const char*>(&n), sizeof n);
+  out.append(data, size);
+}
+void PutName(std::string& out, const QString& name) {
+  const QByteArray utf8 = name.toUtf8();
+  PutBytes(out, utf8.data(), static_cast<size_t>(utf8.size()));
+}
+
+class Pieces {
+ public:
+  explicit Pieces(const std::string& s) : s_(s) {}
+  bool Next(std::string_view& piece) {
+    uint64_t n = 0;
+    if (s_.size() - at_ < sizeof n) return false;
+    std::memcpy(&n, s_.data() + at_, sizeof n);
+    at_ += sizeof n;
+    if (n > s_.size() - at_) return false;
+    piece = std::string_view(s_).substr(at_, n);
+    at_ += n;
+    return true;
+  }
+  bool Byte(char& c) {
+    if (at_ >= s_.size()) return false;
+    c = s_[at_++];
+    return true;
+  }
+  bool Done() const { return at_ == s_.size(); }
+
+ private:
+  const std::string& s_;
+  size_t at_ = 0;
+};
+
+QString NameOf(std::string_view piece) { return QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())); }
+std::vector<uint8_t> BytesOf(std::string_view piece) { return std::vector<uint8_t>(piece.begin(), piece.end()); }
+
+// Opens the file in the child and runs `work` on the open table.
+bool InChild(const std::filesystem::path& path, const std::function<bool(MdbEngine&, std::string&, std::string&)>& work,
+             std::string& out, std::string& error) {
+  return detail::RunIsolated(
+      [&](std::string& result, std::string& message) {
+        MdbEngine engine;
+        return engine.Open(path, message) && work(engine, result, message);
+      },
+      out, error);
+}
 
 }  // namespace
 
+// Files up to this size are read whole when opened, so the lookups that follow (an icon
+// strip asks for every row) cost no further child process.
+uintmax_t g_readWholeUpTo = 16u << 20;
+
+struct CachedRow {
+  bool ok = false;
+  std::vector<uint8_t> bytes;  // the picture, or the message why it cannot be read
+};
+
 struct ImageDatabase::State {
-  MdbHandle* mdb = nullptr;
-  MdbTableDef* table = nullptr;
   std::filesystem::path path;
-  int nameColumn = 0, fileColumn = 0;  // 1-based, as the binding counts
-  std::vector<char> nameBuffer = std::vector<char>(MDB_BIND_SIZE + 1);
-  std::vector<char> fileBuffer = std::vector<char>(MDB_BIND_SIZE + 1);
-  int nameLength = 0, fileLength = 0;
-
-  ~State() {
-    if (table) mdb_free_tabledef(table);
-    if (mdb) mdb_close(mdb);
-  }
-
-  std::string Where() const { return path.filename().string(); }
-
-  // Calls visit(name) for each row in order until it returns false.
-  bool Scan(const std::function<bool(const QString&)>& visit, std::string* error) {
-    if (!table) {
-      SetError(error, "no database is open");
-      return false;
-    }
-    mdb_rewind_table(table);
-    while (mdb_fetch_row(table)) {
-      const int n = std::max(0, std::min<int>(nameLength, MDB_BIND_SIZE));
-      if (!visit(QString::fromUtf8(nameBuffer.data(), n))) break;
-    }
-    return true;
-  }
-
-  // The picture of the row just fetched.
-  bool ReadPicture(std::vector<uint8_t>& bytes, std::string* error) {
-    bytes.clear();
-    if (fileLength <= 0) return true;  // a null field holds no picture
-    if (static_cast<size_t>(fileLength) < kHeader) {
-      SetError(error, Where() + ": a picture field is damaged");
-      return false;
-    }
-    uint8_t header[kHeader];
-    std::memcpy(header, fileBuffer.data(), kHeader);
-    const uint32_t declared = (header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24) & kLengthMask;
-    MdbColumn* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, fileColumn - 1));
-    size_t size = 0;
-    void* data = mdb_ole_read_full(mdb, col, &size);
-    if (data) bytes.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    std::free(data);
-    if (bytes.size() != declared) {
-      SetError(error, Where() + ": a picture is cut short (" + std::to_string(bytes.size()) + " of " +
-                          std::to_string(declared) + " bytes)");
-      bytes.clear();
-      return false;
-    }
-    return true;
-  }
+  std::vector<QString> names;  // read when the file was opened
+  std::vector<CachedRow> rows;  // every picture too, for a small file
+  bool cached = false;
 };
 
 ImageDatabase::ImageDatabase() = default;
@@ -88,57 +93,63 @@ bool ImageDatabase::Open(const std::filesystem::path& path, std::string* error) 
     SetError(error, "database not found: " + path.string());
     return false;
   }
+  const bool whole = std::filesystem::file_size(path, ec) <= g_readWholeUpTo;
+  std::string out, message;
+  const bool ok = InChild(
+      path,
+      [whole](MdbEngine& engine, std::string& result, std::string&) {
+        engine.Scan([&](const QString& name) {
+          PutName(result, name);
+          if (whole) {
+            std::vector<uint8_t> picture;
+            std::string why;
+            const bool read = engine.ReadPicture(picture, why);
+            result.push_back(read ? 1 : 0);
+            if (read) PutBytes(result, reinterpret_cast<const char*>(picture.data()), picture.size());
+            else PutBytes(result, why.data(), why.size());
+          }
+          return true;
+        });
+        return true;
+      },
+      out, message);
   auto state = std::make_unique<State>();
   state->path = path;
-  state->mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
-  if (!state->mdb) {
-    SetError(error, "not a readable database: " + path.string());
+  state->cached = whole;
+  Pieces pieces(out);
+  bool garbage = false;
+  for (std::string_view piece; ok && !garbage && pieces.Next(piece);) {
+    state->names.push_back(NameOf(piece));
+    if (!whole) continue;
+    char flag = 0;
+    std::string_view bytes;
+    garbage = !pieces.Byte(flag) || !pieces.Next(bytes);
+    state->rows.push_back({flag == 1, BytesOf(bytes)});
+  }
+  if (!ok || garbage || !pieces.Done()) {
+    SetError(error, ok ? path.filename().string() + ": the database reader answered garbage" : message);
     return false;
   }
-  if (!mdb_read_catalog(state->mdb, MDB_TABLE)) {
-    SetError(error, state->Where() + ": its catalog cannot be read");
-    return false;
-  }
-  state->table = mdb_read_table_by_name(state->mdb, const_cast<gchar*>(kTable), MDB_TABLE);
-  if (!state->table || !mdb_read_columns(state->table)) {
-    SetError(error, state->Where() + ": no table " + kTable);
-    return false;
-  }
-  for (unsigned i = 0; i < state->table->num_cols; ++i) {
-    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(state->table->columns, i));
-    if (SameName(col->name, "ImageName") && col->col_type == MDB_TEXT) state->nameColumn = static_cast<int>(i) + 1;
-    if (SameName(col->name, "ImageFile") && col->col_type == MDB_OLE) state->fileColumn = static_cast<int>(i) + 1;
-  }
-  if (!state->nameColumn || !state->fileColumn) {
-    SetError(error, state->Where() + ": the table lacks the text field ImageName or the picture field ImageFile");
-    return false;
-  }
-  mdb_bind_column(state->table, state->nameColumn, state->nameBuffer.data(), &state->nameLength);
-  mdb_bind_column(state->table, state->fileColumn, state->fileBuffer.data(), &state->fileLength);
   state_ = std::move(state);
   return true;
 }
 
 void ImageDatabase::Close() { state_.reset(); }
 
+void ImageDatabase::SetReadWholeLimit(uintmax_t bytes) { g_readWholeUpTo = bytes; }
+
 bool ImageDatabase::IsOpen() const { return state_ != nullptr; }
 
 bool ImageDatabase::ListImageNames(std::vector<QString>& names, std::string* error) {
-  std::vector<QString> found;
   if (!state_) {
     SetError(error, "no database is open");
     return false;
   }
-  if (!state_->Scan([&](const QString& n) { return found.push_back(n), true; }, error)) return false;
-  names = std::move(found);
+  names = state_->names;
   return true;
 }
 
-int ImageDatabase::RecordCount() {
-  int count = 0;
-  if (state_) state_->Scan([&](const QString&) { return ++count, true; }, nullptr);
-  return count;
-}
+int ImageDatabase::RecordCount() { return state_ ? static_cast<int>(state_->names.size()) : 0; }
 
 Lookup ImageDatabase::FetchImage(const QString& name, std::vector<uint8_t>& bytes, std::string* error, Match match) {
   bytes.clear();
@@ -147,33 +158,92 @@ Lookup ImageDatabase::FetchImage(const QString& name, std::vector<uint8_t>& byte
     return Lookup::Error;
   }
   const Qt::CaseSensitivity cs = match == Match::Exact ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  Lookup result = Lookup::NotFound;
-  state_->Scan(
-      [&](const QString& n) {
-        if (n.compare(name, cs) != 0) return true;
-        result = state_->ReadPicture(bytes, error) ? Lookup::Found : Lookup::Error;
-        return false;
+  int row = -1;  // the first matching row, known from the names read at opening
+  for (size_t i = 0; i < state_->names.size() && row < 0; ++i)
+    if (state_->names[i].compare(name, cs) == 0) row = static_cast<int>(i);
+  if (row < 0) return Lookup::NotFound;
+  if (state_->cached) {
+    const CachedRow& r = state_->rows[static_cast<size_t>(row)];
+    if (!r.ok) {
+      SetError(error, std::string(r.bytes.begin(), r.bytes.end()));
+      return Lookup::Error;
+    }
+    bytes = r.bytes;
+    return Lookup::Found;
+  }
+  std::string out, message;
+  const bool ok = InChild(
+      state_->path,
+      [row](MdbEngine& engine, std::string& result, std::string& msg) {
+        int i = 0;
+        bool read = false, found = false;
+        engine.Scan([&](const QString&) {
+          if (i++ != row) return true;
+          found = true;
+          std::vector<uint8_t> picture;
+          read = engine.ReadPicture(picture, msg);
+          result.assign(picture.begin(), picture.end());
+          return false;
+        });
+        if (!found) msg = "the database changed while it was read";
+        return found && read;
       },
-      error);
-  return result;
+      out, message);
+  if (!ok) {
+    SetError(error, message);
+    return Lookup::Error;
+  }
+  bytes.assign(out.begin(), out.end());
+  return Lookup::Found;
 }
 
 bool ImageDatabase::ReadAll(std::vector<Row>& rows, std::string* error) {
-  std::vector<Row> all;
-  bool whole = true;
   if (!state_) {
     SetError(error, "no database is open");
     return false;
   }
-  state_->Scan(
-      [&](const QString& n) {
-        Row r{n, {}};
-        if (!state_->ReadPicture(r.bytes, error)) return whole = false;
-        all.push_back(std::move(r));
-        return true;
+  if (state_->cached) {
+    std::vector<Row> all;
+    for (size_t i = 0; i < state_->names.size(); ++i) {
+      const CachedRow& r = state_->rows[i];
+      if (!r.ok) {
+        SetError(error, std::string(r.bytes.begin(), r.bytes.end()));
+        return false;
+      }
+      all.push_back({state_->names[i], r.bytes});
+    }
+    rows = std::move(all);
+    return true;
+  }
+  std::string out, message;
+  const bool ok = InChild(
+      state_->path,
+      [](MdbEngine& engine, std::string& result, std::string& msg) {
+        bool whole = true;
+        engine.Scan([&](const QString& name) {
+          std::vector<uint8_t> picture;
+          if (!engine.ReadPicture(picture, msg)) return whole = false;
+          PutName(result, name);
+          PutBytes(result, reinterpret_cast<const char*>(picture.data()), picture.size());
+          return true;
+        });
+        return whole;
       },
-      error);
-  if (!whole) return false;
+      out, message);
+  if (!ok) {
+    SetError(error, message);
+    return false;
+  }
+  std::vector<Row> all;
+  Pieces pieces(out);
+  for (std::string_view name, bytes; pieces.Next(name);) {
+    if (!pieces.Next(bytes)) break;
+    all.push_back({NameOf(name), BytesOf(bytes)});
+  }
+  if (!pieces.Done()) {
+    SetError(error, state_->path.filename().string() + ": the database reader answered garbage");
+    return false;
+  }
   rows = std::move(all);
   return true;
 }

@@ -2,8 +2,9 @@
 // Read-only access to the picture databases of the data folder: the table "tbl_Images"
 // with its text field "ImageName" and its picture field "ImageFile". Rows are scanned in
 // table order and names compared here; no query text is ever built. A missing or
-// damaged file gives an error value, never a crash, and a picture whose stored bytes do
-// not add up to the length its field declares is refused.
+// damaged file gives an error value, never a crash: the reading runs in a child process,
+// whose crash or hang only fails the read. A picture whose stored bytes do not add up to
+// the length its field declares is refused.
 #include <QString>
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +46,10 @@ class ImageDatabase {
   };
   // Every row with its picture, in table order; false when any row cannot be read whole.
   bool ReadAll(std::vector<Row>& rows, std::string* error = nullptr);
+
+  // Files up to this size (16 MB unless changed) are read whole when opened, larger ones
+  // row by row on demand.
+  static void SetReadWholeLimit(uintmax_t bytes);
 
  private:
   struct State;

@@ -25,9 +25,29 @@ fs::path WriteDb(const std::string& label, const std::vector<jet::ImageRow>& row
   return path;
 }
 
+// Every case runs with small files read whole at opening and with rows read on demand.
+class ImageDatabaseModes : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { ImageDatabase::SetReadWholeLimit(GetParam() ? 16u << 20 : 0); }
+  void TearDown() override { ImageDatabase::SetReadWholeLimit(16u << 20); }
+};
+INSTANTIATE_TEST_SUITE_P(ReadWholeOrOnDemand, ImageDatabaseModes, ::testing::Bool());
+
+// Overwrites the link that leads chain piece `piece` (row 0 of page 5 + piece).
+void SetChainLink(const fs::path& path, int piece, uint32_t link) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  const long page = (5 + piece) * 4096L;
+  f.seekg(page + 14);
+  uint8_t offset[2];
+  f.read(reinterpret_cast<char*>(offset), 2);
+  f.seekp(page + (offset[0] | (offset[1] & 0x1F) << 8));
+  const char bytes[4] = {char(link & 0xFF), char(link >> 8 & 0xFF), char(link >> 16 & 0xFF), char(link >> 24)};
+  f.write(bytes, 4);
+}
+
 }  // namespace
 
-TEST(ImageDatabase, ListsNamesInTableOrderAndFindsByName) {
+TEST_P(ImageDatabaseModes, ListsNamesInTableOrderAndFindsByName) {
   const fs::path path = WriteDb("names", {{u"Rose.jpg", Pattern(100, 1)},
                                           {u"beach.JPG", Pattern(5000, 2)},
                                           {u"Café €.jpg", Pattern(3, 3)},
@@ -80,7 +100,7 @@ TEST(ImageDatabase, MissingOrForeignFilesAreErrors) {
   EXPECT_EQ(closed.FetchImage("a", bytes), Lookup::Error);
 }
 
-TEST(ImageDatabase, BrokenChainIsRefused) {
+TEST_P(ImageDatabaseModes, BrokenChainIsRefused) {
   // A picture of three chain pieces; cutting the link of the first piece leaves a value
   // that libmdb would return short.
   const size_t size = 3 * 4076 - 10;
@@ -88,16 +108,8 @@ TEST(ImageDatabase, BrokenChainIsRefused) {
   std::vector<uint8_t> bytes;
   ASSERT_EQ(imagedb::FetchImage(path, "big.jpg", bytes), Lookup::Found);
   ASSERT_EQ(bytes.size(), size);
-  {
-    // Long values start on page 5; the first piece is row 0 there and begins with its link.
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekg(5 * 4096 + 14);
-    uint8_t offset[2];
-    f.read(reinterpret_cast<char*>(offset), 2);
-    f.seekp(5 * 4096 + (offset[0] | (offset[1] & 0x1F) << 8));
-    const char zero[4] = {0, 0, 0, 0};
-    f.write(zero, 4);
-  }
+  // Long values start on page 5; the first piece is row 0 there and begins with its link.
+  SetChainLink(path, 0, 0);
   std::string error;
   EXPECT_EQ(imagedb::FetchImage(path, "big.jpg", bytes, &error), Lookup::Error);
   EXPECT_TRUE(bytes.empty());
@@ -107,4 +119,22 @@ TEST(ImageDatabase, BrokenChainIsRefused) {
   ASSERT_TRUE(db.Open(path));
   std::vector<ImageDatabase::Row> rows;
   EXPECT_FALSE(db.ReadAll(rows));
+}
+
+TEST_P(ImageDatabaseModes, ChainThatLoopsIsRefused) {
+  const fs::path path = WriteDb("loop", {{u"big.jpg", Pattern(3 * 4076, 5)}, {u"small.jpg", Pattern(30, 2)}});
+  SetChainLink(path, 1, 5 << 8);  // the second piece leads back to the first
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_EQ(imagedb::FetchImage(path, "big.jpg", bytes, &error), Lookup::Error);
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(imagedb::FetchImage(path, "small.jpg", bytes), Lookup::Found);
+}
+
+TEST(ImageDatabase, FileThatCrashesTheLibraryIsAnError) {
+  // A damaged catalog on which the database library itself dies.
+  std::vector<QString> names;
+  std::string error;
+  EXPECT_FALSE(imagedb::ListImageNames(qmtest::FixtureDir() / "crashes-libmdb.mdb", names, &error));
+  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
 }

@@ -1,0 +1,268 @@
+// The own drawing path: the blender (work array or image pixels over a device context or
+// a host), the light pass and the mirror pre-pass.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "codecs/mod_parsers.h"
+#include "imaging/c32bppdib.h"
+#include "platform/gdi/gdi.h"
+
+namespace imaging {
+namespace {
+
+// A source or target of 4-byte pixels addressed from the top row.
+struct Grid {
+  uint8_t* bits = nullptr;
+  int32_t width = 0, height = 0;
+  uint8_t* px(int32_t x, int32_t yFromTop) const {
+    return bits + (static_cast<size_t>(height - 1 - yFromTop) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  }
+};
+
+Grid GridOf(const c32bppDIB& d) { return Grid{d.BitsPointer(), d.Width(), d.Height()}; }
+Grid GridOf(WorkArray& w) { return Grid{w.bytes.data(), w.width, w.height}; }
+
+enum class Case { ColourFull, ColourFaded, GreyFull, GreyFaded };
+
+// One destination byte of the blend table; a result above 255 leaves the byte unchanged.
+inline void Store(uint8_t& d, uint32_t v) {
+  if (v <= 255) d = static_cast<uint8_t>(v);
+}
+
+template <Case C, bool HostAlpha>
+void BlendRow(const uint8_t* src, uint8_t* const* dst, int32_t width, uint32_t O, float wB, float wG, float wR) {
+  for (int32_t x = 0; x < width; ++x, src += 4) {
+    const uint32_t a = src[3];
+    uint8_t* d = dst[x];
+    if (a == 0 || !d) continue;
+    uint32_t c0 = src[0], c1 = src[1], c2 = src[2];
+    if constexpr (C == Case::GreyFull || C == Case::GreyFaded) {
+      const double g = std::nearbyint(static_cast<double>(src[0]) * wB + static_cast<double>(src[1]) * wG +
+                                      static_cast<double>(src[2]) * wR);
+      const uint32_t gi = static_cast<uint32_t>(g);
+      if (a == 255 && C == Case::GreyFull) c0 = c1 = c2 = gi;
+      else c0 = c1 = c2 = gi & 255;
+    }
+    if constexpr (C == Case::ColourFull || C == Case::GreyFull) {
+      if (a == 255) {
+        Store(d[0], c0); Store(d[1], c1); Store(d[2], c2);
+        if constexpr (HostAlpha) d[3] = 255;
+      } else {
+        const uint32_t inv = 255 - a;
+        Store(d[0], d[0] * inv / 255 + c0);
+        Store(d[1], d[1] * inv / 255 + c1);
+        Store(d[2], d[2] * inv / 255 + c2);
+        if constexpr (HostAlpha) Store(d[3], d[3] * inv / 255 + a);
+      }
+    } else {
+      const uint32_t k = 255 - a * O / 255;
+      Store(d[0], (d[0] * k + c0 * O) / 255);
+      Store(d[1], (d[1] * k + c1 * O) / 255);
+      Store(d[2], (d[2] * k + c2 * O) / 255);
+      if constexpr (HostAlpha) Store(d[3], (d[3] * k + a * O) / 255);
+    }
+  }
+}
+
+}  // namespace
+
+bool c32bppDIB::BlendToTarget(gdi::HDC destinationDC, WorkArray& work, int32_t SrcX, int32_t SrcY, int32_t destX,
+                              int32_t destY, int32_t destWidth, int32_t destHeight, int32_t opacity,
+                              c32bppDIB* destHostDIB, int32_t grayScale, float LightAdjustment) {
+  // 1. The source.
+  Grid source;
+  int32_t col0 = 0, row0 = 0;  // first source column and row (from the top)
+  if (!work.empty()) {
+    source = GridOf(work);
+    if (destX < 0) { destWidth += destX; col0 = -destX; destX = 0; }
+    if (destY < 0) { destHeight += destY; row0 = -destY; destY = 0; }
+  } else if (LightAdjustment != 0) {
+    if (!handle_) return false;
+    AdjustLightness(this, LightAdjustment, work, SrcX, SrcY, destWidth, destHeight);
+    if (work.empty()) return false;
+    source = GridOf(work);
+  } else {
+    if (!handle_) return false;
+    source = GridOf(*this);
+    if (destX < 0) { SrcX -= destX; destWidth += destX; destX = 0; }
+    if (destY < 0) { SrcY -= destY; destHeight += destY; destY = 0; }
+    col0 = SrcX;
+    row0 = SrcY;
+  }
+  // Reads stay inside the source whatever the caller passed.
+  if (col0 < 0 || row0 < 0) { work.clear(); return false; }
+  destWidth = std::min<int64_t>(destWidth, int64_t{source.width} - col0);
+  destHeight = std::min<int64_t>(destHeight, int64_t{source.height} - row0);
+  // 2. Host limits.
+  if (destHostDIB) {
+    destWidth = std::min(destWidth, destHostDIB->Width());
+    destHeight = std::min(destHeight, destHostDIB->Height());
+  }
+  // 3.
+  if (destWidth < 1 || destHeight < 1) { work.clear(); return false; }
+
+  // 4. The destination.
+  gdi::HBITMAP temp = 0;
+  uint8_t* tempBits = nullptr;
+  size_t tempStride = 0;
+  gdi::BITMAPINFO header;
+  Grid host;
+  if (!destHostDIB) {
+    header.bmiHeader.biWidth = destWidth;
+    header.bmiHeader.biHeight = destHeight;
+    header.bmiHeader.biBitCount = 24;
+    const gdi::HDC screen = gdi::GetDC(0);
+    const gdi::HDC mem = gdi::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    if (mem) temp = gdi::CreateDIBSection(screen, &header, gdi::DIB_RGB_COLORS, &bits, 0, 0);
+    gdi::ReleaseDC(0, screen);
+    if (!mem || !temp) {
+      if (mem) gdi::DeleteDC(mem);
+      work.clear();
+      return false;
+    }
+    const gdi::HGDIOBJ old = gdi::SelectObject(mem, temp);
+    gdi::BitBlt(mem, 0, 0, destWidth, destHeight, destinationDC, destX, destY, gdi::SRCCOPY);
+    gdi::SelectObject(mem, old);
+    gdi::DeleteDC(mem);
+    tempBits = static_cast<uint8_t*>(bits);
+    tempStride = static_cast<size_t>(*codecs::ByteAlignOnWord(24, destWidth));
+  } else {
+    host = GridOf(*destHostDIB);
+    if (!host.bits) { work.clear(); return false; }
+  }
+
+  // 5. Weights.
+  float wB = 1, wG = 1, wR = 1;
+  const bool grey = grayScale != -1;
+  if (grey) {
+    const codecs::GrayWeights w = codecs::GetGrayScaleWeights(grayScale);
+    wB = w.blue; wG = w.green; wR = w.red;
+  }
+  const uint32_t O = static_cast<uint32_t>(std::clamp(opacity, 0, 255));
+  // 6. Rows from the top; the formula is chosen once per call, destination pixels per row.
+  std::vector<uint8_t*> targets(static_cast<size_t>(destWidth));
+  std::vector<uint8_t> dcPixels(destHostDIB ? 0 : static_cast<size_t>(destWidth) * 4);
+  for (int32_t y = 0; y < destHeight; ++y) {
+    const uint8_t* src = source.px(col0, row0 + y);
+    uint8_t* dcRow = nullptr;
+    if (destHostDIB) {
+      const int32_t hy = destY + y;
+      for (int32_t x = 0; x < destWidth; ++x) {
+        const int32_t hx = destX + x;
+        targets[x] = hy >= 0 && hy < host.height && hx >= 0 && hx < host.width ? host.px(hx, hy) : nullptr;
+      }
+    } else {
+      // 3-byte pixels of the temporary section, widened to 4 for the shared loop.
+      dcRow = tempBits + static_cast<size_t>(destHeight - 1 - y) * tempStride;
+      for (int32_t x = 0; x < destWidth; ++x) {
+        std::memcpy(&dcPixels[4 * static_cast<size_t>(x)], dcRow + 3 * static_cast<size_t>(x), 3);
+        dcPixels[4 * static_cast<size_t>(x) + 3] = 255;
+        targets[x] = &dcPixels[4 * static_cast<size_t>(x)];
+      }
+    }
+    uint8_t* const* t = targets.data();
+    if (destHostDIB) {
+      if (!grey) (O == 255 ? BlendRow<Case::ColourFull, true> : BlendRow<Case::ColourFaded, true>)(src, t, destWidth, O, wB, wG, wR);
+      else (O == 255 ? BlendRow<Case::GreyFull, true> : BlendRow<Case::GreyFaded, true>)(src, t, destWidth, O, wB, wG, wR);
+    } else {
+      if (!grey) (O == 255 ? BlendRow<Case::ColourFull, false> : BlendRow<Case::ColourFaded, false>)(src, t, destWidth, O, wB, wG, wR);
+      else (O == 255 ? BlendRow<Case::GreyFull, false> : BlendRow<Case::GreyFaded, false>)(src, t, destWidth, O, wB, wG, wR);
+      for (int32_t x = 0; x < destWidth; ++x) std::memcpy(dcRow + 3 * static_cast<size_t>(x), &dcPixels[4 * static_cast<size_t>(x)], 3);
+    }
+  }
+  // 7. Finish.
+  work.clear();
+  if (!destHostDIB) {
+    gdi::SetDIBitsToDevice(destinationDC, destX, destY, destWidth, destHeight, 0, 0, 0, destHeight, tempBits, &header,
+                           gdi::DIB_RGB_COLORS);
+    gdi::DeleteObject(temp);
+  }
+  return true;
+}
+
+void c32bppDIB::AdjustLightness(const c32bppDIB* source, float LightAdjustment, WorkArray& work, int32_t& SrcX,
+                                int32_t& SrcY, int32_t width, int32_t height) const {
+  if (LightAdjustment == 0 || (source && !source->Handle())) return;
+  Grid from, to;
+  if (source) {
+    if (!work.allocate(width, height)) return;
+    from = GridOf(*source);
+    to = GridOf(work);
+  } else {
+    if (work.empty()) return;
+    from = to = GridOf(work);
+    width = std::min(width, work.width);
+    height = std::min(height, work.height);
+  }
+  const float f = static_cast<float>(static_cast<double>(LightAdjustment) / 100.0 * 255.0);
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t sy = SrcY + y;
+    if (sy < 0 || sy >= from.height) continue;
+    uint8_t* t = to.px(0, y);
+    for (int32_t x = 0; x < width; ++x, t += 4) {
+      const int32_t sx = SrcX + x;
+      if (sx < 0 || sx >= from.width) continue;
+      const uint8_t* s = from.px(sx, sy);
+      const int32_t a = s[3];
+      if (a == 0) continue;
+      const int32_t step = static_cast<int32_t>(std::nearbyint(static_cast<double>(f) * a)) / 255;
+      for (int k = 0; k < 3; ++k) {
+        const int32_t v = s[k] + step;
+        t[k] = static_cast<uint8_t>(f > 0 ? (v > a ? a : v) : (v < 0 ? 0 : v));
+      }
+      t[3] = static_cast<uint8_t>(a);
+    }
+  }
+  SrcX = 0;
+  SrcY = 0;
+}
+
+bool c32bppDIB::MirrorToArray(int32_t& SrcX, int32_t& SrcY, int32_t srcWidth, int32_t srcHeight,
+                              int32_t& destWidth, int32_t& destHeight, WorkArray& work, c32bppDIB* destDIB,
+                              float& LightAdjustment) const {
+  if (destWidth > 0 && destHeight > 0) return false;
+  const Grid from = GridOf(*this);
+  const int32_t W = width_, H = height_, x0 = SrcX, y0 = SrcY, w = srcWidth, h = srcHeight;
+  Grid to;
+  bool copy = w > 0 && h > 0 && handle_;
+  if (copy) {
+    if (destDIB) {
+      // The destination must be exactly w x h: nothing is written outside its memory.
+      if (destDIB->Width() != w || destDIB->Height() != h || !destDIB->Handle()) return false;
+      to = GridOf(*destDIB);
+    } else {
+      copy = work.allocate(w, h);
+      to = GridOf(work);
+    }
+  }
+  if (copy) {
+    const bool vertical = destHeight < 0 && destWidth > 0;
+    const bool both = destHeight < 0 && destWidth <= 0;
+    for (int32_t v = 0; v < h; ++v) {
+      const int32_t sy = destHeight >= 0 ? y0 + v : H - 1 - y0 - v;
+      if (sy < 0 || sy >= H) continue;
+      if (vertical && x0 >= 0 && x0 + w <= W) {
+        std::memcpy(to.px(0, v), from.px(x0, sy), static_cast<size_t>(w) * 4);
+        continue;
+      }
+      for (int32_t u = 0; u < w; ++u) {
+        const int32_t sx = vertical ? x0 + u : both ? W - 1 - x0 - u : x0 + w - 1 - u;
+        if (sx < 0 || sx >= W) continue;
+        std::memcpy(to.px(u, v), from.px(sx, sy), 4);
+      }
+    }
+  }
+  SrcX = SrcY = 0;
+  destWidth = std::abs(destWidth);
+  destHeight = std::abs(destHeight);
+  if (LightAdjustment != 0 && !destDIB) {
+    int32_t zx = 0, zy = 0;
+    AdjustLightness(nullptr, LightAdjustment, work, zx, zy, w, h);
+    LightAdjustment = 0;
+  }
+  return true;
+}
+
+}  // namespace imaging

@@ -1,0 +1,196 @@
+// Scaling and rotation: the fitting size, resampling into a work array or another image,
+// and the own rotation by inverse mapping.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "imaging/c32bppdib.h"
+#include "imaging/c_gdiplus.h"
+
+namespace imaging {
+namespace {
+
+// Bottom-up pixels: (x, row) with row 0 the bottom row.
+struct Pixels {
+  const uint8_t* bits = nullptr;
+  int32_t width = 0, height = 0;
+  const uint8_t* at(int32_t x, int32_t row) const {
+    return bits + (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  }
+};
+
+// Bilinear sample at (x, y) over a rectangle with last column R and top row T.
+inline void Bilinear(const Pixels& s, double x, double y, int32_t R, int32_t T, uint8_t out[4]) {
+  const double fxi = std::floor(x), fyi = std::floor(y);
+  const int32_t xi = static_cast<int32_t>(fxi), yi = static_cast<int32_t>(fyi);
+  const double fx = x - fxi, fy = y - fyi;
+  double h[2] = {1.0, 0.0}, v[2] = {1.0, 0.0};
+  if (xi < R) { h[0] = 1.0 - fx; h[1] = fx; }
+  if (yi < T) { v[0] = 1.0 - fy; v[1] = fy; }
+  double sum[4] = {0, 0, 0, 0};
+  for (int r = 0; r < 2; ++r) {
+    if (v[r] == 0) continue;
+    for (int c = 0; c < 2; ++c) {
+      if (h[c] == 0) continue;
+      const uint8_t* p = s.at(xi + c, yi + r);
+      const double f = h[c] * v[r];
+      for (int k = 0; k < 4; ++k) sum[k] += p[k] * f;
+    }
+  }
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(std::floor(sum[k]));
+}
+
+}  // namespace
+
+void c32bppDIB::ScaleImage(int32_t destWidth, int32_t destHeight, int32_t& newWidth, int32_t& newHeight,
+                           int32_t ScaleMode) const {
+  if (!handle_) return;
+  if (ScaleMode == 2) {
+    newWidth = destWidth;
+    newHeight = destHeight;
+    return;
+  }
+  if (ScaleMode != 0 && ScaleMode != 1) {
+    newWidth = width_;
+    newHeight = height_;
+    return;
+  }
+  float xRatio = static_cast<float>(static_cast<double>(destWidth) / width_);
+  float yRatio = static_cast<float>(static_cast<double>(destHeight) / height_);
+  if (ScaleMode == 1 && xRatio > 1 && yRatio > 1) xRatio = yRatio = 1;
+  const float scale = yRatio < xRatio ? yRatio : xRatio;
+  newWidth = static_cast<int32_t>(std::floor(static_cast<double>(scale) * width_));
+  newHeight = static_cast<int32_t>(std::floor(static_cast<double>(scale) * height_));
+}
+
+bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB* destDIB, int32_t SrcX,
+                             int32_t SrcY, int32_t srcWidth, int32_t srcHeight, int32_t destX, int32_t destY,
+                             int32_t& destWidth, int32_t& destHeight, float& LightAdjustment) const {
+  if (srcWidth == 0) srcWidth = width_;
+  if (srcHeight == 0) srcHeight = height_;
+  if (srcWidth < 1 || srcHeight < 1) return false;
+  int32_t outW, outH, offX = 0, offY = 0;
+  double xRatio, yRatio;
+  if (!destDIB) {
+    outW = std::abs(destWidth);
+    outH = std::abs(destHeight);
+    if (outW < 1 || outH < 1) return false;
+    xRatio = static_cast<double>(srcWidth) / outW;
+    yRatio = static_cast<double>(srcHeight) / outH;
+    if (destX < 0) { outW += destX; offX = -destX; }
+    if (destY < 0) outH += destY;
+  } else {
+    outW = destDIB->Width();
+    outH = destDIB->Height();
+    if (outW < 1 || outH < 1) return false;
+    xRatio = static_cast<double>(srcWidth) / outW;
+    yRatio = static_cast<double>(srcHeight) / outH;
+    offX = destX;
+    offY = destY;
+  }
+  if (outW < 1 || outH < 1) return false;
+  // The source: a work array when it holds data, else the image's own pixels.
+  Pixels src = srcArray.empty() ? Pixels{bits_, width_, height_} : Pixels{srcArray.bytes.data(), srcArray.width, srcArray.height};
+  if (!src.bits) return false;
+  const int32_t srcYb = src.height - srcHeight - SrcY;
+  if (SrcX < 0 || srcYb < 0 || SrcX + int64_t{srcWidth} > src.width) return false;
+  // The target.
+  uint8_t* target;
+  if (destDIB) {
+    target = destDIB->BitsPointer();
+    if (!target) return false;
+  } else {
+    if (!outArray.allocate(outW, outH)) return false;
+    target = outArray.bytes.data();
+  }
+  const int32_t R = SrcX + srcWidth - 1, T = srcYb + srcHeight - 1;
+  std::vector<double> xs(static_cast<size_t>(outW));
+  std::vector<int32_t> xOffsets(static_cast<size_t>(outW));
+  for (int32_t i = 0; i < outW; ++i) {
+    xs[i] = (i + offX) * xRatio + SrcX;
+    xOffsets[i] = std::clamp(static_cast<int32_t>(std::floor(xs[i])), SrcX, R) * 4;
+  }
+  for (int32_t j = outH - 1; j >= 0; --j) {
+    uint8_t* out = target + static_cast<size_t>(j) * static_cast<size_t>(outW) * 4;
+    if (!highQuality_) {
+      const int32_t row = std::clamp(static_cast<int32_t>(std::floor((j + offY) * yRatio)) + srcYb, srcYb, T);
+      const uint8_t* in = src.at(0, row);
+      for (int32_t i = 0; i < outW; ++i) std::memcpy(out + 4 * i, in + xOffsets[i], 4);
+    } else {
+      const double y = std::min<double>((j + offY) * yRatio + srcYb, T);
+      for (int32_t i = 0; i < outW; ++i) Bilinear(src, std::min<double>(xs[i], R), y, R, T, out + 4 * i);
+    }
+  }
+  destWidth = outW;
+  destHeight = outH;
+  srcArray.clear();
+  if (LightAdjustment != 0 && !destDIB) {
+    int32_t zx = 0, zy = 0;
+    AdjustLightness(nullptr, LightAdjustment, outArray, zx, zy, outW, outH);
+    LightAdjustment = 0;
+  }
+  return true;
+}
+
+bool c32bppDIB::RenderRotated(gdi::HDC destinationDC, float Angle, int32_t destX, int32_t destY, int32_t destWidth,
+                              int32_t destHeight, int32_t SrcX, int32_t SrcY, int32_t srcWidth, int32_t srcHeight,
+                              int32_t Opacity, c32bppDIB* destHostDIB, int32_t grayScale, float LightAdjustment) {
+  if (isGDIplusEnabled()) {
+    std::unique_ptr<cGDIPlus> scratch;
+    cGDIPlus* bridge = BridgeForCall(scratch, false);
+    if (bridge->RenderDIB(*this, destinationDC, Angle, Opacity, destX, destY, destWidth, destHeight, SrcX, SrcY,
+                          srcWidth, srcHeight, highQuality_, grayScale, gdiToken_, LightAdjustment))
+      return true;
+  }
+  if (srcWidth < 1 || srcHeight < 1 || !handle_) return false;
+  // Source preparation: mirrored, or lightened, into a work array; else the own pixels.
+  WorkArray prepared;
+  if (!MirrorToArray(SrcX, SrcY, srcWidth, srcHeight, destWidth, destHeight, prepared, nullptr, LightAdjustment) &&
+      LightAdjustment != 0) {
+    AdjustLightness(this, LightAdjustment, prepared, SrcX, SrcY, srcWidth, srcHeight);
+  }
+  const Pixels src = prepared.empty() ? Pixels{bits_, width_, height_}
+                                      : Pixels{prepared.bytes.data(), prepared.width, prepared.height};
+  if (!prepared.empty() && (prepared.width != srcWidth || prepared.height != srcHeight)) return false;
+  const double xScale = static_cast<double>(destWidth) / srcWidth;
+  const double yScale = static_cast<double>(destHeight) / srcHeight;
+  if (xScale == 0 || yScale == 0) return false;
+  const double r = std::fmod(std::nearbyint(static_cast<double>(Angle)), 360.0);
+  const double pi = 4.0 * std::atan(1.0);
+  const double theta = -r * pi / 180.0;
+  // The square work area, 64-bit so that large destinations cannot overflow.
+  const int64_t sq = int64_t{destWidth} * destWidth + int64_t{destHeight} * destHeight;
+  const int64_t n64 = static_cast<int64_t>(std::nearbyint(std::sqrt(static_cast<double>(sq))));
+  if (n64 < 1 || n64 > INT32_MAX) return false;
+  const int32_t N = static_cast<int32_t>(n64);
+  WorkArray square;
+  if (!square.allocate(N, N)) return false;
+  const int32_t srcYb = src.height - srcHeight - SrcY;
+  if (SrcX < 0 || srcYb < 0 || SrcX + int64_t{srcWidth} > src.width) return false;
+  const int32_t right = SrcX + srcWidth, top = srcYb + srcHeight;
+  const int32_t cx = srcWidth / 2 + SrcX, cy = srcHeight / 2 + srcYb;
+  const int32_t ox = (N - srcWidth) / 2 - SrcX, oy = (N - srcHeight) / 2 - srcYb;
+  const double cosT = std::cos(theta), sinT = std::sin(theta);
+  const double dxStep = cosT / xScale, dyStep = sinT / yScale;
+  for (int32_t row = 0; row < N; ++row) {
+    const double v = row - oy - cy;
+    const double u0 = 0 - ox - cx;
+    double x = cx + u0 * cosT / xScale + v * sinT / xScale;
+    double y = cy + v * cosT / yScale - u0 * sinT / yScale;
+    uint8_t* out = square.bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(N) * 4;
+    for (int32_t c = 0; c < N; ++c, x += dxStep, y -= dyStep) {
+      if (x < SrcX || x >= right || y < srcYb || y >= top) continue;
+      if (!highQuality_) {
+        std::memcpy(out + 4 * static_cast<size_t>(c), src.at(static_cast<int32_t>(std::floor(x)), static_cast<int32_t>(std::floor(y))), 4);
+      } else {
+        Bilinear(src, x, y, right - 1, top - 1, out + 4 * static_cast<size_t>(c));
+      }
+    }
+  }
+  prepared.clear();
+  const int32_t left = destX + destWidth / 2 - N / 2;
+  const int32_t topY = destY + destHeight / 2 - N / 2;
+  return BlendToTarget(destinationDC, square, 0, 0, left, topY, N, N, Opacity * 255 / 100, destHostDIB, grayScale, 0);
+}
+
+}  // namespace imaging

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "imaging/drawing_fixture.h"
+
+namespace imaging {
+namespace {
+
+using qmtest::Px;
+using Scaling = qmtest::DrawingTest;
+
+TEST_F(Scaling, ScaleImageModes) {
+  struct Row {
+    int32_t w, h, boxW, boxH, mode, expectW, expectH;
+  };
+  const Row rows[] = {
+      {300, 200, 100, 100, 0, 100, 66}, {300, 200, 100, 100, 1, 100, 66}, {300, 200, 100, 100, 2, 100, 100},
+      {300, 200, 100, 100, 3, 300, 200}, {300, 200, 100, 100, -1, 300, 200}, {50, 40, 100, 100, 0, 100, 80},
+      {50, 40, 100, 100, 1, 50, 40},     {50, 200, 100, 100, 0, 25, 100},    {50, 200, 100, 100, 1, 25, 100},
+      {3, 7, 1, 1, 0, 0, 1},             {3, 7, 1, 1, 1, 0, 1},              {3, 3, 5, 100, 0, 4, 4},
+  };
+  for (const Row& r : rows) {
+    c32bppDIB d;
+    d.InitializeDIB(r.w, r.h);
+    int32_t nw = -9, nh = -9;
+    d.ScaleImage(r.boxW, r.boxH, nw, nh, r.mode);
+    EXPECT_EQ(nw, r.expectW) << r.w << "x" << r.h << " mode " << r.mode;
+    EXPECT_EQ(nh, r.expectH) << r.w << "x" << r.h << " mode " << r.mode;
+  }
+  c32bppDIB empty;
+  int32_t nw = 7, nh = 8;
+  empty.ScaleImage(10, 10, nw, nh);
+  EXPECT_EQ(nw, 7);
+}
+
+TEST_F(Scaling, NearestRepeatsPixels) {
+  c32bppDIB d;
+  qmtest::Ramp(d, 2, 1);
+  d.SetHighQualityInterpolation(false);
+  WorkArray out, none;
+  int32_t dw = 4, dh = 1;
+  float light = 0;
+  ASSERT_TRUE(d.ScaleToArray(out, none, nullptr, 0, 0, 2, 1, 0, 0, dw, dh, light));
+  const uint8_t expect[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(out.bytes[4 * i + 2], expect[i]);
+}
+
+TEST_F(Scaling, BilinearColumnOfFourToEight) {
+  c32bppDIB d;
+  d.InitializeDIB(1, 4);
+  // Rows bottom first: R0..R3 with blue 0, 10, 20, 31.
+  const uint8_t blues[4] = {0, 10, 20, 31};
+  for (int r = 0; r < 4; ++r) { d.BitsPointer()[4 * r] = blues[r]; d.BitsPointer()[4 * r + 3] = 255; }
+  d.SetHighQualityInterpolation(true);
+  WorkArray out, none;
+  int32_t dw = 1, dh = 8;
+  float light = 0;
+  ASSERT_TRUE(d.ScaleToArray(out, none, nullptr, 0, 0, 1, 4, 0, 0, dw, dh, light));
+  const uint8_t expect[8] = {0, 5, 10, 15, 20, 25, 31, 31};
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(out.bytes[4 * r], expect[r]) << "row " << r;
+}
+
+TEST_F(Scaling, ClippedOutputAtNegativeOrigins) {
+  c32bppDIB d;
+  qmtest::Ramp(d, 10, 10);
+  d.SetHighQualityInterpolation(false);
+  WorkArray out, none;
+  int32_t dw = 10, dh = 10;
+  float light = 0;
+  ASSERT_TRUE(d.ScaleToArray(out, none, nullptr, 0, 0, 10, 10, -3, 0, dw, dh, light));
+  EXPECT_EQ(dw, 7);
+  EXPECT_EQ(out.bytes[2], 3) << "the first column is destination column 3";
+  dw = 10;
+  dh = 10;
+  ASSERT_TRUE(d.ScaleToArray(out, none, nullptr, 0, 0, 10, 10, 0, -3, dw, dh, light));
+  EXPECT_EQ(dh, 7);
+  EXPECT_EQ(out.bytes[1], 9) << "the bottom rows are kept";
+  dw = 10;
+  light = 20;
+  EXPECT_FALSE(d.ScaleToArray(out, none, nullptr, 0, 0, 10, 10, -10, 0, dw, dh, light));
+  EXPECT_EQ(light, 20) << "untouched on false";
+}
+
+TEST_F(Scaling, OwnRotationAngles) {
+  // A 9 x 9 picture with a 3 x 3 mark left of the centre (columns 0..2, rows 3..5).
+  c32bppDIB d;
+  d.InitializeDIB(9, 9);
+  for (int y = 3; y <= 5; ++y)
+    for (int x = 0; x <= 2; ++x) qmtest::Set(d, x, y, 0, 0, 255, 255);
+  OwnPathOnly(d);
+  d.SetHighQualityInterpolation(false);
+  d.SetAlpha(1);
+  // Centre of the mark after turning, in destination pixels.
+  auto turn = [&](float angle) {
+    c32bppDIB host;
+    host.InitializeDIB(9, 9);
+    EXPECT_TRUE(d.RenderRotated(0, angle, 0, 0, 9, 9, 0, 0, 9, 9, 100, &host, -1, 0));
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x)
+        if (Px(host, x, y)[3]) { sx += x; sy += y; ++n; }
+    EXPECT_GT(n, 0);
+    return std::pair{static_cast<int>(std::lround(sx / n)), static_cast<int>(std::lround(sy / n))};
+  };
+  EXPECT_EQ(turn(0.5f), (std::pair{1, 4})) << "0.5 turns by 0";
+  const auto cw = turn(90);
+  EXPECT_NEAR(cw.first, 4, 1);
+  EXPECT_LE(cw.second, 2) << "clockwise: the left mark goes above the centre";
+  EXPECT_EQ(turn(450), cw);
+  const auto ccw = turn(-90);
+  EXPECT_NEAR(ccw.first, 4, 1);
+  EXPECT_GE(ccw.second, 6) << "a quarter turn counter-clockwise";
+  EXPECT_EQ(turn(1.5f), turn(2.5f)) << "both round to 2";
+}
+
+TEST_F(Scaling, RotationSquareIsCentredAndTransparentAtTheCorners) {
+  c32bppDIB d;
+  d.InitializeDIB(30, 40);
+  qmtest::FillAll(d, 9, 9, 9, 255);
+  d.SetAlpha(0);
+  OwnPathOnly(d);
+  c32bppDIB host;
+  host.InitializeDIB(50, 50);
+  ASSERT_TRUE(d.RenderRotated(0, 45, 10, 5, 30, 40, 0, 0, 30, 40, 100, &host, -1, 0));
+  EXPECT_EQ(Px(host, 25, 25)[3], 255) << "the centre of the destination rectangle";
+  EXPECT_EQ(Px(host, 0, 0)[3], 0);
+  EXPECT_EQ(Px(host, 49, 49)[3], 0);
+}
+
+}  // namespace
+}  // namespace imaging
