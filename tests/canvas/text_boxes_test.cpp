@@ -47,7 +47,8 @@ TEST(TextBoxes, AlignmentPlacesTheGlyphsInTheBox) {
   struct Case {
     int16_t h, v;
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{2, 1}, Case{0, 2}}) {
+  for (const Case& c : {Case{0, 0}, Case{0, 1}, Case{0, 2}, Case{1, 0}, Case{1, 1}, Case{1, 2}, Case{2, 0},
+                        Case{2, 1}, Case{2, 2}}) {
     TextScene s;
     s.b.Sprite().Text.TextAlign = c.h;
     s.b.Sprite().Text.LineAlign = c.v;
