@@ -31,6 +31,8 @@ QString Setting(const char* section, const char* key, const char* def) {
 // ---- Initialize: the application manifest
 
 frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Document::Create()) {
+  Canvas = std::make_unique<canvas::CanvasWindowLink>(*this, *Doc);
+  Canvas->ConnectControls();
   Panels = std::make_unique<panels::PanelServices>(*this);
   Templates = std::make_unique<templates::TemplateServices>(*this);
   ConnectHandlers();
@@ -360,27 +362,11 @@ void frmQMRMain::ApplyLayout(const Layout& L) {
   fraFlag->raise();
 }
 
-// ---- The view, until the canvas's own zoom and scroll take over
+// ---- The view
 
 void frmQMRMain::FitOrFullView(int index) {
-  QImage& view = picDisplay->Image();
-  view.fill(QColor(0x3F, 0x40, 0x41));
+  Canvas->FitOrFullView(index);
   const QImage& pic = picActual->Image();
-  if (pic.isNull() || pic.width() < 1) return;
-  QPainter p(&view);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (index == 1) {
-    p.drawImage(0, 0, pic);
-  } else {
-    const double scale = std::min(double(view.width()) / pic.width(), double(view.height()) / pic.height());
-    const QSizeF size(pic.width() * scale, pic.height() * scale);
-    const QRectF target(QPointF((view.width() - size.width()) / 2, (view.height() - size.height()) / 2), size);
-    p.drawImage(target, pic);
-  }
-  p.end();
-  picDisplay->update();
-  HScroll->SetMax(0);
-  VScroll->SetMax(0);
   lblpicsize->SetCaption(QString::number(pic.width()) + " X " + QString::number(pic.height()));
 }
 
