@@ -298,7 +298,10 @@ void frmQMRMain::ApplyLayout(const Layout& L) {
   // 4 - 11.
   FraShapes->setGeometry(R(L.FraShapes));
   fraCategory->setGeometry(R(L.fraCategory));
-  for (const auto& [i, img] : imgCatList) img->resize(VbRound(L.imgCatListWidthTwips / W.TwipsPerPixelX), img->height());
+  for (const auto& [i, img] : imgCatList) {
+    img->resize(VbRound(L.imgCatListWidthTwips / W.TwipsPerPixelX), img->height());
+    img->setFrameShape(QFrame::NoFrame);
+  }
   for (int s = 0; s < 2; ++s) {
     picFraIconMain[s]->setGeometry(R(L.picFraIconMain));
     picFraIconMain[s]->SetSize(VbRound(L.picFraIconMain.width()), VbRound(L.picFraIconMain.height()));
@@ -442,7 +445,6 @@ void frmQMRMain::InitTranslationTags() {
 }
 
 void frmQMRMain::ApplyLanguage() {
-  auto& W_ = W;
   for (CommandButton* b : LangButtons) b->SetCaption(Caption(toolkit::Tag(b).toInt()));
   for (size_t i = 1; i < LangLabels.size(); ++i) {
     LangLabels[i]->SetCaption(Caption(toolkit::Tag(LangLabels[i]).toInt()));
@@ -453,9 +455,9 @@ void frmQMRMain::ApplyLanguage() {
     const int n = list->ListCount(), selected = list->ListIndex();
     list->Clear();
     for (int k = 1; k <= n; ++k) list->AddItem(Caption(34) + " " + QString::number(k));
-    W_.InCodeChange = true;
+    W.InCodeChange = true;
     list->SetListIndex(selected);
-    W_.InCodeChange = false;
+    W.InCodeChange = false;
   }
   QAction* menu[] = {mnuDeselect, mnuDelete, mnuCopy, mnuPaste, mnuMovetoTop, mnuSendtoback, mnuMoveUp, mnuSendBack, mnucancel};
   for (int i = 0; i < 9; ++i) menu[i]->setText(MenuCaption(common::Phrase(MenuTextNo[i])));
