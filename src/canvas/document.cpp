@@ -145,4 +145,11 @@ std::optional<std::string> CheckStackLimits(const Document& doc) {
   return std::nullopt;
 }
 
+std::optional<std::string> CheckCompositionLimits(const Document& doc) {
+  if (auto fault = CheckStackLimits(doc)) return fault;
+  for (int s = 1; s <= doc.SpriteCount; ++s)
+    if (auto fault = CheckSpriteLimits(doc, s)) return fault;
+  return std::nullopt;
+}
+
 }  // namespace canvas

@@ -101,5 +101,8 @@ std::optional<std::string> CheckSpriteLimits(const Document& doc, int slot);
 // and 200 are never objects), and entries 1..SpriteCount are slots 1..SpriteCount or
 // ZOrderFree.
 std::optional<std::string> CheckStackLimits(const Document& doc);
+// Both checks over a whole composition just read: the counters, the stacking order and
+// every object 1..SpriteCount. A reader refuses the composition when this names a fault.
+std::optional<std::string> CheckCompositionLimits(const Document& doc);
 
 }  // namespace canvas

@@ -31,6 +31,8 @@ QString Setting(const char* section, const char* key, const char* def) {
 // ---- Initialize: the application manifest
 
 frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Document::Create()) {
+  Canvas = std::make_unique<canvas::CanvasWindowLink>(*this, *Doc);
+  Canvas->ConnectControls();
   Panels = std::make_unique<panels::PanelServices>(*this);
   Templates = std::make_unique<templates::TemplateServices>(*this);
   ConnectHandlers();
@@ -296,7 +298,10 @@ void frmQMRMain::ApplyLayout(const Layout& L) {
   // 4 - 11.
   FraShapes->setGeometry(R(L.FraShapes));
   fraCategory->setGeometry(R(L.fraCategory));
-  for (const auto& [i, img] : imgCatList) img->resize(VbRound(L.imgCatListWidthTwips / W.TwipsPerPixelX), img->height());
+  for (const auto& [i, img] : imgCatList) {
+    img->resize(VbRound(L.imgCatListWidthTwips / W.TwipsPerPixelX), img->height());
+    img->setFrameShape(QFrame::NoFrame);
+  }
   for (int s = 0; s < 2; ++s) {
     picFraIconMain[s]->setGeometry(R(L.picFraIconMain));
     picFraIconMain[s]->SetSize(VbRound(L.picFraIconMain.width()), VbRound(L.picFraIconMain.height()));
@@ -360,27 +365,11 @@ void frmQMRMain::ApplyLayout(const Layout& L) {
   fraFlag->raise();
 }
 
-// ---- The view, until the canvas's own zoom and scroll take over
+// ---- The view
 
 void frmQMRMain::FitOrFullView(int index) {
-  QImage& view = picDisplay->Image();
-  view.fill(QColor(0x3F, 0x40, 0x41));
+  Canvas->FitOrFullView(index);
   const QImage& pic = picActual->Image();
-  if (pic.isNull() || pic.width() < 1) return;
-  QPainter p(&view);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (index == 1) {
-    p.drawImage(0, 0, pic);
-  } else {
-    const double scale = std::min(double(view.width()) / pic.width(), double(view.height()) / pic.height());
-    const QSizeF size(pic.width() * scale, pic.height() * scale);
-    const QRectF target(QPointF((view.width() - size.width()) / 2, (view.height() - size.height()) / 2), size);
-    p.drawImage(target, pic);
-  }
-  p.end();
-  picDisplay->update();
-  HScroll->SetMax(0);
-  VScroll->SetMax(0);
   lblpicsize->SetCaption(QString::number(pic.width()) + " X " + QString::number(pic.height()));
 }
 
@@ -456,7 +445,6 @@ void frmQMRMain::InitTranslationTags() {
 }
 
 void frmQMRMain::ApplyLanguage() {
-  auto& W_ = W;
   for (CommandButton* b : LangButtons) b->SetCaption(Caption(toolkit::Tag(b).toInt()));
   for (size_t i = 1; i < LangLabels.size(); ++i) {
     LangLabels[i]->SetCaption(Caption(toolkit::Tag(LangLabels[i]).toInt()));
@@ -467,9 +455,9 @@ void frmQMRMain::ApplyLanguage() {
     const int n = list->ListCount(), selected = list->ListIndex();
     list->Clear();
     for (int k = 1; k <= n; ++k) list->AddItem(Caption(34) + " " + QString::number(k));
-    W_.InCodeChange = true;
+    W.InCodeChange = true;
     list->SetListIndex(selected);
-    W_.InCodeChange = false;
+    W.InCodeChange = false;
   }
   QAction* menu[] = {mnuDeselect, mnuDelete, mnuCopy, mnuPaste, mnuMovetoTop, mnuSendtoback, mnuMoveUp, mnuSendBack, mnucancel};
   for (int i = 0; i < 9; ++i) menu[i]->setText(MenuCaption(common::Phrase(MenuTextNo[i])));

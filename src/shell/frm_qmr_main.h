@@ -11,6 +11,7 @@
 #include "panels/panels_services.h"
 #include "shell/layout.h"
 #include "canvas/document.h"
+#include "canvas/window_link.h"
 #include "templates/templates_services.h"
 
 namespace shell {
@@ -37,6 +38,8 @@ class frmQMRMain : public form::MainForm {
   // The composition (slots, tables, stacking order, header, hidden region pictures,
   // selection and key-colour counters).
   std::unique_ptr<canvas::Document> Doc;
+  // The redraw cycle and the view on this window's picture boxes, bars and zoom controls.
+  std::unique_ptr<canvas::CanvasWindowLink> Canvas;
   std::unique_ptr<panels::PanelServices> Panels;
   std::unique_ptr<templates::TemplateServices> Templates;
 

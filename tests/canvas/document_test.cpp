@@ -153,6 +153,9 @@ TEST(Document, LimitsOfTheTablesAreChecked) {
   EXPECT_TRUE(canvas::CheckStackLimits(*doc));
   doc->ZOrder[1] = ZOrderFree;
   EXPECT_FALSE(canvas::CheckStackLimits(*doc));
+  EXPECT_FALSE(canvas::CheckCompositionLimits(*doc));
+  doc->Sprites[1].PathList[1] = 999;
+  EXPECT_EQ(canvas::CheckCompositionLimits(*doc), "object 1: path number 999 is outside 0..300");
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ TEST_F(RegionPictureScene, FilePicturesAreTurnedByTheirOrientationAndBoxPictures
     int orientation;
     QRgb tl, br;
   };
-  for (const Case& c : {Case{0, A, D}, Case{1, C, B}, Case{4, B, C}, Case{6, C, B}}) {
+  for (const Case& c : {Case{0, A, D}, Case{1, C, B}, Case{2, D, A}, Case{3, B, C}, Case{4, B, C}, Case{5, D, A},
+                        Case{6, C, B}, Case{7, A, D}}) {
     o.Sprite().Pic1Orientation = static_cast<int16_t>(c.orientation);
     const auto report = scene.Compose();
     EXPECT_TRUE(report.UnloadablePictures.empty());
@@ -222,6 +223,42 @@ TEST_F(RegionPictureScene, Region2PathsShareOnePictureSplitByTheirBounds) {
   scene.Compose();
   EXPECT_EQ(scene.Out().pixel(30, 50), A);
   EXPECT_EQ(scene.Out().pixel(170, 50), C);
+}
+
+TEST_F(RegionPictureScene, Region2FilePicturesAreTurnedAndCroppedOverTheFrame) {
+  SaveFile("TempFiles/quad2.png", Quadrants(20));
+  b.emplace(*scene.doc, IntRect{0, 0, 200, 200});
+  auto& sp = b->Sprite();
+  sp.Kind = SpriteRegion2Picture;
+  sp.Region2HasPic = -1;
+  sp.Region2Path = 2;
+  sp.Region2PicPath = 2;
+  PathRecord& p2 = b->Path(2);
+  p2.FillType = FillPicture;
+  p2.InRegion2 = -1;
+  b->Box(2, CurveRectangle, 0, 0, 200, 200);
+  scene.doc->PicFromFile[b->Slot()].Region2 = -1;
+  sp.Pic2File = u"TempFiles/quad2.png";
+  scene.doc->Pic2Frame[b->Slot()] = {0, 0, 100, 100};
+  struct Case {
+    int orientation;
+    QRgb tl, br;
+  };
+  // The whole picture over the frame.
+  sp.Crop2 = {0, 0, 100, 100};
+  for (const Case& c : {Case{0, A, D}, Case{1, C, B}, Case{2, D, A}, Case{3, B, C}, Case{4, B, C}, Case{5, D, A},
+                        Case{6, C, B}, Case{7, A, D}}) {
+    sp.Pic2Orientation = static_cast<int16_t>(c.orientation);
+    scene.Compose();
+    EXPECT_EQ(scene.Out().pixel(20, 20), c.tl) << c.orientation;
+    EXPECT_EQ(scene.Out().pixel(180, 180), c.br) << c.orientation;
+  }
+  // The crop of the bottom-right quarter stretched over the frame.
+  sp.Pic2Orientation = 0;
+  sp.Crop2 = {50, 50, 50, 50};
+  scene.Compose();
+  EXPECT_EQ(scene.Out().pixel(20, 20), D);
+  EXPECT_EQ(scene.Out().pixel(180, 180), D);
 }
 
 TEST_F(RegionPictureScene, AnUnloadablePictureIsSkippedAndTheCompositionFinishes) {

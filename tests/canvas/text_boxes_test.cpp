@@ -47,7 +47,8 @@ TEST(TextBoxes, AlignmentPlacesTheGlyphsInTheBox) {
   struct Case {
     int16_t h, v;
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{2, 1}, Case{0, 2}}) {
+  for (const Case& c : {Case{0, 0}, Case{0, 1}, Case{0, 2}, Case{1, 0}, Case{1, 1}, Case{1, 2}, Case{2, 0},
+                        Case{2, 1}, Case{2, 2}}) {
     TextScene s;
     s.b.Sprite().Text.TextAlign = c.h;
     s.b.Sprite().Text.LineAlign = c.v;
@@ -146,6 +147,17 @@ TEST(TextBoxes, PlaceholderPictureIsDrawnCentredAndClippedToTheTextBox) {
   scene.surfaces.pictemplateclick = Plain(400, 300, 0xFF00FF00);
   scene.Compose();
   EXPECT_EQ(Painted(scene.Out()), QRect(0, 0, 200, 100));
+
+  // Turned with the object about its centre (100, 50): the 93 x 70 picture stands upright.
+  scene.surfaces.pictemplateclick = Plain(40, 30, 0xFF00FF00);
+  sp.Angle = 90;
+  scene.Compose();
+  const QRect turned = Painted(scene.Out());
+  EXPECT_NEAR(turned.width(), 70, 2);
+  EXPECT_NEAR(turned.height(), 93, 2);
+  EXPECT_NEAR(QRectF(turned).center().x(), 100, 2);
+  EXPECT_NEAR(QRectF(turned).center().y(), 50, 2);
+  sp.Angle = 0;
 
   // Once the region holds a picture the placeholder goes.
   sp.Region1HasPic = -1;

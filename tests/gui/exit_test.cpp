@@ -87,6 +87,19 @@ TEST_F(ExitTest, YesThenACancelledSaveAsksAgain) {
   EXPECT_FALSE(std::filesystem::exists(home / "TempFiles"));
 }
 
+TEST_F(ExitTest, YesThenTheSaveCommandsOwnQuestionCancelledAsksAgain) {
+  auto& w = StartEdited();
+  PushPress(0);  // save first: Yes
+  PushPress(2);  // transparent background? Cancel: the Save command ends, nothing saved
+  PushPress(2);  // asked again: Cancel
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.IsLoaded());
+  EXPECT_EQ(MessagesShown(), 3);
+  EXPECT_EQ(MessagesShown("save"), 0);
+  EXPECT_FALSE(Program().NothingToSave);
+  EXPECT_TRUE(Scratch());
+}
+
 TEST_F(ExitTest, YesAndSavedClosesAndLeavesTheScratchFolders) {
   auto& w = StartEdited();
   const auto target = qmtest::MakeTempDir("saved") / "picture.png";

@@ -166,3 +166,39 @@ TEST_F(MessageBox, ScriptedAnswers) {
   dialogs::script::Enable(false);
   dialogs::script::Reset();
 }
+
+TEST_F(MessageBox, PictureLanguageShowsCaptionPictures) {
+  QWidget holder;
+  toolkit::ControlArray<toolkit::ImageBox> pics;
+  for (int i : {10, 56, 58, 61, 84, 106}) {
+    QPixmap p(i == 84 ? 200 : 100, 15);
+    p.fill(QColor(i, i, i));
+    pics.Load(i, new toolkit::ImageBox(&holder))->SetPicture(p);
+  }
+  Program().PictureLanguage = "0";
+  Program().MsgId = 10;  // no picture of its own: only the icon and the button
+  Program().MsgButtons = 0;
+  Program().MsgIcon = 1;
+  frmMsgbox box(&pics);
+  box.Load();
+  EXPECT_FALSE(box.Label1->isVisibleTo(&box));
+  EXPECT_FALSE(box.ImgLang->isVisibleTo(&box));
+  EXPECT_FALSE(box.ImgLangHeader->isVisibleTo(&box));
+  EXPECT_EQ(box.cmd[2]->Caption(), "");
+  EXPECT_FALSE(box.cmd[2]->icon().isNull());
+  EXPECT_TRUE(box.img[0]->HasPicture());
+  box.Unload();
+
+  Program().MsgId = 3;  // header 56, body 84
+  Program().MsgButtons = 3;
+  frmMsgbox two(&pics);
+  two.Load();
+  EXPECT_TRUE(two.ImgLang->isVisibleTo(&two));
+  EXPECT_TRUE(two.ImgLangHeader->isVisibleTo(&two));
+  EXPECT_EQ(two.ImgLang->Picture().toImage(), pics[84]->Picture().toImage());
+  EXPECT_EQ(two.ImgLang->x(), (two.width() - 80 - 200) / 2 + 80);
+  EXPECT_EQ(two.ImgLangHeader->x(), (two.width() - 80 - 100) / 2 + 80);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(two.cmd[i]->Caption(), "") << i;
+  EXPECT_EQ(two.cmd[0]->icon().pixmap(100, 15).toImage().pixel(1, 1), QColor(106, 106, 106).rgb());
+  two.Unload();
+}

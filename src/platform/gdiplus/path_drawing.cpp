@@ -16,8 +16,9 @@ Status FillPath(QPainter& p, const Brush& brush, const GraphicsPath& path) {
 }
 
 Status DrawPath(QPainter& p, const Pen& pen, const GraphicsPath& path) {
-  if (path.IsEmpty() || !(pen.Width() > 0)) return Ok;
-  if (pen.Alignment() != PenAlignmentInset) {
+  if (path.IsEmpty()) return Ok;
+  // The thinnest pen has no inside half: it draws on the outline.
+  if (pen.Alignment() != PenAlignmentInset || !(pen.Width() > 0)) {
     p.strokePath(path.Path(), pen.ToQPen());
     return Ok;
   }

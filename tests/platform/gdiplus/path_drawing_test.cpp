@@ -133,6 +133,34 @@ TEST(Pens, CentredBorderStraddlesTheOutline) {
   EXPECT_EQ(At(img, 57, 100), 0xFFFFFFu);
 }
 
+TEST(Pens, ZeroWidthDrawsTheThinnestLine) {
+  GraphicsPath path;
+  path.AddRectangle(QRect(50, 50, 100, 100));
+  Pen pen(kBlue, 0);
+  pen.SetAlignment(PenAlignmentInset);
+  QImage img = White();
+  QPainter p(&img);
+  DrawPath(p, pen, path);
+  p.end();
+  EXPECT_EQ(At(img, 50, 100), 0x0000FFu);
+  EXPECT_EQ(At(img, 52, 100), 0xFFFFFFu);
+}
+
+TEST(Pens, OpenCurvesAreStrokedThroughTheirEnds) {
+  QImage img = White();
+  QPainter p(&img);
+  const QPoint bez[] = {{10, 100}, {60, 10}, {140, 190}, {190, 100}};
+  DrawBeziers(p, Pen(kRed, 5), bez);
+  const QPoint spline[] = {{10, 20}, {100, 40}, {190, 20}};
+  DrawCurve(p, Pen(kBlue, 5), spline);
+  p.end();
+  EXPECT_EQ(At(img, 11, 100), 0xFF0000u);
+  EXPECT_EQ(At(img, 189, 100), 0xFF0000u);
+  EXPECT_EQ(At(img, 100, 100), 0xFF0000u);  // the middle of a symmetric segment
+  EXPECT_EQ(At(img, 100, 40), 0x0000FFu);   // the spline passes through its inner point
+  EXPECT_EQ(At(img, 100, 30), 0xFFFFFFu);   // and is not closed or filled
+}
+
 TEST(Brushes, LineGradientRunsBetweenItsPointsAndTiles) {
   Brush b;
   ASSERT_EQ(Brush::LineGradient({0, 10}, {0, 110}, kBlack, kWhite, WrapModeTile, &b), Ok);
