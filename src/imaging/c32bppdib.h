@@ -22,6 +22,7 @@
 #include "codecs/png_properties.h"
 #include "platform/gdi/types.h"
 #include "platform/gdiplus/startup.h"
+#include "platform/ole/picture.h"
 
 namespace codecs {
 class cPNGwriter;
@@ -103,7 +104,23 @@ class c32bppDIB : public codecs::Host {
   gdiplus::Token CreateGDIplusToken();
   bool DestroyGDIplusToken(gdiplus::Token token);
 
-  // ---- Loading (declared by the loading members' file) --------------------------------
+  // ---- Loading (c32bppdib_load.cpp) ------------------------------------------------------
+  // Each is true when the object holds an image afterwards. File and buffer sources go
+  // through the format dispatcher: PNG, GIF, ICO/CUR, BMP, GDI+, then TGA. Icon wishes
+  // (iconCx, iconCy, iconBitDepth) choose one entry of a multi-image icon or cursor file.
+  bool LoadPicture_File(const std::string& Filename, int32_t iconCx = 32, int32_t iconCy = 32, bool SaveFormat = false,
+                        int32_t iconBitDepth = 32);
+  bool LoadPicture_Stream(const std::vector<uint8_t>& inStream, int32_t iconCx = 32, int32_t iconCy = 32,
+                          int32_t streamStart = 0, int32_t streamLength = 0, bool SaveFormat = false,
+                          int32_t iconBitDepth = 32);
+  bool LoadPicture_StdPicture(const ole::PicturePtr& Picture);
+  bool LoadPicture_ByHandle(uintptr_t Handle);
+  bool LoadPicture_FromOrignalFormat(int32_t iconCx = 32, int32_t iconCy = 32, int32_t iconBitDepth = 32);
+  // Library-internal: the format dispatcher over an open file (FileHandle not -1) or the
+  // byte range [streamStart, streamStart + streamLength) of inStream.
+  bool LoadPictureEx(intptr_t FileHandle, const std::string& Filename, const std::vector<uint8_t>& inStream,
+                     int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength, bool SaveFormat,
+                     int32_t iconBitDepth);
 
   // ---- Saving and PNG properties (c32bppdib_save.cpp) -----------------------------------
   // File members write through a temporary file that replaces the target only when the
