@@ -1,9 +1,7 @@
 #include "imgconv/imgconv.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 
 #include "codecs/mod_parsers.h"
@@ -19,23 +17,10 @@ constexpr const char* kUsage =
 
 Result Fail(int code, const std::string& message) { return Result{code, message}; }
 
-// Until the image object reads every format itself, the input is decoded by Qt and handed
-// over as premultiplied bottom-up pixels, opaque pictures with alpha kind 0.
-bool LoadInput(const std::string& path, imaging::c32bppDIB& dib) {
-  QImage image;
-  if (!image.load(QString::fromStdString(path))) return false;
-  const bool hasAlpha = image.hasAlphaChannel();
-  image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (!dib.InitializeDIB(image.width(), image.height())) return false;
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(dib.BitsPointer() + static_cast<size_t>(image.height() - 1 - y) * dib.scanWidth(), image.constScanLine(y),
-                static_cast<size_t>(dib.scanWidth()));
-  int32_t kind = codecs::AlphaNone, type = hasAlpha ? 0 : -1;
-  codecs::ValidateAlphaChannel(codecs::MapDIBToArray(dib), true, kind, type);
-  dib.SetAlpha(kind);
-  dib.SetImageType(hasAlpha ? codecs::imgPNG : codecs::imgBitmap);
-  return true;
-}
+// The input is read by content through the image object's own loading, as the program
+// does: PNG, GIF, ICO/CUR, BMP (and what the platform's picture loader decodes), GDI+
+// formats unless --no-gdiplus, and TGA.
+bool LoadInput(const std::string& path, imaging::c32bppDIB& dib) { return dib.LoadPicture_File(path); }
 
 std::string Extension(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
