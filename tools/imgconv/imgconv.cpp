@@ -4,7 +4,6 @@
 #include <cctype>
 #include <filesystem>
 
-#include "codecs/mod_parsers.h"
 #include "imaging/c32bppdib.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/gdiplus/startup.h"
@@ -16,11 +15,6 @@ constexpr const char* kUsage =
     "usage: imgconv INPUT OUTPUT [--quality N] [--no-gdiplus] [--no-zlib] [--key 0xBBGGRR]";
 
 Result Fail(int code, const std::string& message) { return Result{code, message}; }
-
-// The input is read by content through the image object's own loading, as the program
-// does: PNG, GIF, ICO/CUR, BMP (and what the platform's picture loader decodes), GDI+
-// formats unless --no-gdiplus, and TGA.
-bool LoadInput(const std::string& path, imaging::c32bppDIB& dib) { return dib.LoadPicture_File(path); }
 
 std::string Extension(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -81,7 +75,7 @@ Result Run(const std::vector<std::string>& args) {
   }
 
   imaging::c32bppDIB dib;
-  if (!LoadInput(input, dib)) return Fail(1, "imgconv: cannot read a picture from " + input);
+  if (!dib.LoadPicture_File(input)) return Fail(1, "imgconv: cannot read a picture from " + input);
   if (key >= 0) dib.MakeTransparent(static_cast<uint32_t>(key));
 
   bool ok = false;
