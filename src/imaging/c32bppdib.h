@@ -11,6 +11,7 @@
 //   render.cpp, blend.cpp, scale.cpp, pixels.cpp   drawing, blending, scaling, pixel access
 //   c32bppdib_text.cpp, c32bppdib_geometry.cpp, c32bppdib_shadow.cpp   text, geometry, shadows
 #include <any>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -209,9 +210,12 @@ class c32bppDIB : public codecs::Host {
   bool MirrorToArray(int32_t& SrcX, int32_t& SrcY, int32_t srcWidth, int32_t srcHeight, int32_t& destWidth,
                      int32_t& destHeight, WorkArray& work, c32bppDIB* destDIB, float& LightAdjustment) const;
   // Resamples a rectangle into outArray (or destDIB's pixels), nearest or bilinear.
+  // visibleWidth/visibleHeight, the size of the surface drawn on, leave out the columns
+  // right of it and the rows below it: they would not be seen.
   bool ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB* destDIB, int32_t SrcX, int32_t SrcY,
                     int32_t srcWidth, int32_t srcHeight, int32_t destX, int32_t destY, int32_t& destWidth,
-                    int32_t& destHeight, float& LightAdjustment) const;
+                    int32_t& destHeight, float& LightAdjustment, int32_t visibleWidth = INT32_MAX,
+                    int32_t visibleHeight = INT32_MAX) const;
   bool RenderRotated(gdi::HDC destinationDC, float Angle, int32_t destX, int32_t destY, int32_t destWidth,
                      int32_t destHeight, int32_t SrcX, int32_t SrcY, int32_t srcWidth, int32_t srcHeight,
                      int32_t Opacity, c32bppDIB* destHostDIB, int32_t grayScale, float LightAdjustment);
