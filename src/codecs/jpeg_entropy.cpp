@@ -2,6 +2,9 @@
 // tables (T.81 Annex K.2), DHT and SOS segments, the bit writer and block coding.
 #include <algorithm>
 #include <climits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "codecs/jpeg_writer.h"
 
@@ -9,13 +12,26 @@ namespace codecs {
 namespace {
 
 inline int32_t Category(int32_t v) {
-  uint32_t a = static_cast<uint32_t>(v < 0 ? -v : v);
-  int32_t n = 0;
-  while (a) {
-    ++n;
-    a >>= 1;
+  const uint32_t a = static_cast<uint32_t>(v < 0 ? -v : v);
+  return a == 0 ? 0 : 32 - __builtin_clz(a);
+}
+
+// Bit k set when AC coefficient k (1..63) of the block is not zero.
+inline uint64_t NonZeroMask(const int16_t* b) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  uint64_t zeros = 0;
+  for (int32_t k = 0; k < 64; k += 16) {
+    const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)), zero);
+    const __m128i c = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k + 8)), zero);
+    zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, c))) & 0xFFFFu) << k;
   }
-  return n;
+  return ~zeros & ~uint64_t{1};
+#else
+  uint64_t mask = 0;
+  for (int32_t k = 1; k < 64; ++k) mask |= static_cast<uint64_t>(b[k] != 0) << k;
+  return mask;
+#endif
 }
 
 int32_t CeilDiv(int64_t a, int64_t b) { return static_cast<int32_t>((a + b - 1) / b); }
@@ -84,18 +100,16 @@ void cJPGWriter::BuildBlockOrder(const Component& comp, std::array<int32_t, 257>
 void cJPGWriter::CountACSymbols(const Component& comp, std::array<int32_t, 257>& counts) const {
   for (size_t pos = 0; pos + 64 <= comp.coef.size(); pos += 64) {
     const int16_t* b = comp.coef.data() + pos;
-    int32_t run = 0;
-    for (int32_t k = 1; k < 64; ++k) {
-      if (b[k] == 0) {
-        ++run;
-        continue;
-      }
+    int32_t last = 0;  // the previous non-zero position
+    for (uint64_t mask = NonZeroMask(b); mask != 0; mask &= mask - 1) {
+      const int32_t k = __builtin_ctzll(mask);
+      int32_t run = k - last - 1;
       counts[0xF0] += run >> 4;
       run &= 15;
       ++counts[run * 16 + Category(b[k])];
-      run = 0;
+      last = k;
     }
-    if (run > 0) ++counts[0];
+    if (last != 63) ++counts[0];
   }
 }
 
@@ -343,26 +357,25 @@ void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, int32_t d
   const int32_t d = block[0] - predictor;
   predictor = block[0];
   int32_t c = Category(d);
-  PutBits(static_cast<uint32_t>(dc.code[c]), dc.length[c]);
-  if (c) PutBits(static_cast<uint32_t>(d >= 0 ? d : d - 1), c);
-  int32_t run = 0;
-  for (int32_t k = 1; k < 64; ++k) {
-    const int32_t v = block[k];
-    if (v == 0) {
-      ++run;
-      continue;
-    }
+  // A code and its extra bits go out together: the same bits in the same order.
+  PutBits((static_cast<uint32_t>(dc.code[c]) << c) | (static_cast<uint32_t>(d >= 0 ? d : d - 1) & ((1u << c) - 1)),
+          dc.length[c] + c);
+  int32_t last = 0;
+  for (uint64_t mask = NonZeroMask(block); mask != 0; mask &= mask - 1) {
+    const int32_t k = __builtin_ctzll(mask);
+    int32_t run = k - last - 1;
     while (run >= 16) {
       PutBits(static_cast<uint32_t>(ac.code[0xF0]), ac.length[0xF0]);
       run -= 16;
     }
+    const int32_t v = block[k];
     c = Category(v);
     const int32_t s = run * 16 + c;
-    PutBits(static_cast<uint32_t>(ac.code[s]), ac.length[s]);
-    PutBits(static_cast<uint32_t>(v >= 0 ? v : v - 1), c);
-    run = 0;
+    PutBits((static_cast<uint32_t>(ac.code[s]) << c) | (static_cast<uint32_t>(v >= 0 ? v : v - 1) & ((1u << c) - 1)),
+            ac.length[s] + c);
+    last = k;
   }
-  if (run != 0) PutBits(static_cast<uint32_t>(ac.code[0]), ac.length[0]);
+  if (last != 63) PutBits(static_cast<uint32_t>(ac.code[0]), ac.length[0]);
 }
 
 void cJPGWriter::ResetBitWriter() {
