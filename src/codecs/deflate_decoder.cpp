@@ -283,7 +283,7 @@ bool DeflateDecoder::Inflate(uint8_t* out, int64_t outSize, const uint8_t* in, i
         if (start + len > inLength) throw Failure{kStoredPastEnd};
         if (outPos + len > bound) throw Failure{kStoredPastEnd};
         if (outPos + len > outSize) throw Failure{kWritePastOutput};
-        std::memcpy(out + outPos, in + start, len);
+        if (len != 0) std::memcpy(out + outPos, in + start, len);
         outPos += len;
         produced_ = outPos;
         br.Seek(start + len);

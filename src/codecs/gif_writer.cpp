@@ -1,5 +1,7 @@
 #include "codecs/gif_writer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "codecs/mod_parsers.h"
@@ -12,7 +14,8 @@ namespace {
 
 constexpr int32_t kHashSize = 5003;
 constexpr int32_t kTransparentSlot = 0x7FFFFFFF;
-constexpr int32_t kNearestCacheBits = 16;
+constexpr int32_t kCellSize = 16;
+constexpr int32_t kCells = 256 / kCellSize;
 
 int32_t TableBits(int32_t count) {
   if (count > 128) return 8;
@@ -90,8 +93,11 @@ bool cGIFwriter::SaveAsGIF(const Host& cHost, const std::string& Filename, std::
   matrix_.clear();
   matrix_.shrink_to_fit();
   palette_.clear();
-  nearestKeys_.clear();
-  nearestValues_.clear();
+  nearestKnown_.clear();
+  nearestKnown_.shrink_to_fit();
+  nearestValues_.reset();
+  cells_.clear();
+  cellBuilt_.clear();
   bool ok = true;
   if (Filename.empty()) outStream = std::move(out_);
   else ok = WriteFileReplacing(Filename, out_);
@@ -154,8 +160,46 @@ void cGIFwriter::BuildHalftonePalette() {
 }
 
 void cGIFwriter::BuildNearestMatcher() {
-  nearestKeys_.assign(size_t{1} << kNearestCacheBits, -1);
-  nearestValues_.assign(size_t{1} << kNearestCacheBits, 0);
+  // One answer per 24-bit colour, filled as colours are met.
+  nearestValues_.reset(new uint8_t[size_t{1} << 24]);
+  nearestKnown_.assign((size_t{1} << 24) / 64, 0);
+  entries_.clear();
+  const int32_t entries = transparency_ ? count_ - 1 : count_;  // the transparent slot takes no match
+  for (int32_t i = 1; i <= entries; ++i) {
+    const int32_t e = palette_[i];
+    entries_.push_back({e & 0xFF, (e >> 8) & 0xFF, (e >> 16) & 0xFF, i - 1});
+  }
+  cells_.assign(kCells * kCells * kCells, std::vector<Entry>());
+  cellBuilt_.assign(cells_.size(), false);
+}
+
+// The entries that can be nearest to some colour of a cell of the colour cube: those whose
+// least distance to the cell is at most the smallest greatest distance of any entry. The
+// nearest entry, and every entry tied with it, is among them.
+const std::vector<cGIFwriter::Entry>& cGIFwriter::Candidates(int32_t r, int32_t g, int32_t b) {
+  const int32_t cr = r / kCellSize, cg = g / kCellSize, cb = b / kCellSize;
+  const size_t cell = (static_cast<size_t>(cr) * kCells + cg) * kCells + cb;
+  if (cellBuilt_[cell]) return cells_[cell];
+  auto axis = [](int32_t v, int32_t lo, int32_t& least, int32_t& most) {
+    const int32_t hi = lo + kCellSize - 1;
+    least = v < lo ? lo - v : v > hi ? v - hi : 0;
+    most = std::max(std::abs(v - lo), std::abs(v - hi));
+  };
+  int32_t bound = INT32_MAX;
+  std::vector<int32_t> least(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    int32_t lr, mr, lg, mg, lb, mb;
+    axis(entries_[i].r, cr * kCellSize, lr, mr);
+    axis(entries_[i].g, cg * kCellSize, lg, mg);
+    axis(entries_[i].b, cb * kCellSize, lb, mb);
+    least[i] = lr * lr + lg * lg + lb * lb;
+    bound = std::min(bound, mr * mr + mg * mg + mb * mb);
+  }
+  std::vector<Entry>& list = cells_[cell];
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (least[i] <= bound) list.push_back(entries_[i]);
+  cellBuilt_[cell] = true;
+  return list;
 }
 
 int32_t cGIFwriter::PixelToPaletteIndex(int32_t value) {
@@ -164,25 +208,17 @@ int32_t cGIFwriter::PixelToPaletteIndex(int32_t value) {
     bool notFound = false;
     return FindColorIndex(palette_, value, count_, notFound) - 1;
   }
-  // Nearest entry by squared RGB distance, the lowest index on ties; the transparent slot
-  // takes part in no match. Remembered per colour, since pictures repeat their colours.
-  const uint32_t u = static_cast<uint32_t>(value);
-  const size_t slot = ((u * 2654435761u) >> (32 - kNearestCacheBits));
-  if (nearestKeys_[slot] == value) return nearestValues_[slot];
-  const int32_t entries = transparency_ ? count_ - 1 : count_;
+  // Nearest entry by squared RGB distance, the lowest index on ties.
+  const uint32_t slot = static_cast<uint32_t>(value) & 0xFFFFFFu;
+  if (nearestKnown_[slot >> 6] & (uint64_t{1} << (slot & 63))) return nearestValues_[slot];
   const int32_t r = value & 0xFF, g = (value >> 8) & 0xFF, b = (value >> 16) & 0xFF;
   int32_t best = 0, bestDistance = INT32_MAX;
-  for (int32_t i = 1; i <= entries; ++i) {
-    const int32_t e = palette_[i];
-    const int32_t dr = (e & 0xFF) - r, dg = ((e >> 8) & 0xFF) - g, db = ((e >> 16) & 0xFF) - b;
+  for (const Entry& e : Candidates(r, g, b)) {
+    const int32_t dr = e.r - r, dg = e.g - g, db = e.b - b;
     const int32_t d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i - 1;
-      if (d == 0) break;
-    }
+    if (d < bestDistance || (d == bestDistance && e.index < best)) bestDistance = d, best = e.index;
   }
-  nearestKeys_[slot] = value;
+  nearestKnown_[slot >> 6] |= uint64_t{1} << (slot & 63);
   nearestValues_[slot] = static_cast<uint8_t>(best);
   return best;
 }
@@ -201,10 +237,12 @@ void cGIFwriter::EncodeLZW(int32_t bits) {
 
   // Rows from the top of the picture: matrix row Height - 1 first.
   int32_t ent = -1;
+  int32_t lastValue = 0, lastIndex = PixelToPaletteIndex(0);
   for (int32_t y = height_ - 1; y >= 0; --y) {
     const int32_t* row = matrix_.data() + static_cast<size_t>(y) * width_;
     for (int32_t x = 0; x < width_; ++x) {
-      const int32_t c = PixelToPaletteIndex(row[x]);
+      if (row[x] != lastValue) lastValue = row[x], lastIndex = PixelToPaletteIndex(lastValue);
+      const int32_t c = lastIndex;
       if (ent < 0) {
         ent = c;
         continue;

@@ -2,6 +2,7 @@
 // Writing half of the GIF codec: one GIF89a image with a global colour table of at most 256
 // entries, at most one transparent index and LZW-coded data; no interlacing or animation.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,15 @@ class cGIFwriter {
   std::vector<int32_t> palette_;  // entries from 1
   int32_t count_ = 0;
   bool matchNearest_ = false;     // octree or fixed palette: pixels go to the nearest entry
-  std::vector<int32_t> nearestKeys_;
-  std::vector<uint8_t> nearestValues_;
+  struct Entry {
+    int32_t r, g, b, index;
+  };
+  const std::vector<Entry>& Candidates(int32_t r, int32_t g, int32_t b);
+  std::vector<Entry> entries_;
+  std::vector<std::vector<Entry>> cells_;  // candidates per cell of the colour cube
+  std::vector<bool> cellBuilt_;
+  std::vector<uint64_t> nearestKnown_;          // one bit per 24-bit colour
+  std::unique_ptr<uint8_t[]> nearestValues_;   // its entry, where known
 
   uint8_t block_[255] = {};
   int32_t blockPos_ = 1;

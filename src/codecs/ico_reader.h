@@ -26,6 +26,9 @@ class cICOparser {
                       length, icoBitDepth);
   }
 
+  // An icon or cursor handle into the host as 32 bpp with alpha.
+  bool ConvertstdPicTo32bpp(uintptr_t Handle, Host& cHost);
+
   // Directory properties; Index runs from 1 to IconCount.
   int32_t Height(int32_t Index) const;
   int32_t Width(int32_t Index) const;
@@ -37,7 +40,7 @@ class cICOparser {
 
   // Handed on to the PNG reader for PNG entries.
   GdiplusLoadFunc gdiplusLoad;
-  PngZlibFuncs zlib = DefaultPngZlib();
+  std::optional<PngZlibFuncs> zlib;
 
   // The entry chosen by the last load (1-based), for tests.
   int32_t chosen() const { return chosen_; }

@@ -9,13 +9,15 @@ namespace codecs {
 namespace {
 
 inline int32_t Category(int32_t v) {
-  uint32_t a = static_cast<uint32_t>(v < 0 ? -v : v);
-  int32_t n = 0;
-  while (a) {
-    ++n;
-    a >>= 1;
-  }
-  return n;
+  const uint32_t a = static_cast<uint32_t>(v < 0 ? -v : v);
+  return a == 0 ? 0 : 32 - __builtin_clz(a);
+}
+
+// Bit k set when AC coefficient k (1..63) of the block is not zero.
+inline uint64_t NonZeroMask(const int16_t* b) {
+  uint64_t mask = 0;
+  for (int32_t k = 1; k < 64; ++k) mask |= static_cast<uint64_t>(b[k] != 0) << k;
+  return mask;
 }
 
 int32_t CeilDiv(int64_t a, int64_t b) { return static_cast<int32_t>((a + b - 1) / b); }
@@ -84,18 +86,16 @@ void cJPGWriter::BuildBlockOrder(const Component& comp, std::array<int32_t, 257>
 void cJPGWriter::CountACSymbols(const Component& comp, std::array<int32_t, 257>& counts) const {
   for (size_t pos = 0; pos + 64 <= comp.coef.size(); pos += 64) {
     const int16_t* b = comp.coef.data() + pos;
-    int32_t run = 0;
-    for (int32_t k = 1; k < 64; ++k) {
-      if (b[k] == 0) {
-        ++run;
-        continue;
-      }
+    int32_t last = 0;  // the previous non-zero position
+    for (uint64_t mask = NonZeroMask(b); mask != 0; mask &= mask - 1) {
+      const int32_t k = __builtin_ctzll(mask);
+      int32_t run = k - last - 1;
       counts[0xF0] += run >> 4;
       run &= 15;
       ++counts[run * 16 + Category(b[k])];
-      run = 0;
+      last = k;
     }
-    if (run > 0) ++counts[0];
+    if (last != 63) ++counts[0];
   }
 }
 
@@ -343,26 +343,25 @@ void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, int32_t d
   const int32_t d = block[0] - predictor;
   predictor = block[0];
   int32_t c = Category(d);
-  PutBits(static_cast<uint32_t>(dc.code[c]), dc.length[c]);
-  if (c) PutBits(static_cast<uint32_t>(d >= 0 ? d : d - 1), c);
-  int32_t run = 0;
-  for (int32_t k = 1; k < 64; ++k) {
-    const int32_t v = block[k];
-    if (v == 0) {
-      ++run;
-      continue;
-    }
+  // A code and its extra bits go out together: the same bits in the same order.
+  PutBits((static_cast<uint32_t>(dc.code[c]) << c) | (static_cast<uint32_t>(d >= 0 ? d : d - 1) & ((1u << c) - 1)),
+          dc.length[c] + c);
+  int32_t last = 0;
+  for (uint64_t mask = NonZeroMask(block); mask != 0; mask &= mask - 1) {
+    const int32_t k = __builtin_ctzll(mask);
+    int32_t run = k - last - 1;
     while (run >= 16) {
       PutBits(static_cast<uint32_t>(ac.code[0xF0]), ac.length[0xF0]);
       run -= 16;
     }
+    const int32_t v = block[k];
     c = Category(v);
     const int32_t s = run * 16 + c;
-    PutBits(static_cast<uint32_t>(ac.code[s]), ac.length[s]);
-    PutBits(static_cast<uint32_t>(v >= 0 ? v : v - 1), c);
-    run = 0;
+    PutBits((static_cast<uint32_t>(ac.code[s]) << c) | (static_cast<uint32_t>(v >= 0 ? v : v - 1) & ((1u << c) - 1)),
+            ac.length[s] + c);
+    last = k;
   }
-  if (run != 0) PutBits(static_cast<uint32_t>(ac.code[0]), ac.length[0]);
+  if (last != 63) PutBits(static_cast<uint32_t>(ac.code[0]), ac.length[0]);
 }
 
 void cJPGWriter::ResetBitWriter() {

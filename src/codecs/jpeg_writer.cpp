@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "codecs/writer_file.h"
 
@@ -20,10 +23,13 @@ constexpr int16_t kChrominance[64] = {17, 18, 18, 24, 21, 24, 47, 26, 26, 47, 99
 constexpr double kScale[8] = {0.353553390593273, 0.25489778955208,  0.270598050073098, 0.300672443467523,
                               0.353553390593273, 0.449988111568207, 0.653281482438186, 1.28145772387074};
 
-int16_t ToInt16(float v) {
-  const float r = std::nearbyint(v);
-  if (!(r >= -32768.0f && r <= 32767.0f)) throw JpegError(6, "Overflow");
-  return static_cast<int16_t>(r);
+// Nearest integer, halves to even (the conversion's default rounding), as a 16-bit value.
+inline int16_t ToInt16(float v) {
+  if (!(v > -32768.5f && v < 32767.5f)) {
+    const float r = std::nearbyint(v);
+    if (!(r >= -32768.0f && r <= 32767.0f)) throw JpegError(6, "Overflow");
+  }
+  return static_cast<int16_t>(std::nearbyint(v));
 }
 
 }  // namespace
@@ -94,6 +100,7 @@ void cJPGWriter::PrepareQuantDivisors(int32_t selector) {
       if (q < 1 || q > maxEntry) throw JpegError(1, "Bad Quantization Table");
       const long double d = static_cast<long double>(kScale[r]) * kScale[c] / q;
       divisors_[selector][z] = static_cast<float>(d);
+      naturalDivisors_[selector][r * 8 + c] = divisors_[selector][z];
     }
   }
 }
@@ -143,34 +150,33 @@ bool cJPGWriter::SampleImage(const Host& host, uint32_t fill) {
   const uint8_t* bits = host.BitsPointer();
   const int32_t scan = host.scanWidth();
   uint8_t strip[8][24];
+  const bool colour = comps_.size() == 3;
   for (int32_t y = 0; y < roundedH; y += 8) {
     for (int32_t x = 0; x < roundedW; x += 8) {
       ReadStripRGB(bits, scan, x, y, fillBGR, strip);
-      for (Component& comp : comps_) {
-        for (int32_t k = 0; k < 8; ++k) {
-          const uint8_t* p = strip[k];
-          float* out = block_ + k * 8;
-          for (int32_t l = 0; l < 8; ++l, p += 3) {
-            const float b = p[0], g = p[1], r = p[2];
-            float v;
-            switch (comp.id) {
-              case 1: v = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f; break;
-              case 2: v = -0.16874f * r - 0.33126f * g + 0.5f * b; break;
-              default: v = 0.5f * r - 0.41869f * g - 0.08131f * b; break;
-            }
-            out[l] = v;
+      // The three components of a pixel are converted together; each expression is the one
+      // of its component alone.
+      for (int32_t k = 0; k < 8; ++k) {
+        const uint8_t* p = strip[k];
+        for (int32_t l = 0; l < 8; ++l, p += 3) {
+          const float b = p[0], g = p[1], r = p[2];
+          blocks_[0][k * 8 + l] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
+          if (colour) {
+            blocks_[1][k * 8 + l] = -0.16874f * r - 0.33126f * g + 0.5f * b;
+            blocks_[2][k * 8 + l] = 0.5f * r - 0.41869f * g - 0.08131f * b;
           }
         }
-        ForwardDCT();
-        QuantizeBlock(comp, divisors_[comp.tq].data());
+      }
+      for (size_t c = 0; c < comps_.size(); ++c) {
+        ForwardDCT(blocks_[c]);
+        QuantizeBlock(comps_[c], blocks_[c], comps_[c].tq);
       }
     }
   }
   return true;
 }
 
-void cJPGWriter::ForwardDCT() {
-  float* d = block_;
+void cJPGWriter::ForwardDCT(float* d) {
   for (int32_t pass = 0; pass < 2; ++pass) {
     // First down the columns, then along the rows.
     const int32_t step = pass == 0 ? 8 : 1;
@@ -201,12 +207,32 @@ void cJPGWriter::ForwardDCT() {
   }
 }
 
-void cJPGWriter::QuantizeBlock(Component& comp, const float* divisors) {
+void cJPGWriter::QuantizeBlock(Component& comp, const float* block, int32_t selector) {
+  const float* divisors = divisors_[selector].data();
   int16_t* out = comp.coef.data() + comp.writePos;
+#if defined(__SSE2__)
+  // Four products at a time in natural order; the conversion rounds to nearest, halves to
+  // even, as the scalar form does.
+  alignas(16) int32_t q[64];
+  const float* natural = naturalDivisors_[selector];
+  __m128 low = _mm_set1_ps(32767.5f), high = _mm_set1_ps(-32768.5f);
+  __m128 outside = _mm_setzero_ps();
+  for (int32_t p = 0; p < 64; p += 4) {
+    const __m128 v = _mm_mul_ps(_mm_loadu_ps(natural + p), _mm_loadu_ps(block + p));
+    outside = _mm_or_ps(outside, _mm_or_ps(_mm_cmpnlt_ps(v, low), _mm_cmpngt_ps(v, high)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(q + p), _mm_cvtps_epi32(v));
+  }
+  if (_mm_movemask_ps(outside) != 0) {
+    for (int32_t p = 0; p < 64; ++p) out[zigzag_[p]] = ToInt16(divisors[zigzag_[p]] * block[p]);
+  } else {
+    for (int32_t p = 0; p < 64; ++p) out[zigzag_[p]] = static_cast<int16_t>(q[p]);
+  }
+#else
   for (int32_t p = 0; p < 64; ++p) {
     const int32_t z = zigzag_[p];
-    out[z] = ToInt16(divisors[z] * block_[p]);
+    out[z] = ToInt16(divisors[z] * block[p]);
   }
+#endif
   comp.writePos += 64;
 }
 

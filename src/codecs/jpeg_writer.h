@@ -54,8 +54,8 @@ class cJPGWriter {
   void PrepareQuantDivisors(int32_t selector);
   bool SampleImage(const Host& host, uint32_t fill);
   void ReadStripRGB(const uint8_t* bits, int32_t scan, int32_t x, int32_t y, const uint8_t fill[3], uint8_t strip[8][24]);
-  void ForwardDCT();
-  void QuantizeBlock(Component& comp, const float* divisors);
+  void ForwardDCT(float* block);
+  void QuantizeBlock(Component& comp, const float* block, int32_t selector);
 
   void WriteByte(uint8_t b);
   void WriteMarker(uint8_t code);
@@ -91,7 +91,8 @@ class cJPGWriter {
   std::array<uint8_t, 64> zigzag_{};  // natural position -> zigzag index
   std::array<std::array<int16_t, 64>, 4> qtable_{};
   std::array<std::array<float, 64>, 4> divisors_{};
-  float block_[64] = {};
+  float naturalDivisors_[4][64] = {};  // divisors_ in natural order
+  float blocks_[3][64] = {};  // the working blocks of Y, Cb and Cr
   HuffTable dc_[4], ac_[4];
 
   std::vector<uint8_t> out_;

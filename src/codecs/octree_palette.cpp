@@ -1,5 +1,6 @@
 #include "codecs/octree_palette.h"
 
+#include <array>
 #include <cmath>
 
 namespace codecs {
@@ -7,6 +8,26 @@ namespace {
 
 // The split of a range: both halves' midpoint, rounded half to even (0..255 splits at 128).
 inline uint8_t Mid(uint8_t lo, uint8_t hi) { return static_cast<uint8_t>(std::nearbyint(lo / 2.0 + hi / 2.0)); }
+
+// A channel's ranges narrow by its own bits alone, so the bit of every value at every level
+// is fixed: bit (level - 1) of SplitBits()[v] tells whether v lies above that level's split.
+const std::array<uint16_t, 256>& SplitBits() {
+  static const std::array<uint16_t, 256> table = [] {
+    std::array<uint16_t, 256> t{};
+    for (int v = 0; v < 256; ++v) {
+      uint8_t lo = 0, hi = 255;
+      uint16_t bits = 0;
+      for (int level = 0; level < 16; ++level) {
+        const uint8_t mid = Mid(lo, hi);
+        if (v > mid) bits |= static_cast<uint16_t>(1u << level), lo = mid;
+        else hi = mid;
+      }
+      t[v] = bits;
+    }
+    return t;
+  }();
+  return table;
+}
 
 }  // namespace
 
@@ -23,8 +44,7 @@ bool OctreePalette::BuildOctreePalette(const std::vector<int32_t>& matrix, bool 
   bool ok = true;
   for (const int32_t v : matrix) {
     if (v == -1) continue;
-    OctreeAddColor(1, 1, 0, 255, 0, 255, 0, 255, static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                   static_cast<uint8_t>(v >> 16));
+    OctreeAddColor(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16));
     while (leaves_ > limit) {
       if (!OctreeReduce()) {
         ok = false;
@@ -49,16 +69,13 @@ bool OctreePalette::BuildOctreePalette(const std::vector<int32_t>& matrix, bool 
   return ok;
 }
 
-void OctreePalette::OctreeAddColor(int32_t node, int32_t level, uint8_t rLo, uint8_t rHi, uint8_t gLo, uint8_t gHi,
-                                   uint8_t bLo, uint8_t bHi, uint8_t r, uint8_t g, uint8_t b) {
-  for (;;) {
-    int32_t slot = 0;
-    uint8_t mid = Mid(rLo, rHi);
-    if (r > mid) slot |= 1, rLo = mid; else rHi = mid;
-    mid = Mid(gLo, gHi);
-    if (g > mid) slot |= 2, gLo = mid; else gHi = mid;
-    mid = Mid(bLo, bHi);
-    if (b > mid) slot |= 4, bLo = mid; else bHi = mid;
+void OctreePalette::OctreeAddColor(uint8_t r, uint8_t g, uint8_t b) {
+  const auto& split = SplitBits();
+  const uint32_t rb = split[r], gb = split[g], bb = split[b];
+  int32_t node = 1;
+  for (int32_t level = 1;; ++level) {
+    const int32_t shift = level <= 16 ? level - 1 : 16;
+    const int32_t slot = static_cast<int32_t>(((rb >> shift) & 1) | (((gb >> shift) & 1) << 1) | (((bb >> shift) & 1) << 2));
 
     int32_t child = pool_[node].child[slot];
     if (child == 0) {
@@ -84,7 +101,6 @@ void OctreePalette::OctreeAddColor(int32_t node, int32_t level, uint8_t rLo, uin
       c.inList = -1;
     }
     node = child;
-    ++level;
   }
 }
 

@@ -23,8 +23,8 @@ class OctreePalette {
     int32_t child[8] = {};
     int32_t next = 0;
   };
-  void OctreeAddColor(int32_t node, int32_t level, uint8_t rLo, uint8_t rHi, uint8_t gLo, uint8_t gHi, uint8_t bLo,
-                      uint8_t bHi, uint8_t r, uint8_t g, uint8_t b);
+  // Adds a colour from the root down, splitting each channel's range at its midpoint.
+  void OctreeAddColor(uint8_t r, uint8_t g, uint8_t b);
   bool OctreeReduce();
   int32_t OctreeNewNode();
   void OctreeFreeNode(int32_t node);

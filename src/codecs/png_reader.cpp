@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <exception>
 
 #include "codecs/decode_limits.h"
 #include "codecs/mod_parsers.h"
+#include "codecs/png_zlib_binding.h"
 
 namespace codecs {
 
@@ -40,15 +42,7 @@ bool AllowedPair(uint8_t depth, uint8_t colorType) {
   }
 }
 
-PngZlibFuncs& DefaultZlibStore() {
-  static PngZlibFuncs funcs;
-  return funcs;
-}
-
 }  // namespace
-
-void SetDefaultPngZlib(PngZlibFuncs funcs) { DefaultZlibStore() = std::move(funcs); }
-const PngZlibFuncs& DefaultPngZlib() { return DefaultZlibStore(); }
 
 const cPNGparser::Pass cPNGparser::passTable[9] = {
     {0, 0, 1, 1},  // unused
@@ -56,7 +50,7 @@ const cPNGparser::Pass cPNGparser::passTable[9] = {
     {0, 0, 1, 1},  // the whole image
 };
 
-cPNGparser::cPNGparser() : zlib(DefaultPngZlib()) {}
+cPNGparser::cPNGparser() = default;
 
 bool cPNGparser::LoadStream(const uint8_t* Stream, int64_t streamSize, Host& dibClass, int64_t streamOffset,
                             int64_t streamLength, uintptr_t GlobalToken) {
@@ -236,7 +230,7 @@ int32_t cPNGparser::ReadIHDR(int64_t length, int64_t typeOffset, int64_t& expect
   if (colorType != 0 && colorType != 2 && colorType != 3 && colorType != 4 && colorType != 6) return 1;
   if (interlace > 1) return 1;
   if (!AllowedPair(depth, colorType)) return 1;
-  if (int64_t{width} * 32 * height > INT32_MAX) return 1;
+  if (int64_t{width} * height > INT32_MAX / 32) return 1;  // width x 32 x height within 32 bits
   if (!WithinDecodeCeiling(width, height)) return 1;
   imgWidth = width;
   imgHeight = height;
@@ -377,19 +371,31 @@ bool cPNGparser::DecodeImageData(std::vector<uint8_t>& collected, int64_t collec
 }
 
 // zlib binding: the reader tests chunk CRCs and tries zlib's uncompress only when zlib is
-// there; both calls go through the functions the image object handed in.
-bool cPNGparser::IsZlibAvailable() { return static_cast<bool>(zlib.crc32) && static_cast<bool>(zlib.uncompress); }
+// there. A library that lacks an export counts as a failed call.
+bool cPNGparser::IsZlibAvailable() {
+  activeZlib_ = zlib ? *zlib : MakePngReaderZlibFuncs();
+  return static_cast<bool>(activeZlib_.crc32) && static_cast<bool>(activeZlib_.uncompress);
+}
 
 bool cPNGparser::CheckChunkCRC(const uint8_t* data, int64_t count, uint32_t storedCRC) const {
-  if (!zlibAvailable_ || !zlib.crc32) return false;
-  const uint32_t crc = zlib.crc32(data, static_cast<uint64_t>(count));
-  return crc != 0 && static_cast<uint32_t>(SwapLong(static_cast<int32_t>(crc))) == storedCRC;
+  if (!zlibAvailable_) return false;
+  try {
+    const uint32_t crc = activeZlib_.crc32(data, static_cast<uint64_t>(count));
+    return crc != 0 && static_cast<uint32_t>(SwapLong(static_cast<int32_t>(crc))) == storedCRC;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool cPNGparser::ZlibUncompress(uint8_t* dest, int64_t& destLength, const uint8_t* src, int64_t srcLength) const {
-  if (!zlibAvailable_ || !zlib.uncompress) return false;
+  if (!zlibAvailable_) return false;
   uint64_t len = static_cast<uint64_t>(destLength);
-  const int status = zlib.uncompress(dest, len, src, static_cast<uint64_t>(srcLength));
+  int status;
+  try {
+    status = activeZlib_.uncompress(dest, len, src, static_cast<uint64_t>(srcLength));
+  } catch (const std::exception&) {
+    return false;
+  }
   if (len <= static_cast<uint64_t>(destLength)) destLength = static_cast<int64_t>(len);
   return status == 0;
 }

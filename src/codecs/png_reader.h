@@ -8,6 +8,7 @@
 // against the library's decode ceiling, and image data that ends early is refused.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,13 @@ namespace codecs {
 using GdiplusLoadFunc =
     std::function<bool(const std::string& filename, const uint8_t* data, int64_t size, Host& host, uintptr_t token)>;
 
-// zlib as the reader sees it; the program's binding looks zlib up at run time. Absent:
-// no zlib (chunk CRCs are then not tested and the own inflater runs).
+// zlib as the reader sees it. Empty functions: no zlib (chunk CRCs are then not tested
+// and the own inflater runs).
 struct PngZlibFuncs {
   std::function<uint32_t(const uint8_t* data, uint64_t size)> crc32;
   // zlib's uncompress: returns its status, destLength in/out.
   std::function<int(uint8_t* dest, uint64_t& destLength, const uint8_t* src, uint64_t srcLength)> uncompress;
 };
-// The zlib the PNG readers use unless one is handed to them; empty until set.
-void SetDefaultPngZlib(PngZlibFuncs funcs);
-const PngZlibFuncs& DefaultPngZlib();
 
 class cPNGparser {
  public:
@@ -49,9 +47,10 @@ class cPNGparser {
   // FileHandle: an open, readable file descriptor (the caller opens and closes it).
   bool LoadFile(intptr_t FileHandle, const std::string& Filename, Host& dibClass, uintptr_t GlobalToken = 0);
 
-  // Hooks the image object sets: the GDI+ loader (absent: GDI+ declines) and zlib.
+  // Hooks the image object sets: the GDI+ loader (absent: GDI+ declines) and zlib (unset:
+  // the zlib binding is probed once per parse; set: these functions stand for zlib).
   GdiplusLoadFunc gdiplusLoad;
-  PngZlibFuncs zlib;
+  std::optional<PngZlibFuncs> zlib;
 
   // Geometry, public for the tests of the size rules.
   int32_t imgWidth = 0;
@@ -103,6 +102,7 @@ class cPNGparser {
   std::vector<uint8_t> trnsBytes;
   int64_t expectedSize_ = 0;
   bool zlibAvailable_ = false;
+  PngZlibFuncs activeZlib_;
   Host* host = nullptr;
   DeflateDecoder inflater_;
 };

@@ -30,12 +30,14 @@ inline void Store(uint8_t& d, uint32_t v) {
   if (v <= 255) d = static_cast<uint8_t>(v);
 }
 
-template <Case C, bool HostAlpha>
-void BlendRow(const uint8_t* src, uint8_t* const* dst, int32_t width, uint32_t O, float wB, float wG, float wR) {
-  for (int32_t x = 0; x < width; ++x, src += 4) {
+// One row of the blend: n source pixels over n destination pixels of Step bytes (4 on a
+// host, whose alpha is blended too; 3 on a device context's 24-bit copy).
+template <Case C, int Step>
+void BlendRow(const uint8_t* src, uint8_t* d, int32_t n, uint32_t O, float wB, float wG, float wR) {
+  constexpr bool HostAlpha = Step == 4;
+  for (int32_t x = 0; x < n; ++x, src += 4, d += Step) {
     const uint32_t a = src[3];
-    uint8_t* d = dst[x];
-    if (a == 0 || !d) continue;
+    if (a == 0) continue;
     uint32_t c0 = src[0], c1 = src[1], c2 = src[2];
     if constexpr (C == Case::GreyFull || C == Case::GreyFaded) {
       const double g = std::nearbyint(static_cast<double>(src[0]) * wB + static_cast<double>(src[1]) * wG +
@@ -63,6 +65,12 @@ void BlendRow(const uint8_t* src, uint8_t* const* dst, int32_t width, uint32_t O
       if constexpr (HostAlpha) Store(d[3], (d[3] * k + a * O) / 255);
     }
   }
+}
+
+template <int Step>
+void BlendRowFor(bool grey, uint32_t O, const uint8_t* src, uint8_t* d, int32_t n, float wB, float wG, float wR) {
+  if (!grey) (O == 255 ? BlendRow<Case::ColourFull, Step> : BlendRow<Case::ColourFaded, Step>)(src, d, n, O, wB, wG, wR);
+  else (O == 255 ? BlendRow<Case::GreyFull, Step> : BlendRow<Case::GreyFaded, Step>)(src, d, n, O, wB, wG, wR);
 }
 
 }  // namespace
@@ -141,35 +149,23 @@ bool c32bppDIB::BlendToTarget(gdi::HDC destinationDC, WorkArray& work, int32_t S
     wB = w.blue; wG = w.green; wR = w.red;
   }
   const uint32_t O = static_cast<uint32_t>(std::clamp(opacity, 0, 255));
-  // 6. Rows from the top; the formula is chosen once per call, destination pixels per row.
-  std::vector<uint8_t*> targets(static_cast<size_t>(destWidth));
-  std::vector<uint8_t> dcPixels(destHostDIB ? 0 : static_cast<size_t>(destWidth) * 4);
-  for (int32_t y = 0; y < destHeight; ++y) {
-    const uint8_t* src = source.px(col0, row0 + y);
-    uint8_t* dcRow = nullptr;
+  // 6. Rows from the top. On a host the rectangle is clipped to its edges once, so every
+  // row is one run of pixels inside it.
+  int32_t x0 = 0, x1 = destWidth, y0 = 0, y1 = destHeight;
+  if (destHostDIB) {
+    x0 = std::max(0, -destX);
+    x1 = static_cast<int32_t>(std::min<int64_t>(destWidth, int64_t{host.width} - destX));
+    y0 = std::max(0, -destY);
+    y1 = static_cast<int32_t>(std::min<int64_t>(destHeight, int64_t{host.height} - destY));
+  }
+  for (int32_t y = y0; y < y1; ++y) {
+    if (x1 <= x0) break;
+    const uint8_t* src = source.px(col0 + x0, row0 + y);
     if (destHostDIB) {
-      const int32_t hy = destY + y;
-      for (int32_t x = 0; x < destWidth; ++x) {
-        const int32_t hx = destX + x;
-        targets[x] = hy >= 0 && hy < host.height && hx >= 0 && hx < host.width ? host.px(hx, hy) : nullptr;
-      }
+      BlendRowFor<4>(grey, O, src, host.px(destX + x0, destY + y), x1 - x0, wB, wG, wR);
     } else {
-      // 3-byte pixels of the temporary section, widened to 4 for the shared loop.
-      dcRow = tempBits + static_cast<size_t>(destHeight - 1 - y) * tempStride;
-      for (int32_t x = 0; x < destWidth; ++x) {
-        std::memcpy(&dcPixels[4 * static_cast<size_t>(x)], dcRow + 3 * static_cast<size_t>(x), 3);
-        dcPixels[4 * static_cast<size_t>(x) + 3] = 255;
-        targets[x] = &dcPixels[4 * static_cast<size_t>(x)];
-      }
-    }
-    uint8_t* const* t = targets.data();
-    if (destHostDIB) {
-      if (!grey) (O == 255 ? BlendRow<Case::ColourFull, true> : BlendRow<Case::ColourFaded, true>)(src, t, destWidth, O, wB, wG, wR);
-      else (O == 255 ? BlendRow<Case::GreyFull, true> : BlendRow<Case::GreyFaded, true>)(src, t, destWidth, O, wB, wG, wR);
-    } else {
-      if (!grey) (O == 255 ? BlendRow<Case::ColourFull, false> : BlendRow<Case::ColourFaded, false>)(src, t, destWidth, O, wB, wG, wR);
-      else (O == 255 ? BlendRow<Case::GreyFull, false> : BlendRow<Case::GreyFaded, false>)(src, t, destWidth, O, wB, wG, wR);
-      for (int32_t x = 0; x < destWidth; ++x) std::memcpy(dcRow + 3 * static_cast<size_t>(x), &dcPixels[4 * static_cast<size_t>(x)], 3);
+      uint8_t* dcRow = tempBits + static_cast<size_t>(destHeight - 1 - y) * tempStride;
+      BlendRowFor<3>(grey, O, src, dcRow, destWidth, wB, wG, wR);
     }
   }
   // 7. Finish.

@@ -11,6 +11,7 @@
 //   render.cpp, blend.cpp, scale.cpp, pixels.cpp   drawing, blending, scaling, pixel access
 //   c32bppdib_text.cpp, c32bppdib_geometry.cpp, c32bppdib_shadow.cpp   text, geometry, shadows
 #include <any>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "codecs/png_properties.h"
 #include "platform/gdi/types.h"
 #include "platform/gdiplus/startup.h"
+#include "platform/ole/picture.h"
 
 namespace codecs {
 class cPNGwriter;
@@ -103,7 +105,23 @@ class c32bppDIB : public codecs::Host {
   gdiplus::Token CreateGDIplusToken();
   bool DestroyGDIplusToken(gdiplus::Token token);
 
-  // ---- Loading (declared by the loading members' file) --------------------------------
+  // ---- Loading (c32bppdib_load.cpp) ------------------------------------------------------
+  // Each is true when the object holds an image afterwards. File and buffer sources go
+  // through the format dispatcher: PNG, GIF, ICO/CUR, BMP, GDI+, then TGA. Icon wishes
+  // (iconCx, iconCy, iconBitDepth) choose one entry of a multi-image icon or cursor file.
+  bool LoadPicture_File(const std::string& Filename, int32_t iconCx = 32, int32_t iconCy = 32, bool SaveFormat = false,
+                        int32_t iconBitDepth = 32);
+  bool LoadPicture_Stream(const std::vector<uint8_t>& inStream, int32_t iconCx = 32, int32_t iconCy = 32,
+                          int32_t streamStart = 0, int32_t streamLength = 0, bool SaveFormat = false,
+                          int32_t iconBitDepth = 32);
+  bool LoadPicture_StdPicture(const ole::PicturePtr& Picture);
+  bool LoadPicture_ByHandle(uintptr_t Handle);
+  bool LoadPicture_FromOrignalFormat(int32_t iconCx = 32, int32_t iconCy = 32, int32_t iconBitDepth = 32);
+  // Library-internal: the format dispatcher over an open file (FileHandle not -1) or the
+  // byte range [streamStart, streamStart + streamLength) of inStream.
+  bool LoadPictureEx(intptr_t FileHandle, const std::string& Filename, const std::vector<uint8_t>& inStream,
+                     int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength, bool SaveFormat,
+                     int32_t iconBitDepth);
 
   // ---- Saving and PNG properties (c32bppdib_save.cpp) -----------------------------------
   // File members write through a temporary file that replaces the target only when the
@@ -192,9 +210,12 @@ class c32bppDIB : public codecs::Host {
   bool MirrorToArray(int32_t& SrcX, int32_t& SrcY, int32_t srcWidth, int32_t srcHeight, int32_t& destWidth,
                      int32_t& destHeight, WorkArray& work, c32bppDIB* destDIB, float& LightAdjustment) const;
   // Resamples a rectangle into outArray (or destDIB's pixels), nearest or bilinear.
+  // visibleWidth/visibleHeight, the size of the surface drawn on, leave out the columns
+  // right of it and the rows below it: they would not be seen.
   bool ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB* destDIB, int32_t SrcX, int32_t SrcY,
                     int32_t srcWidth, int32_t srcHeight, int32_t destX, int32_t destY, int32_t& destWidth,
-                    int32_t& destHeight, float& LightAdjustment) const;
+                    int32_t& destHeight, float& LightAdjustment, int32_t visibleWidth = INT32_MAX,
+                    int32_t visibleHeight = INT32_MAX) const;
   bool RenderRotated(gdi::HDC destinationDC, float Angle, int32_t destX, int32_t destY, int32_t destWidth,
                      int32_t destHeight, int32_t SrcX, int32_t SrcY, int32_t srcWidth, int32_t srcHeight,
                      int32_t Opacity, c32bppDIB* destHostDIB, int32_t grayScale, float LightAdjustment);

@@ -18,14 +18,14 @@
 namespace imaging {
 namespace {
 
-// The GDI+ encoders of the bridge.
+// The GDI+ encoders of the bridge (the kept one, or one for this call), into a buffer.
 bool BridgeSavePNG(c32bppDIB& image, std::vector<uint8_t>& out) {
-  (void)image, (void)out;
-  return false;
+  std::unique_ptr<cGDIPlus> scratch;
+  return image.BridgeForCall(scratch, false)->SaveToPNG("", out, image, image.gdiToken());
 }
 bool BridgeSaveJPG(c32bppDIB& image, std::vector<uint8_t>& out, int32_t quality, uint32_t fill) {
-  (void)image, (void)out, (void)quality, (void)fill;
-  return false;
+  std::unique_ptr<cGDIPlus> scratch;
+  return image.BridgeForCall(scratch, false)->SaveToJPG("", out, image, quality, fill, image.gdiToken());
 }
 
 bool WriteTarget(const std::string& Filename, const std::vector<uint8_t>& bytes) {

@@ -7,6 +7,7 @@
 #include "imaging/c_gdiplus.h"
 #include "imaging/system_version.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/objects.h"
 
 namespace imaging {
 namespace {
@@ -139,9 +140,18 @@ bool c32bppDIB::Render(gdi::HDC destinationDC, int32_t destX, int32_t destY, int
   WorkArray a;
   if (mirrored) MirrorToArray(SrcX, SrcY, srcWidth, srcHeight, destWidth, destHeight, a, nullptr, LightAdjustment);
   if (stretched) {
+    // Only what lands on the destination surface is resampled.
+    int32_t visibleW = INT32_MAX, visibleH = INT32_MAX;
+    if (destHostDIB) {
+      visibleW = destHostDIB->Width();
+      visibleH = destHostDIB->Height();
+    } else if (const gdi::Surface* surface = gdi::SurfaceOfDC(destinationDC)) {
+      visibleW = surface->width;
+      visibleH = surface->height;
+    }
     WorkArray b;
     if (!ScaleToArray(b, a, nullptr, SrcX, SrcY, srcWidth, srcHeight, destX, destY, destWidth, destHeight,
-                      LightAdjustment))
+                      LightAdjustment, visibleW, visibleH))
       return false;
     return BlendToTarget(destinationDC, b, SrcX, SrcY, destX > 0 ? destX : 0, destY > 0 ? destY : 0, destWidth,
                          destHeight, o, destHostDIB, grayScale, LightAdjustment);

@@ -65,7 +65,8 @@ void c32bppDIB::ScaleImage(int32_t destWidth, int32_t destHeight, int32_t& newWi
 
 bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB* destDIB, int32_t SrcX,
                              int32_t SrcY, int32_t srcWidth, int32_t srcHeight, int32_t destX, int32_t destY,
-                             int32_t& destWidth, int32_t& destHeight, float& LightAdjustment) const {
+                             int32_t& destWidth, int32_t& destHeight, float& LightAdjustment, int32_t visibleWidth,
+                             int32_t visibleHeight) const {
   if (srcWidth == 0) srcWidth = width_;
   if (srcHeight == 0) srcHeight = height_;
   if (srcWidth < 1 || srcHeight < 1) return false;
@@ -79,6 +80,15 @@ bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB
     yRatio = static_cast<double>(srcHeight) / outH;
     if (destX < 0) { outW += destX; offX = -destX; }
     if (destY < 0) outH += destY;
+    // Columns right of the visible surface and rows below it are not produced; rows come
+    // from the bottom, so leaving out bottom rows moves the first row produced up.
+    const int64_t columnsSeen = int64_t{visibleWidth} - std::max(destX, 0);
+    if (outW > columnsSeen) outW = static_cast<int32_t>(std::max<int64_t>(columnsSeen, 0));
+    const int64_t rowsSeen = int64_t{visibleHeight} - std::max(destY, 0);
+    if (outH > rowsSeen) {
+      offY = static_cast<int32_t>(outH - std::max<int64_t>(rowsSeen, 0));
+      outH -= offY;
+    }
   } else {
     outW = destDIB->Width();
     outH = destDIB->Height();

@@ -199,3 +199,26 @@ TEST(OctreeTest, SplitsAndAverages) {
   EXPECT_LE(count, 256);
   EXPECT_EQ(palette[count], 0);
 }
+
+TEST(GifWriterTest, NearestMatchIsTheLowestOfTheClosestEntries) {
+  MemHost host;
+  uint32_t seed = 7;
+  wtest::Fill(host, 128, 128, [&](int, int) {
+    seed = seed * 1664525u + 1013904223u;
+    return BGRA(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), 255);
+  });
+  bool adaptive = false;  // the fixed palette, with many ties between its entries
+  wtest::DecodedGif g;
+  ASSERT_TRUE(wtest::DecodeGif(Save(host, adaptive), g));
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const uint8_t* p = host.Pixel(x, y);
+      int best = 0, bestD = INT32_MAX;
+      for (int i = 0; i < 247; ++i) {
+        const int dr = g.palette[i * 3] - p[2], dg = g.palette[i * 3 + 1] - p[1], db = g.palette[i * 3 + 2] - p[0];
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestD) bestD = d, best = i;
+      }
+      ASSERT_EQ(g.indices[y * 128 + x], best) << x << "," << y;
+    }
+}

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "codecs/decode_limits.h"
+#include "codecs/png_zlib_binding.h"
 #include "png_maker.h"
 #include "support/mem_host.h"
 #include "support/test_env.h"
@@ -174,7 +175,7 @@ TEST(PngReader, HeaderTable) {
     bool ok;
   } cases[] = {
       {8192, 8192, 8, 6, 0, false}, {8191, 8192, 8, 6, 0, true}, {0x80000000u, 1, 8, 2, 0, false},
-      {1, 1, 3, 0, 0, false},       {1, 1, 8, 5, 0, false},      {1, 1, 8, 2, 2, false},
+      {1, 1, 3, 0, 0, false},       {1, 1, 8, 5, 0, false},      {1, 1, 8, 2, 2, false},      {0x7FFFFFFF, 0x7FFFFFFF, 8, 2, 0, false},
       {1, 1, 4, 2, 0, false},  // colour type 2 below depth 8: no whole bytes per pixel
       {1, 1, 16, 3, 0, false},      {1, 1, 2, 4, 0, false},      {1, 1, 16, 0, 1, true},
   };
@@ -218,6 +219,17 @@ TEST(PngReader, CrcTestsOnlyWithZlib) {
   PutChunk(png, "IEND", {});
   EXPECT_EQ(Read(png, true).host.Handle(), 0u);
   EXPECT_NE(Read(png, false).host.Handle(), 0u);
+  // Through the program's zlib binding, found and hidden.
+  {
+    MemHost found;
+    EXPECT_TRUE(cPNGparser().LoadStream(png, found));
+    EXPECT_EQ(found.Handle(), 0u);
+    codecs::SetZlibProbe([](const std::string&, const std::string&) { return false; });
+    MemHost hidden;
+    EXPECT_TRUE(cPNGparser().LoadStream(png, hidden));
+    codecs::SetZlibProbe({});
+    EXPECT_NE(hidden.Handle(), 0u);
+  }
 
   Bytes zero = Signature();
   PutChunk(zero, "IHDR", Ihdr(4, 4, 8, 6));

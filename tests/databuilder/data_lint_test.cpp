@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QSet>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "databuilder/builder.h"
@@ -46,9 +48,16 @@ class DataLint : public ::testing::Test {
     return names;
   }
 
+  // Whether the database holds a decodable picture of that name; each file is opened once.
   static bool HasPicture(const fs::path& db, const QString& name) {
+    static std::map<fs::path, std::unique_ptr<imagedb::ImageDatabase>> open;
+    auto& d = open[db];
+    if (!d) {
+      d = std::make_unique<imagedb::ImageDatabase>();
+      if (!d->Open(db)) return false;
+    }
     std::vector<uint8_t> bytes;
-    if (imagedb::FetchImage(db, name, bytes) != imagedb::Lookup::Found) return false;
+    if (d->FetchImage(name, bytes) != imagedb::Lookup::Found) return false;
     return !QImage::fromData(bytes.data(), static_cast<int>(bytes.size())).isNull();
   }
 

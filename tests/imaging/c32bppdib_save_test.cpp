@@ -68,12 +68,7 @@ TEST_P(SaveTest, ExportRoadInEveryFormat) {
 
   dib.PngPropertySet(-1);
   const bool png = dib.SaveToFile_PNG((dir_ / "a.png").string(), false);
-  if (GetParam().zlib) {
-    EXPECT_TRUE(png);
-  }
-  if (!GetParam().gdiplus && !GetParam().zlib) {
-    EXPECT_FALSE(png);
-  }
+  EXPECT_EQ(png, GetParam().gdiplus || GetParam().zlib);
   ASSERT_TRUE(dib.SaveToFile_Bitmap((dir_ / "a.bmp").string(), false, 255, false));
   ASSERT_TRUE(dib.SaveToFile_GIF((dir_ / "a.gif").string(), true, 200, false));
   ASSERT_TRUE(dib.SaveToFile_JPG((dir_ / "a.jpg").string(), 70, 0xFFFFFF, false));

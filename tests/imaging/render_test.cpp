@@ -185,3 +185,27 @@ TEST_F(Rendering, DrawsOntoADeviceContext) {
 
 }  // namespace
 }  // namespace imaging
+
+namespace imaging {
+namespace {
+
+TEST_F(Rendering, ZoomedDrawIntoASmallSurfaceMatchesTheSameDrawIntoALargeOne) {
+  c32bppDIB d;
+  qmtest::Ramp(d, 40, 30);
+  OwnPathOnly(d);
+  for (bool bilinear : {false, true}) {
+    d.SetHighQualityInterpolation(bilinear);
+    c32bppDIB small, large;
+    small.InitializeDIB(50, 40);
+    large.InitializeDIB(400, 300);
+    // Ten times the picture, shifted up and left: only a corner is seen.
+    ASSERT_TRUE(d.Render(0, -35, -27, 400, 300, 0, 0, 0, 0, 100, true, true, &small));
+    ASSERT_TRUE(d.Render(0, -35, -27, 400, 300, 0, 0, 0, 0, 100, true, true, &large));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 50; ++x)
+        ASSERT_EQ(std::memcmp(Px(small, x, y), Px(large, x, y), 4), 0) << x << "," << y << " bilinear " << bilinear;
+  }
+}
+
+}  // namespace
+}  // namespace imaging

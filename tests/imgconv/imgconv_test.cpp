@@ -59,3 +59,16 @@ TEST_F(ImgconvTest, ErrorsLeaveNoOutput) {
   EXPECT_FALSE(fs::exists(dir_ / "o.png"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
+
+TEST_F(ImgconvTest, RoundTripsThroughTheOwnReaders) {
+  // Each output read back by the program's own readers (GDI+ absent) to the same picture.
+  for (const char* out : {"r.png", "r.gif", "r.bmp", "r.tga"}) {
+    ASSERT_EQ(imgconv::Run({P("in.png"), P(out), "--no-gdiplus"}).exitCode, 0) << out;
+    const std::string again = std::string("again_") + out;
+    ASSERT_EQ(imgconv::Run({P(out), P(again.c_str()), "--no-gdiplus"}).exitCode, 0) << out;
+    QImage a, b;
+    ASSERT_TRUE(a.load(QString::fromStdString(P(out))));
+    ASSERT_TRUE(b.load(QString::fromStdString(P(again.c_str()))));
+    EXPECT_EQ(a.convertToFormat(QImage::Format_ARGB32), b.convertToFormat(QImage::Format_ARGB32)) << out;
+  }
+}

@@ -10,6 +10,7 @@
 #include "databuilder/record_sources.h"
 #include "databuilder/caption_pictures.h"
 #include "databuilder/program_resources.h"
+#include "databuilder/template_icon.h"
 #include "databuilder/translation_table.h"
 
 namespace databuilder {
@@ -186,6 +187,24 @@ class DataBuilder {
       const auto it = sampleRows_.find(name.toLower());
       return it == sampleRows_.end() ? std::nullopt : std::optional<QSize>(*it);
     };
+    // Pictures for the icons: the files just written to "PNG files" and the Samples.mdb rows.
+    QMap<QString, QImage> decoded;
+    const content::IconPictureLookup iconPictures = [this, &decoded](const QString& name, bool fromFile) -> QImage {
+      const QString key = (fromFile ? "f:" : "s:") + name.toLower();
+      if (auto it = decoded.find(key); it != decoded.end()) return *it;
+      QImage image;
+      if (fromFile && name.startsWith("QMRpng")) {
+        image.load(Shown(out_ / "PNG files" / name.mid(3).toStdString()));
+      } else if (!fromFile) {
+        for (const jet::ImageRow& row : samples_)
+          if (QString::fromStdU16String(row.name).compare(name, Qt::CaseInsensitive) == 0) {
+            image.loadFromData(row.bytes.data(), static_cast<int>(row.bytes.size()));
+            break;
+          }
+      }
+      decoded.insert(key, image);
+      return image;
+    };
     for (int c : categories) {
       const QString shown = QString("templates/%1").arg(c);
       templates::CategoryWriter writer;
@@ -199,12 +218,7 @@ class DataBuilder {
         if (!def.icon.isEmpty()) {
           icon = pictures_.Load(def.icon, where + ": \"icon\"").bytes;
         } else {
-          const auto& m = def.composition.master;
-          std::vector<const templates::StoredObject*> order;
-          for (int z = 1; z <= m.SpriteCount; ++z)
-            if (m.ZOrder[z] != templates::ZOrderFree) order.push_back(&def.composition.objects[m.ZOrder[z] - 1]);
-          const QColor back(m.BackColor & 0xFF, m.BackColor >> 8 & 0xFF, m.BackColor >> 16 & 0xFF);
-          icon = EncodeJpeg(DrawOutlines(order, QRect(0, 0, m.Width, m.Height), QSize(128, 80), back));
+          icon = EncodeJpeg(content::DrawTemplateIcon(def.composition, iconPictures));
         }
         icons.push_back(Row(def.composition.master.Name.Trimmed() + ".jpg", icon));
       }

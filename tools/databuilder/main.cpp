@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "databuilder/builder.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   }
   // Recipes draw text, which needs a font database; no window is ever shown.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))  // the default Qt would pick, without its warning
+    qputenv("XDG_RUNTIME_DIR", QByteArray("/tmp/runtime-") + QByteArray::number(getuid()));
   QGuiApplication app(argc, argv);
   databuilder::Options options;
   options.source = argv[1];

@@ -1,6 +1,10 @@
 #include "databuilder/pictures.h"
+#include "databuilder/recipe_effects.h"
 
-#include <QBuffer>
+#include "codecs/jpeg_writer.h"
+#include "codecs/png_writer.h"
+#include "databuilder/image_host.h"
+
 #include <QFile>
 #include <QFont>
 #include <QLinearGradient>
@@ -71,31 +75,32 @@ void DrawItem(QPainter& p, Node& item) {
     else if (align == "center") flags |= Qt::AlignHCenter;
     else Fail(item.At("align"), "is \"near\", \"center\" or \"far\"");
     p.drawText(Box(item, "box"), flags, text);
+  } else if (DrawEffectItem(p, item)) {
+    // soft light, textures and patterns (recipe_effects.h)
   } else {
-    Fail(item.where(), "an item is a \"rect\", \"ellipse\", \"polygon\", \"line\" or \"text\"");
+    Fail(item.where(), "an item is a \"rect\", \"ellipse\", \"polygon\", \"line\", \"text\" or an effect (recipe_effects.h)");
   }
   item.Finish();
 }
 
 }  // namespace
 
+// Pictures are written by the program's own encoders, the ones the program saves with.
 QByteArray EncodePng(const QImage& image) {
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return out;
+  const ImageHost host(image);
+  codecs::cPNGwriter writer;
+  std::vector<uint8_t> out;
+  if (!writer.SaveAsPNG(host, "", out) || out.empty()) Fail("PNG encoder", "failed on a picture");
+  return QByteArray(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(out.size()));
 }
 
 QByteArray EncodeJpeg(const QImage& image) {
-  QImage flat(image.size(), QImage::Format_RGB32);
-  flat.fill(Qt::white);
-  QPainter(&flat).drawImage(0, 0, image);
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  flat.save(&buffer, "JPEG", 90);
-  return out;
+  const ImageHost host(image);
+  codecs::cJPGWriter writer;
+  std::vector<uint8_t> out;
+  // Transparent pixels go white, as a JPEG holds no transparency.
+  if (!writer.SaveAsJPG("", out, &host, 90, 0xFFFFFF) || out.empty()) Fail("JPEG encoder", "failed on a picture");
+  return QByteArray(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(out.size()));
 }
 
 QImage FitInto(const QImage& image, int width, int height) {

@@ -1,12 +1,9 @@
 #include "imgconv/imgconv.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 
-#include "codecs/mod_parsers.h"
 #include "imaging/c32bppdib.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/gdiplus/startup.h"
@@ -18,24 +15,6 @@ constexpr const char* kUsage =
     "usage: imgconv INPUT OUTPUT [--quality N] [--no-gdiplus] [--no-zlib] [--key 0xBBGGRR]";
 
 Result Fail(int code, const std::string& message) { return Result{code, message}; }
-
-// Until the image object reads every format itself, the input is decoded by Qt and handed
-// over as premultiplied bottom-up pixels, opaque pictures with alpha kind 0.
-bool LoadInput(const std::string& path, imaging::c32bppDIB& dib) {
-  QImage image;
-  if (!image.load(QString::fromStdString(path))) return false;
-  const bool hasAlpha = image.hasAlphaChannel();
-  image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (!dib.InitializeDIB(image.width(), image.height())) return false;
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(dib.BitsPointer() + static_cast<size_t>(image.height() - 1 - y) * dib.scanWidth(), image.constScanLine(y),
-                static_cast<size_t>(dib.scanWidth()));
-  int32_t kind = codecs::AlphaNone, type = hasAlpha ? 0 : -1;
-  codecs::ValidateAlphaChannel(codecs::MapDIBToArray(dib), true, kind, type);
-  dib.SetAlpha(kind);
-  dib.SetImageType(hasAlpha ? codecs::imgPNG : codecs::imgBitmap);
-  return true;
-}
 
 std::string Extension(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -96,7 +75,7 @@ Result Run(const std::vector<std::string>& args) {
   }
 
   imaging::c32bppDIB dib;
-  if (!LoadInput(input, dib)) return Fail(1, "imgconv: cannot read a picture from " + input);
+  if (!dib.LoadPicture_File(input)) return Fail(1, "imgconv: cannot read a picture from " + input);
   if (key >= 0) dib.MakeTransparent(static_cast<uint32_t>(key));
 
   bool ok = false;

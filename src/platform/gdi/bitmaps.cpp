@@ -306,14 +306,15 @@ bool IsBottomUp(HBITMAP bitmap) {
 }
 
 namespace {
-int64_t g_maxDecodePixels = 200'000'000;
+// 64 M pixels (256 MB of 32-bit pixels), well above any picture the program composes.
+int64_t g_maxDecodePixels = int64_t{64} * 1024 * 1024;
 }
 
 int64_t MaxDecodePixels() { return g_maxDecodePixels; }
 void SetMaxDecodePixels(int64_t pixels) { g_maxDecodePixels = pixels; }
 bool WithinDecodeCeiling(int64_t width, int64_t height) {
   if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return false;
-  return width <= g_maxDecodePixels / height;
+  return width * height <= g_maxDecodePixels;
 }
 
 }  // namespace gdi

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/image.h"
 
+#include "platform/gdi/bitmaps.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -40,6 +42,9 @@ Status Decode(QIODevice* device, GpImage** image) {
   if (!Decodable(format)) return UnknownImageFormat;
   QImageReader reader(device, format);
   reader.setAutoTransform(false);
+  // The library-wide decode ceiling stands in for Qt's own allocation limit.
+  const QSize claimed = reader.size();
+  if (claimed.isValid() && !gdi::WithinDecodeCeiling(claimed.width(), claimed.height())) return OutOfMemory;
   reader.setAllocationLimit(0);
   QImage decoded = reader.read();
   if (decoded.isNull()) return UnknownImageFormat;

@@ -140,3 +140,26 @@ TEST_F(ImageLayer, WorldTransformsPrependAndAppend) {
 
 }  // namespace
 }  // namespace gdiplus
+
+namespace gdiplus {
+namespace {
+
+TEST(ImageLayerCeiling, PicturesBeyondTheDecodeCeilingAreRefused) {
+  QImage big(300, 200, QImage::Format_RGB32);
+  big.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  big.save(&buffer, "PNG");
+  auto stream = ole::CreateStreamOnHGlobal(std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end()));
+  const int64_t old = gdi::MaxDecodePixels();
+  gdi::SetMaxDecodePixels(300 * 200 - 1);
+  GpImage* img = nullptr;
+  EXPECT_EQ(GdipLoadImageFromStream(stream, &img), OutOfMemory);
+  gdi::SetMaxDecodePixels(old);
+  ASSERT_EQ(GdipLoadImageFromStream(stream, &img), Ok);
+  GdipDisposeImage(img);
+}
+
+}  // namespace
+}  // namespace gdiplus
