@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QSet>
 
-#include "databuilder/builder.h"
+#include "built_folder.h"
 #include "platform/imagedb/image_database.h"
 #include "support/test_env.h"
 #include "templates/stored_composition.h"
@@ -18,9 +18,8 @@ using namespace templates;
 class Library : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    program_ = new fs::path(qmtest::MakeTempDir("library"));
-    const databuilder::Result r = databuilder::Build({QM_DATA_SRC, *program_, false});
-    error_ = new std::string(r.ok ? "" : r.error);
+    error_ = new std::string;
+    program_ = new fs::path(contenttest::BuiltProgramFolder(*error_));
   }
   static void TearDownTestSuite() {
     delete program_;
