@@ -4,6 +4,7 @@
 #include "common/program_state.h"
 #include "output/output_services.h"
 #include "platform/files/files.h"
+#include "shell/frm_help.h"
 #include "shell/frm_msgbox.h"
 #include "shell/frm_qmr_main.h"
 
@@ -12,6 +13,7 @@ namespace shell {
 void frmQMRMain::cmdMain_Click(int index) {
   switch (index) {
     case 0: SaveCommand(); break;
+    case 7: ShowHelp(); break;
     default: break;
   }
 }
