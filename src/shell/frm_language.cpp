@@ -20,7 +20,9 @@ frmLanguage::frmLanguage(bool pictureLanguages, QWidget* parent) : toolkit::Form
   setWindowTitle("Quillmoor");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   const int tx = std::max(1, toolkit::TwipsPerPixelX()), ty = std::max(1, toolkit::TwipsPerPixelY());
-  setFixedSize(4860 / tx - 6, 8715 / ty - 29);
+  // The design's outer size leaves the grid's last row under the lower edge: the inner
+  // area takes the whole design height so that all 28 languages show.
+  setFixedSize(4860 / tx - 6, 8715 / ty);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
