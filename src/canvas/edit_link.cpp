@@ -58,6 +58,9 @@ CanvasEditLink::CanvasEditLink(form::MainForm& form, Document& doc, CanvasWindow
   lblDeg->SetBackColor(kWhite);
   lblDegHL->SetBackColor(kYellow);
 
+  // Nothing is dragged or hovered before the first event.
+  f_.W.CurHandle = -1;
+  f_.W.HoverSprite = -1;
   canvas_.DrawPickMap = [this] { DrawPickMap(); };
   canvas_.ShowSelectionFrame = [this] { ShowSelectionFrame(doc_.CurSprite); };
   canvas_.ReplaceSelectionFrameForScroll = [this] { ReplaceSelectionFrame(f_.W.DragSprite, QStringLiteral("scroll")); };
@@ -113,7 +116,7 @@ int CanvasEditLink::Hit(int x, int y) const {
 
 void CanvasEditLink::DrawPickMap() {
   QImage map = f_.picActualColor->Image();
-  canvas::DrawPickMap(doc_, map, f_.picActual->Image().size(), f_.W.TemplateMode == 1);
+  canvas::DrawPickMap(doc_, map, canvas_.Picture().size(), f_.W.TemplateMode == 1);
   f_.picActualColor->SetPicture(map, true);
 }
 
@@ -570,7 +573,7 @@ void CanvasEditLink::Delete() {
 void CanvasEditLink::Copy() { CopyObject(doc_); }
 
 void CanvasEditLink::Paste() {
-  const auto outcome = PasteObject(doc_, Map(), f_.picActual->Image().size(), files::AppPath().toStdString());
+  const auto outcome = PasteObject(doc_, Map(), canvas_.Picture().size(), files::AppPath().toStdString());
   if (outcome == PasteOutcome::NoRoom && TooManyObjects) TooManyObjects();
   if (outcome != PasteOutcome::Pasted) return;
   const int n = doc_.CurSprite;
