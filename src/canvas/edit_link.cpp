@@ -58,9 +58,6 @@ CanvasEditLink::CanvasEditLink(form::MainForm& form, Document& doc, CanvasWindow
   lblDeg->SetBackColor(kWhite);
   lblDegHL->SetBackColor(kYellow);
 
-  // Nothing is dragged or hovered before the first event.
-  f_.W.CurHandle = -1;
-  f_.W.HoverSprite = -1;
   canvas_.DrawPickMap = [this] { DrawPickMap(); };
   canvas_.ShowSelectionFrame = [this] { ShowSelectionFrame(doc_.CurSprite); };
   canvas_.ReplaceSelectionFrameForScroll = [this] { ReplaceSelectionFrame(f_.W.DragSprite, QStringLiteral("scroll")); };

@@ -79,6 +79,7 @@ TEST_F(CanvasEditTest, SelectHoverDragWithClampingAndDeselect) {
   const int a = Add({100, 50, 200, 100});
   const int b = Add({500, 300, 100, 100});
   Show();
+  Press({700, 30});  // the start state holds the hover back until a press on the canvas
   Move({550, 350});
   EXPECT_EQ(w->W.HoverSprite, b);
   EXPECT_TRUE(w->shpRdHandHL[0]->isHidden() == false);
