@@ -47,7 +47,7 @@ void frmQMRMain::SaveCommand() {
   } else {
     while (P.SavePath.endsWith(' ')) P.SavePath.chop(1);
     P.SavePath = common::GetFileName(P.SavePath);
-    P.NothingToSave = true;
+    // NothingToSave stays as the worker left it: a failed write keeps the picture unsaved.
     P.LastSaveName = P.SavePath;
   }
   picDisplay->setFocus();
