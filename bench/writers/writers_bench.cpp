@@ -1,5 +1,6 @@
 // The own JPEG, PNG and GIF writers against libjpeg-turbo, libpng and giflib on the same
 // generated pictures (1920 x 1200 and A4 at 300 dpi), in one run. After the timings a table
+// (CPU times, steadier than wall time on a shared machine)
 // gives the speed ratio (own time / reference time) and the size ratio of each pair.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -213,7 +214,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
           {"OwnPng", "png/own"},   {"RefPngL9", "png/ref"},           {"OwnGif", "gif/own"},
           {"RefGifQ", "gif/ref"}};
       const auto k = keys.find(fn);
-      if (k != keys.end()) Outcomes()[k->second + "/" + Pictures()[index].name].seconds = run.GetAdjustedRealTime();
+      if (k != keys.end()) Outcomes()[k->second + "/" + Pictures()[index].name].seconds = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

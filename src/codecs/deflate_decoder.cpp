@@ -337,7 +337,14 @@ bool DeflateDecoder::Inflate(uint8_t* out, int64_t outSize, const uint8_t* in, i
           } else if (distance == 1) {
             std::memset(dst, *src, static_cast<size_t>(length));
           } else {
-            for (int64_t k = 0; k < length; ++k) dst[k] = src[k];
+            // An overlapping copy repeats the last `distance` bytes: copy whole periods,
+            // each from the start of the pattern, doubling the stretch already written.
+            int64_t done = 0;
+            while (done < length) {
+              const int64_t n = std::min(distance + done, length - done);
+              std::memcpy(dst + done, src, static_cast<size_t>(n));
+              done += n;
+            }
           }
           outPos += length;
           if (ends) {

@@ -237,10 +237,12 @@ void cGIFwriter::EncodeLZW(int32_t bits) {
 
   // Rows from the top of the picture: matrix row Height - 1 first.
   int32_t ent = -1;
+  int32_t lastValue = 0, lastIndex = PixelToPaletteIndex(0);
   for (int32_t y = height_ - 1; y >= 0; --y) {
     const int32_t* row = matrix_.data() + static_cast<size_t>(y) * width_;
     for (int32_t x = 0; x < width_; ++x) {
-      const int32_t c = PixelToPaletteIndex(row[x]);
+      if (row[x] != lastValue) lastValue = row[x], lastIndex = PixelToPaletteIndex(lastValue);
+      const int32_t c = lastIndex;
       if (ent < 0) {
         ent = c;
         continue;

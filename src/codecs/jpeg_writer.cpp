@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
+#include <xmmintrin.h>
 #include <emmintrin.h>
 #endif
 
@@ -176,7 +177,77 @@ bool cJPGWriter::SampleImage(const Host& host, uint32_t fill) {
   return true;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// One pass of the transform over four columns at once: the scalar pass's operations, in its
+// order, on each lane.
+inline void DctColumns4(float* d) {
+  const __m128 c0 = _mm_set1_ps(0.707106781186548f), c1 = _mm_set1_ps(0.382683432365091f);
+  const __m128 c2 = _mm_set1_ps(0.541196100146196f), c3 = _mm_set1_ps(1.30656296487638f);
+  __m128 p[8];
+  for (int32_t k = 0; k < 8; ++k) p[k] = _mm_loadu_ps(d + k * 8);
+  const __m128 t0 = _mm_add_ps(p[0], p[7]), t7 = _mm_sub_ps(p[0], p[7]);
+  const __m128 t1 = _mm_add_ps(p[1], p[6]), t6 = _mm_sub_ps(p[1], p[6]);
+  const __m128 t2 = _mm_add_ps(p[2], p[5]), t5 = _mm_sub_ps(p[2], p[5]);
+  const __m128 t3 = _mm_add_ps(p[3], p[4]), t4 = _mm_sub_ps(p[3], p[4]);
+  const __m128 e10 = _mm_add_ps(t0, t3), e13 = _mm_sub_ps(t0, t3), e11 = _mm_add_ps(t1, t2), e12 = _mm_sub_ps(t1, t2);
+  _mm_storeu_ps(d + 0 * 8, _mm_add_ps(e10, e11));
+  _mm_storeu_ps(d + 4 * 8, _mm_sub_ps(e10, e11));
+  const __m128 z1 = _mm_mul_ps(_mm_add_ps(e12, e13), c0);
+  _mm_storeu_ps(d + 2 * 8, _mm_add_ps(e13, z1));
+  _mm_storeu_ps(d + 6 * 8, _mm_sub_ps(e13, z1));
+  const __m128 o10 = _mm_add_ps(t4, t5), o11 = _mm_add_ps(t5, t6), o12 = _mm_add_ps(t6, t7);
+  const __m128 z5 = _mm_mul_ps(_mm_sub_ps(o10, o12), c1);
+  const __m128 z2 = _mm_add_ps(_mm_mul_ps(c2, o10), z5);
+  const __m128 z4 = _mm_add_ps(_mm_mul_ps(c3, o12), z5);
+  const __m128 z3 = _mm_mul_ps(o11, c0);
+  const __m128 z11 = _mm_add_ps(t7, z3), z13 = _mm_sub_ps(t7, z3);
+  _mm_storeu_ps(d + 5 * 8, _mm_add_ps(z13, z2));
+  _mm_storeu_ps(d + 3 * 8, _mm_sub_ps(z13, z2));
+  _mm_storeu_ps(d + 1 * 8, _mm_add_ps(z11, z4));
+  _mm_storeu_ps(d + 7 * 8, _mm_sub_ps(z11, z4));
+}
+
+inline void Transpose8(float* d) {
+  for (int32_t r = 0; r < 8; r += 4)
+    for (int32_t c = r; c < 8; c += 4) {
+      __m128 a0 = _mm_loadu_ps(d + (r + 0) * 8 + c), a1 = _mm_loadu_ps(d + (r + 1) * 8 + c);
+      __m128 a2 = _mm_loadu_ps(d + (r + 2) * 8 + c), a3 = _mm_loadu_ps(d + (r + 3) * 8 + c);
+      _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+      if (r == c) {
+        _mm_storeu_ps(d + (r + 0) * 8 + c, a0), _mm_storeu_ps(d + (r + 1) * 8 + c, a1);
+        _mm_storeu_ps(d + (r + 2) * 8 + c, a2), _mm_storeu_ps(d + (r + 3) * 8 + c, a3);
+        continue;
+      }
+      __m128 b0 = _mm_loadu_ps(d + (c + 0) * 8 + r), b1 = _mm_loadu_ps(d + (c + 1) * 8 + r);
+      __m128 b2 = _mm_loadu_ps(d + (c + 2) * 8 + r), b3 = _mm_loadu_ps(d + (c + 3) * 8 + r);
+      _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+      _mm_storeu_ps(d + (c + 0) * 8 + r, a0), _mm_storeu_ps(d + (c + 1) * 8 + r, a1);
+      _mm_storeu_ps(d + (c + 2) * 8 + r, a2), _mm_storeu_ps(d + (c + 3) * 8 + r, a3);
+      _mm_storeu_ps(d + (r + 0) * 8 + c, b0), _mm_storeu_ps(d + (r + 1) * 8 + c, b1);
+      _mm_storeu_ps(d + (r + 2) * 8 + c, b2), _mm_storeu_ps(d + (r + 3) * 8 + c, b3);
+    }
+}
+
+}  // namespace
+#endif
+
 void cJPGWriter::ForwardDCT(float* d) {
+#if defined(__SSE2__)
+  // Columns, then rows as the columns of the transposed block.
+  DctColumns4(d);
+  DctColumns4(d + 4);
+  Transpose8(d);
+  DctColumns4(d);
+  DctColumns4(d + 4);
+  Transpose8(d);
+#else
+  ForwardDCTScalar(d);
+#endif
+}
+
+void cJPGWriter::ForwardDCTScalar(float* d) {
   for (int32_t pass = 0; pass < 2; ++pass) {
     // First down the columns, then along the rows.
     const int32_t step = pass == 0 ? 8 : 1;

@@ -55,6 +55,7 @@ class cJPGWriter {
   bool SampleImage(const Host& host, uint32_t fill);
   void ReadStripRGB(const uint8_t* bits, int32_t scan, int32_t x, int32_t y, const uint8_t fill[3], uint8_t strip[8][24]);
   void ForwardDCT(float* block);
+  void ForwardDCTScalar(float* block);  // the reference form of ForwardDCT
   void QuantizeBlock(Component& comp, const float* block, int32_t selector);
 
   void WriteByte(uint8_t b);

@@ -1,10 +1,19 @@
 #include "form/artwork.h"
 
+#include "platform/files/files.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
 namespace form::art {
+
+// The data builder draws the flags and message icons into the program folder's Resources;
+// the pictures drawn here stand in when that folder is missing.
+static QImage FromResources(const QString& literal) {
+  return QImage(files::AppPathJoin(literal));
+}
+
 
 const std::vector<std::pair<QString, QString>>& FlagKeysAndTags() {
   static const std::vector<std::pair<QString, QString>> list = {
@@ -48,6 +57,12 @@ const FlagSpec kFlags[] = {
 }  // namespace
 
 QPixmap Flag(const QString& tag) {
+  bool number = false;
+  const int offset = tag.toInt(&number);
+  if (number && offset % 101 == 0) {
+    const QImage drawn = FromResources(QString("\\Resources\\Flags\\Flag %1.png").arg(offset / 101));
+    if (drawn.size() == QSize(52, 34)) return QPixmap::fromImage(drawn);
+  }
   QImage img(52, 34, QImage::Format_RGB32);
   img.fill(0x808080);
   QPainter p(&img);
@@ -161,6 +176,16 @@ QImage ColorWheel(int size) {
 }
 
 QPixmap MessageIcon(int kind) {
+  static const char* const kNames[4] = {"Warning", "Information", "Error", "Question"};
+  if (kind >= 0 && kind < 4) {
+    const QImage drawn = FromResources(QString("\\Resources\\Icons\\%1.png").arg(kNames[kind]));
+    if (drawn.size() == QSize(64, 64)) {
+      QImage flat(64, 64, QImage::Format_RGB888);  // the icon is 24-bit, on the box's colour
+      flat.fill(QColor(0xF0, 0xF0, 0xF0));
+      QPainter(&flat).drawImage(0, 0, drawn);
+      return QPixmap::fromImage(flat);
+    }
+  }
   QImage img(64, 64, QImage::Format_RGB888);
   img.fill(QColor(0xF0, 0xF0, 0xF0));
   QPainter p(&img);

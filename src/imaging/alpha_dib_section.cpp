@@ -12,6 +12,7 @@
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/handles.h"
+#include "platform/ole/picture.h"
 
 namespace imaging {
 
@@ -97,6 +98,10 @@ void cAlphaDibSection::ClearUp() {
   previousBitmap_ = 0;
   bits_ = nullptr;
   SetUseDrawDib(false);
+}
+
+void cAlphaDibSection::CreateFromPicture(const ole::Picture* picThis) {
+  CreateFromHBitmap(picThis != nullptr ? picThis->Handle() : 0);
 }
 
 void cAlphaDibSection::CreateFromHBitmap(gdi::HBITMAP hBmp) {

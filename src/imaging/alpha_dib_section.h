@@ -13,6 +13,10 @@
 #include "imaging/alpha_dib_pixels.h"
 #include "platform/gdi/types.h"
 
+namespace ole {
+class Picture;
+}
+
 namespace imaging {
 
 // An error the section raises to its caller: 17 when the BMP file cannot be created,
@@ -39,6 +43,8 @@ class cAlphaDibSection {
   // Fills the bitmap info for the size and creates the section on lhDC; the pixel address
   // is kept, the section handed back through hDib. Neither selects it nor frees an earlier one.
   bool CreateDIB(gdi::HDC lhDC, int32_t lWidth, int32_t lHeight, gdi::HBITMAP& hDib);
+  // CreateFromHBitmap with the picture's bitmap handle.
+  void CreateFromPicture(const ole::Picture* picThis);
   // A section of the bitmap's size with the bitmap copied in; failures are silent.
   void CreateFromHBitmap(gdi::HBITMAP hBmp);
   // Replaces the section by a new one in a new memory context; the DrawDib setting

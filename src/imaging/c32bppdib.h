@@ -25,6 +25,8 @@
 #include "platform/gdiplus/startup.h"
 #include "platform/ole/picture.h"
 
+class QMimeData;
+
 namespace codecs {
 class cPNGwriter;
 }
@@ -117,6 +119,20 @@ class c32bppDIB : public codecs::Host {
   bool LoadPicture_StdPicture(const ole::PicturePtr& Picture);
   bool LoadPicture_ByHandle(uintptr_t Handle);
   bool LoadPicture_FromOrignalFormat(int32_t iconCx = 32, int32_t iconCy = 32, int32_t iconBitDepth = 32);
+  // A bitmap on the clipboard (the current image stays when there is none).
+  bool LoadPicture_ClipBoard();
+  // File lists of a drop (the data object's URLs) and of the clipboard; FileIndex from 1.
+  bool GetDroppedFileNames(const QMimeData* OLEDragDrop_DataObject, std::vector<std::string>* names = nullptr) const;
+  bool LoadPicture_DropedFiles(const QMimeData* DragDrop_DataObject, int32_t FileIndex = 1, int32_t iconCx = 32,
+                               int32_t iconCy = 32, bool SaveFormat = false, int32_t iconBitDepth = 32);
+  int32_t GetPastedFileNames(std::vector<std::string>& ListOfFiles) const;  // indexed from 1 (entry 0 unused)
+  bool LoadPicture_PastedFiles(int32_t FileIndex, int32_t iconCx, int32_t iconCy, bool SaveFormat,
+                               int32_t iconBitDepth, int32_t& FileCount);
+  // ResSection a section name: the resource ":/ResSection/ResIndex" loaded as a stream;
+  // resourceRoot replaces ":/" with another module's resource root.
+  bool LoadPicture_Resource(const std::string& ResIndex, const std::string& ResSection,
+                            const std::string& resourceRoot = ":/", int32_t iconCx = 32, int32_t iconCy = 32,
+                            int32_t streamStart = 0, int32_t streamLength = 0, int32_t iconBitDepth = 32);
   // Library-internal: the format dispatcher over an open file (FileHandle not -1) or the
   // byte range [streamStart, streamStart + streamLength) of inStream.
   bool LoadPictureEx(intptr_t FileHandle, const std::string& Filename, const std::vector<uint8_t>& inStream,

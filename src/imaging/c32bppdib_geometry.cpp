@@ -1,11 +1,15 @@
 // Geometry operations of the image object: resize, trim, tile, mirror, checkerboard and
 // the icon sizes of the source file.
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "imaging/c32bppdib.h"
 #include "codecs/ico_reader.h"
+#include "imaging/c_gdiplus.h"
 #include "imaging/checker_board.h"
+#include "imaging/tile_fill.h"
 #include "imaging/trim_box.h"
 
 namespace imaging {
@@ -69,6 +73,137 @@ bool c32bppDIB::CreateCheckerBoard(int32_t CheckerSize, int32_t FirstColor, int3
                     static_cast<uint32_t>(SecondColor));
   SetAlpha(codecs::AlphaNone);
   SetImageType(codecs::imgCheckerBoard);
+  return true;
+}
+
+bool c32bppDIB::Resize(int32_t newWidth, int32_t newHeight) {
+  if (Handle() == 0) return false;
+  if (newWidth == 0) newWidth = width_;
+  if (newHeight == 0) newHeight = height_;
+  if (newWidth == width_ && newHeight == height_) return true;
+
+  const int64_t w64 = std::abs(static_cast<int64_t>(newWidth)), h64 = std::abs(static_cast<int64_t>(newHeight));
+  if (w64 > INT32_MAX || h64 > INT32_MAX) return false;
+  const int32_t w = static_cast<int32_t>(w64), h = static_cast<int32_t>(h64);
+  c32bppDIB temp;
+  // The temporary image may be refused (too large): the image then stays as it is.
+  if (!PrepareTemporary(*this, temp, w, h)) return false;
+  temp.SetGDIplusEnabled(isGDIplusEnabled());
+  temp.SetHighQualityInterpolation(HighQualityInterpolation());
+
+  const auto selectBoth = [&](bool& sourceSelectedHere) {
+    const gdi::HDC dc = temp.LoadDIBinDC(true);
+    sourceSelectedHere = !isSelectedInOwnDC();
+    if (sourceSelectedHere) LoadDIBinDC(true);
+    return dc;
+  };
+  const auto deselectBoth = [&](bool sourceSelectedHere) {
+    temp.LoadDIBinDC(false);
+    if (sourceSelectedHere) LoadDIBinDC(false);
+  };
+
+  if (isGDIplusEnabled() && HighQualityInterpolation()) {
+    bool sourceSelectedHere = false;
+    const gdi::HDC dc = selectBoth(sourceSelectedHere);
+    std::unique_ptr<cGDIPlus> scratch;
+    cGDIPlus* bridge = BridgeForCall(scratch, false);
+    if (bridge != nullptr)
+      bridge->RenderDIB(*this, dc, 0.0f, 100, 0, 0, newWidth, newHeight, 0, 0, width_, height_, true, -1,
+                        gdiToken(), 0.0f);
+    deselectBoth(sourceSelectedHere);
+  } else if (newWidth < 0 || newHeight < 0) {
+    int32_t srcX = 0, srcY = 0;
+    float light = 0.0f;
+    if (w == width_ && h == height_) {
+      WorkArray unused;
+      int32_t dw = newWidth, dh = newHeight;
+      MirrorToArray(srcX, srcY, width_, height_, dw, dh, unused, &temp, light);
+    } else {
+      // Mirror and scale in one step: the mirrored picture is the scaling source.
+      WorkArray mirrored, out;
+      int32_t dw = newWidth < 0 ? -width_ : width_, dh = newHeight < 0 ? -height_ : height_;
+      MirrorToArray(srcX, srcY, width_, height_, dw, dh, mirrored, nullptr, light);
+      int32_t sw = w, sh = h;
+      ScaleToArray(out, mirrored, &temp, 0, 0, width_, height_, 0, 0, sw, sh, light);
+    }
+  } else if (isAlphaBlendFriendly() && !HighQualityInterpolation()) {
+    bool sourceSelectedHere = false;
+    const gdi::HDC dc = selectBoth(sourceSelectedHere);
+    SetAlphaBlendFriendly(false);
+    Render(dc, 0, 0, newWidth, newHeight, 0, 0, 0, 0, 100, true, false, &temp, -1, 0.0f, 0.0f, false);
+    SetAlphaBlendFriendly(true);
+    deselectBoth(sourceSelectedHere);
+  } else {
+    WorkArray out, src;
+    int32_t dw = w, dh = h;
+    float light = 0.0f;
+    ScaleToArray(out, src, &temp, 0, 0, 0, 0, 0, 0, dw, dh, light);
+  }
+  SwapDIBs(&temp);
+  return true;
+}
+
+bool c32bppDIB::MirrorImage(bool MirrorAxisX, bool MirrorAxisY) {
+  if (Handle() == 0 || (!MirrorAxisX && !MirrorAxisY)) return false;
+  int32_t srcX = 0, srcY = 0;
+  int32_t dw = MirrorAxisX ? -width_ : width_, dh = MirrorAxisY ? -height_ : height_;
+  float light = 0.0f;
+  WorkArray work;
+  if (!MirrorToArray(srcX, srcY, width_, height_, dw, dh, work, nullptr, light) || work.empty()) return false;
+  std::memcpy(bits_, work.bytes.data(), std::min(work.bytes.size(), static_cast<size_t>(width_) * height_ * 4));
+  return true;
+}
+
+bool c32bppDIB::TileImage(gdi::HDC destinationDC, int32_t destX, int32_t destY, int32_t destWidth,
+                          int32_t destHeight, int32_t TileWidth, int32_t TileHeight, int32_t ColumnGap, int32_t RowGap,
+                          bool StaggerRows, bool FlipAlternateTilesX, bool FlipAlternateTilesY, int32_t Opacity,
+                          int32_t grayScale, float LightAdjustment) {
+  // A negative destination size is not defined: refused like a zero one.
+  if (destinationDC == 0 || Handle() == 0 || destWidth <= 0 || destHeight <= 0) return false;
+  if (TileWidth == 0) TileWidth = width_;
+  if (TileHeight == 0) TileHeight = height_;
+  ColumnGap = std::abs(ColumnGap);
+  RowGap = std::abs(RowGap);
+  const int32_t tw = std::abs(TileWidth), th = std::abs(TileHeight);
+
+  if (tw > destWidth && th > destHeight) {
+    Render(destinationDC, destX, destY, destWidth, destHeight, 0, 0, 0, 0, Opacity, true, true, nullptr, grayScale,
+           LightAdjustment);
+    return true;
+  }
+
+  // Opaque pictures tile with nearest-pixel scaling; the caller's setting comes back after.
+  const bool savedQuality = HighQualityInterpolation();
+  const auto renderTile = [&](c32bppDIB& target, int32_t width, int32_t height) {
+    if (Alpha() == codecs::AlphaNone) SetHighQualityInterpolation(false);
+    const gdi::HDC dc = target.LoadDIBinDC(true);
+    Render(dc, 0, 0, width, height, 0, 0, 0, 0, 100, true, true, &target, grayScale, LightAdjustment);
+    target.LoadDIBinDC(false);
+    SetHighQualityInterpolation(savedQuality);
+  };
+
+  c32bppDIB alternate;
+  const bool flip = FlipAlternateTilesX || FlipAlternateTilesY;
+  if (flip || (StaggerRows && destWidth < tw)) {
+    if (!alternate.InitializeDIB(tw, th)) return false;
+    renderTile(alternate, FlipAlternateTilesX ? -TileWidth : TileWidth, FlipAlternateTilesY ? -TileHeight : TileHeight);
+  }
+  c32bppDIB canvas;
+  if (!canvas.InitializeDIB(destWidth, destHeight)) return false;
+  renderTile(canvas, TileWidth, TileHeight);
+
+  TileLayout layout;
+  layout.tileWidth = tw;
+  layout.tileHeight = th;
+  layout.columnGap = ColumnGap;
+  layout.rowGap = RowGap;
+  layout.staggerRows = StaggerRows;
+  layout.flipAlternate = flip;
+  FillTiles(codecs::MapDIBToArray(canvas), destWidth, destHeight, codecs::MapDIBToArray(alternate), layout);
+  alternate.DestroyDIB();
+
+  canvas.Render(destinationDC, destX, destY, destWidth, destHeight, 0, 0, destWidth, destHeight, Opacity, true, true,
+                nullptr, -1, 0.0f);
   return true;
 }
 

@@ -18,4 +18,12 @@ std::unique_ptr<c32bppDIB> c32bppDIB::CreateDropShadow(int32_t blurDepth, int32_
   return shadow;
 }
 
+bool c32bppDIB::RenderDropShadow_JIT(gdi::HDC hDC, int32_t X, int32_t Y, int32_t blurDepth, int32_t Color,
+                                     int32_t Opacity, float LightAdjustment, c32bppDIB* destHostDIB) {
+  const std::unique_ptr<c32bppDIB> shadow = CreateDropShadow(blurDepth, Color);
+  if (!shadow) return false;
+  return shadow->Render(hDC, X, Y, 0, 0, 0, 0, 0, 0, Opacity, true, true, destHostDIB, -1, LightAdjustment, 0.0f,
+                        false);
+}
+
 }  // namespace imaging

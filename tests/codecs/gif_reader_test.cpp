@@ -1,8 +1,10 @@
 #include "codecs/gif_reader.h"
+#include "codecs/gif_writer.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -212,6 +214,71 @@ TEST(GifReader, DamagedData) {
   ASSERT_TRUE(cGIFparser().LoadStream(wide, w));
   ASSERT_NE(w.Handle(), 0u);
   ExpectPixel(w, 0, 0, 0, 0, 0, 255);
+}
+
+}  // namespace
+
+namespace {
+
+// The GIF writer's output: exact palettes give back every pixel, transparent ones alpha 0;
+// giflib reads the same indices.
+TEST(GifReader, ReadsTheGifWritersOutput) {
+  for (bool transparent : {false, true}) {
+    MemHost source;
+    source.InitializeDIB(17, 9);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 17; ++x) {
+        uint8_t* p = source.Pixel(x, y);
+        if (transparent && (x + y) % 4 == 0) continue;  // 0, 0, 0, 0
+        p[0] = static_cast<uint8_t>(x * 15);
+        p[1] = static_cast<uint8_t>(y * 28);
+        p[2] = static_cast<uint8_t>((x * y) % 7 * 30);
+        p[3] = 255;
+      }
+    source.SetAlpha(transparent ? codecs::AlphaSimple : codecs::AlphaNone);
+    Bytes gif;
+    bool adaptive = true;
+    ASSERT_TRUE(codecs::cGIFwriter().SaveAsGIF(source, std::string(), gif, adaptive, 128));
+    MemHost back;
+    ASSERT_TRUE(cGIFparser().LoadStream(gif, back));
+    ASSERT_EQ(back.Width(), 17);
+    EXPECT_EQ(back.Alpha(), transparent ? codecs::AlphaSimple : codecs::AlphaNone);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 17; ++x)
+        ASSERT_EQ(0, std::memcmp(back.Pixel(x, y), source.Pixel(x, y), 4)) << x << "," << y;
+
+    int err = 0;
+    struct Src {
+      const Bytes* b;
+      size_t pos;
+    } src{&gif, 0};
+    GifFileType* g = DGifOpen(&src, [](GifFileType* f, GifByteType* out, int n) {
+      auto* s = static_cast<Src*>(f->UserData);
+      const int k = static_cast<int>(std::min<size_t>(n, s->b->size() - s->pos));
+      std::memcpy(out, s->b->data() + s->pos, k);
+      s->pos += k;
+      return k;
+    }, &err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(DGifSlurp(g), GIF_OK);
+    const SavedImage& frame = g->SavedImages[0];
+    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : g->SColorMap;
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = -1;
+    DGifSavedExtensionToGCB(g, 0, &gcb);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 17; ++x) {
+        const int i = frame.RasterBits[y * 17 + x];
+        const uint8_t* p = back.Pixel(x, y);
+        if (i == gcb.TransparentColor) {
+          EXPECT_EQ(p[3], 0);
+        } else {
+          EXPECT_EQ(p[2], map->Colors[i].Red);
+          EXPECT_EQ(p[0], map->Colors[i].Blue);
+        }
+      }
+    DGifCloseFile(g, &err);
+  }
 }
 
 }  // namespace

@@ -94,11 +94,16 @@ TEST(JpegWriterTest, QualityTables) {
 TEST(JpegWriterTest, FlatGreyDecodesExactly) {
   MemHost host;
   wtest::Fill(host, 16, 16, [](int, int) { return BGRA(128, 128, 128, 255); });
+  const auto file = Save(host, 70);
   wtest::Decoded d;
   int warnings = -1;
-  ASSERT_TRUE(wtest::DecodeJpeg(Save(host, 70), d, &warnings));
+  ASSERT_TRUE(wtest::DecodeJpeg(file, d, &warnings));
   EXPECT_EQ(warnings, 0);
   for (size_t i = 0; i < d.rgba.size(); i += 4) ASSERT_EQ(d.rgba[i], 128);
+  // The luminance DC table holds the one symbol 0 (a one-bit code): FF C4 00 14 00, BITS, 00.
+  const std::vector<uint8_t> dht = {0xFF, 0xC4, 0x00, 0x14, 0x00, 1, 0, 0, 0, 0, 0, 0, 0,
+                                    0,    0,    0,    0,    0,    0, 0, 0, 0x00};
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + 177, file.begin() + 177 + 22), dht);
 }
 
 TEST(JpegWriterTest, EdgesAndTransparency) {

@@ -175,3 +175,36 @@ TEST(TgaReader, DamagedRunLengthData) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every image type in both origins: a 3 x 2 picture whose pixel (x, y) is grey 10 + 40x + 100y.
+TEST(TgaReader, EveryTypeInBothOrigins) {
+  auto grey = [](int x, int y) { return static_cast<uint8_t>(10 + 40 * x + 100 * y); };
+  for (int type : {1, 2, 3, 9, 10, 11}) {
+    for (int descriptor : {0, 32}) {
+      const bool mapped = type == 1 || type == 9, rle = type >= 9;
+      const int bpp = type == 2 || type == 10 ? 3 : 1;
+      Bytes map;
+      if (mapped)
+        for (int i = 0; i < 256; ++i) map.insert(map.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)});
+      Bytes data;
+      for (int row = 0; row < 2; ++row) {
+        const int y = descriptor & 32 ? row : 1 - row;  // stored rows from the top or the bottom
+        if (rle) data.push_back(0x02);                    // one raw packet of three
+        for (int x = 0; x < 3; ++x)
+          for (int k = 0; k < bpp; ++k) data.push_back(grey(x, y));
+      }
+      Bytes file = Header(type, 3, 2, bpp * 8, descriptor, mapped ? 1 : 0, 0, mapped ? 256 : 0, mapped ? 24 : 0);
+      file = file + map + data;
+      Loaded l = Load(file);
+      ASSERT_TRUE(l.ok) << "type " << type << " descriptor " << descriptor;
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+          EXPECT_EQ(Px(l.host, x, y), (std::vector<int>{grey(x, y), grey(x, y), grey(x, y), 255}))
+              << "type " << type << " descriptor " << descriptor << " at " << x << "," << y;
+    }
+  }
+}
+
+}  // namespace

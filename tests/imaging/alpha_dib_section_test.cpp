@@ -11,6 +11,7 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/handles.h"
+#include "platform/ole/picture.h"
 #include "support/test_env.h"
 
 namespace {
@@ -171,6 +172,28 @@ TEST_F(AlphaDibSection, CreateFromBitmapCopiesIt) {
     EXPECT_EQ(std::memcmp(s.DIBSectionBitsPtr(), bits, 24), 0);
   }
   gdi::DeleteObject(bmp);
+}
+
+TEST_F(AlphaDibSection, CreateFromPictureTakesItsBitmap) {
+  gdi::BITMAPINFO bmi;
+  bmi.bmiHeader.biWidth = 2;
+  bmi.bmiHeader.biHeight = 2;
+  bmi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const gdi::HBITMAP bmp = gdi::CreateDIBSection(0, &bmi, gdi::DIB_RGB_COLORS, &bits);
+  ASSERT_NE(bmp, 0u);
+  static_cast<uint8_t*>(bits)[5] = 99;
+  {
+    const auto picture = ole::OleCreatePictureIndirect(ole::PICTYPE_BITMAP, bmp, true);
+    ASSERT_NE(picture, nullptr);
+    cAlphaDibSection s;
+    s.CreateFromPicture(picture.get());
+    ASSERT_EQ(s.Width(), 2);
+    EXPECT_EQ(s.DIBSectionBitsPtr()[5], 99);
+    cAlphaDibSection none;
+    none.CreateFromPicture(nullptr);
+    EXPECT_EQ(none.hDib(), 0u);
+  }
 }
 
 TEST_F(AlphaDibSection, ResampleToTheSameSizeCopies) {

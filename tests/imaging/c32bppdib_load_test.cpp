@@ -196,3 +196,55 @@ TEST(PictureLoading, DamagedFilesSweep) {
 }
 
 }  // namespace
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+TEST(PictureLoading, ClipboardDropsAndPastedFiles) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  ASSERT_NE(clipboard, nullptr);
+  clipboard->clear();
+  c32bppDIB dib;
+  ASSERT_TRUE(dib.LoadPicture_Stream(Png()));
+  EXPECT_FALSE(dib.LoadPicture_ClipBoard());  // nothing there: the image stays
+  EXPECT_EQ(dib.Width(), 6);
+  int32_t count = -1;
+  EXPECT_TRUE(dib.LoadPicture_PastedFiles(0, 32, 32, false, 32, count));
+  EXPECT_EQ(count, 0);
+
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.fill(qRgb(200, 100, 50));
+  image.setPixel(0, 0, qRgb(1, 2, 3));
+  clipboard->setImage(image);
+  if (!clipboard->image().isNull()) {
+    ASSERT_TRUE(dib.LoadPicture_ClipBoard());
+    ASSERT_EQ(dib.Width(), 3);
+    const uint8_t* top = dib.BitsPointer() + static_cast<size_t>(dib.Height() - 1) * dib.scanWidth();
+    EXPECT_EQ((Bytes{top[0], top[1], top[2], top[3]}), (Bytes{3, 2, 1, 255}));
+  }
+
+  const std::string gif = WriteFile("drop.gif", Gif());
+  const std::string tga = WriteFile("drop.tga", Tga());
+  QMimeData drop;
+  drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(gif)), QUrl::fromLocalFile(QString::fromStdString(tga))});
+  EXPECT_TRUE(dib.LoadPicture_DropedFiles(&drop, 2));
+  EXPECT_EQ(dib.ImageType(), codecs::imgTGA);
+  EXPECT_FALSE(dib.LoadPicture_DropedFiles(&drop, 3));
+  EXPECT_FALSE(dib.LoadPicture_DropedFiles(nullptr, 1));
+
+  auto* pasted = new QMimeData;
+  pasted->setUrls(drop.urls());
+  clipboard->setMimeData(pasted);
+  if (clipboard->mimeData() && clipboard->mimeData()->hasUrls()) {
+    EXPECT_TRUE(dib.LoadPicture_PastedFiles(1, 32, 32, false, 32, count));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(dib.ImageType(), codecs::imgGIF);
+  }
+  clipboard->clear();
+}
+
+}  // namespace

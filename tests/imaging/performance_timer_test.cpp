@@ -114,7 +114,7 @@ TEST(PerformanceTimer, SystemCounterMeasuresForward) {
   ASSERT_TRUE(timer.Supported());
   EXPECT_EQ(timer.Frequency(), 1'000'000'000);
   timer.StartTimer();
-  volatile int sink = 0;
+  volatile uint64_t sink = 0;
   for (int i = 0; i < 100000; ++i) sink = sink + i;
   timer.StopTimer();
   EXPECT_GT(timer.TimeElapsed(1000), -1.0);

@@ -227,3 +227,43 @@ TEST_F(Gdi, IconsDrawThroughTheirMasks) {
 
 }  // namespace
 }  // namespace gdi
+
+namespace gdi {
+namespace {
+
+TEST_F(Gdi, StretchDIBitsCountsBottomUpSourceRowsFromTheBottom) {
+  Canvas c(2, 2);
+  // A bottom-up 1 x 2 source: bottom row grey 10, top row grey 20.
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = 1;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biBitCount = 24;
+  const uint8_t bits[8] = {10, 10, 10, 0, 20, 20, 20, 0};
+  // Source row 0 from the bottom (grey 10) stretched over the whole destination.
+  EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 1, 1, bits, &info, DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(10, 10, 10));
+  EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 1, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(20, 20, 20)) << "the top row on top";
+  EXPECT_EQ(GetPixel(c.dc, 0, 1), RGB(10, 10, 10));
+  EXPECT_EQ(c.bits[3], 0) << "24-bit data into a 32-bit bitmap: alpha 0";
+}
+
+TEST_F(Gdi, DeviceContextOverAWindowImage) {
+  QImage window(3, 2, QImage::Format_RGB32);
+  window.fill(Qt::white);
+  const HDC dc = CreateDCOverImage(&window);
+  ASSERT_NE(dc, 0u);
+  const HBRUSH b = CreateSolidBrush(RGB(0, 0, 255));
+  RECT r{0, 0, 1, 1};
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  EXPECT_EQ(window.pixel(0, 0), qRgb(0, 0, 255)) << "top-down, opaque";
+  EXPECT_EQ(GetPixel(dc, 2, 1), RGB(255, 255, 255));
+  const HBITMAP other = CreateCompatibleBitmap(dc, 1, 1);
+  EXPECT_EQ(SelectObject(dc, other), 0u) << "its bitmap stays";
+  DeleteObject(other);
+  DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace gdi
