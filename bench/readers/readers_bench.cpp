@@ -4,6 +4,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -92,11 +93,16 @@ BENCHMARK(BM_InflateZlib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngOwn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngLibpng)->Unit(benchmark::kMillisecond);
 
+// The best of several runs: the least disturbed by other work on the machine.
 double Seconds(void (*f)(), int runs) {
   f();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < runs; ++i) f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
 }
 
 }  // namespace
@@ -105,8 +111,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double own = Seconds(OwnInflate, 10), zlib = Seconds(ZlibInflate, 10);
-  const double ownPng = Seconds(OwnPng, 5), libpng = Seconds(Libpng, 5);
+  const double own = Seconds(OwnInflate, 25), zlib = Seconds(ZlibInflate, 25);
+  const double ownPng = Seconds(OwnPng, 15), libpng = Seconds(Libpng, 15);
   std::printf("inflate 1920x1200 RGBA (%zu -> %zu bytes): own %.2f ms, zlib %.2f ms, own/zlib time ratio %.2f\n",
               In().zlib6.size(), In().raw.size(), own * 1e3, zlib * 1e3, own / zlib);
   std::printf("PNG 1920x1200 RGBA: own %.2f ms, libpng %.2f ms, own/libpng time ratio %.2f\n", ownPng * 1e3,

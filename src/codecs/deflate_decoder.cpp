@@ -122,7 +122,7 @@ class BitReader {
  public:
   BitReader(const uint8_t* in, int64_t length) : in_(in), length_(length) {}
 
-  void Refill() {
+  [[gnu::always_inline]] void Refill() {
     if (bitCount_ > 56) return;
     if (pos_ + 8 <= length_) {
       uint64_t word;
@@ -144,7 +144,7 @@ class BitReader {
   int64_t Consumed() const { return pos_ * 8 - bitCount_; }
 
   // A header field or extra bits: all of them must lie inside the input.
-  uint32_t GetBits(int32_t n) {
+  [[gnu::always_inline]] uint32_t GetBits(int32_t n) {
     if (n == 0) return 0;
     Refill();
     const int64_t end = Consumed() + n;
@@ -156,7 +156,7 @@ class BitReader {
   }
 
   // One symbol; missing bits past the input read as 0.
-  uint32_t Decode(const Table& t) {
+  [[gnu::always_inline]] uint32_t Decode(const Table& t) {
     Refill();
     highWater_ = std::max(highWater_, Consumed() + t.maxBits);
     const uint32_t entry = t.primary[buffer_ & ((1u << t.primaryBits) - 1)];

@@ -7,6 +7,7 @@
 #include "common/colors.h"
 #include "common/vb_math.h"
 #include "form/artwork.h"
+#include "form/flag_grid.h"
 #include "form/main_form.h"
 #include "platform/toolkit/screen.h"
 
@@ -144,9 +145,9 @@ void MainForm::BuildShapesPanel() {
   fraCategory = MakeFrame(this, tw, QRect(0, 705, 1845, 9345), common::kWindowBackColor);
   for (int i = 0; i < 30; ++i) {
     auto* img = imgCatList.Load(i, new ImageBox(fraCategory));
-    img->setGeometry(tw.R(360, 30 + i * 300, 1425, 285));
+    img->setGeometry(tw.R(30, 210 + i * 300, 1425, 285));
     img->setFrameShape(QFrame::Box);
-    auto* n = lblnum.Load(i, MakeLabel(fraCategory, tw, QRect(30, 30 + i * 300, 300, 285), QString::number(i + 1)));
+    auto* n = lblnum.Load(i, MakeLabel(fraCategory, tw, QRect(1455, 210 + i * 300, 300, 285), QString::number(i + 1)));
     n->SetForeColor(kWhite);
   }
   fraCategory->hide();
@@ -154,27 +155,12 @@ void MainForm::BuildShapesPanel() {
 
 void MainForm::BuildFlagPanel() {
   const Place tw{*this, true};
-  fraFlag = MakeFrame(this, tw, QRect(0, 270, 4815, 9375));
-  for (int i = 0; i < 24; ++i) {
-    const int col = i % 2, row = i / 2;
-    auto* img = imgFlagList.Load(i, new ImageBox(fraFlag));
-    img->setGeometry(tw.R(120 + col * 2340, 120 + row * 690, 780, 510));
-    img->SetStretch(true);
-    lblFlag.Load(i, MakeLabel(fraFlag, tw, QRect(960 + col * 2340, 120 + row * 690, 1380, 510), ""));
-  }
-  for (int i = 0; i < 4; ++i) {
-    auto* img = imgCharacterFlag.Load(i, new ImageBox(fraFlag));
-    img->setGeometry(tw.R(120 + (i % 2) * 2340, 8460 + (i / 2) * 0, 780, 510));
-    img->SetStretch(true);
-    img->hide();
-    auto* ch = imgLangCharacter.Load(i, new ImageBox(fraFlag));
-    ch->setGeometry(tw.R(960 + (i % 2) * 2340, 8460, 1380, 510));
-    ch->hide();
-  }
-  cmdDone.Load(6, Button(fraFlag, tw, QRect(3480, 8940, 1215, 330), "Close"));
+  fraFlag = MakeFrame(this, tw, QRect(0, 270, 4815, 9375), 0x404040);
+  BuildFlagGrid(fraFlag, {imgFlagList, lblFlag, imgCharacterFlag, imgLangCharacter}, toolkit::TwipsPerPixelX(),
+                toolkit::TwipsPerPixelY());
+  cmdDone.Load(6, Button(fraFlag, tw, QRect(1830, 8865, 1215, 330), "Close"));
   fraFlag->hide();
-
-  for (const auto& [key, tag] : art::FlagKeysAndTags()) imgLstFlags.push_back({art::Flag(tag), key, tag});
+  imgLstFlags = FlagImageList();
 }
 
 void MainForm::BuildStrips() {
@@ -250,7 +236,7 @@ void MainForm::BuildCanvas() {
   PicOriginal = new PictureBox(this);
   picActual = new PictureBox(this);
   picActualColor = new PictureBox(this);
-  pictemplateclick = new PictureBox(this);
+  pictemplateclick = new PictureBox(this, QImage::Format_ARGB32_Premultiplied);  // a caption picture on clear
   for (auto* s : {PicOriginal, picActual, picActualColor, pictemplateclick}) s->hide();
 }
 

@@ -6,6 +6,7 @@
 #include "common/program_state.h"
 #include "form/artwork.h"
 #include "platform/toolkit/screen.h"
+#include "shell/caption_pictures.h"
 
 namespace shell {
 namespace {
@@ -13,21 +14,24 @@ using common::Program;
 
 QString T(int phrase) { return common::Phrase(phrase).trimmed(); }
 
-// Caption pictures (indices into imgLangML) of each message: header, body (-1 none).
+// Caption pictures of each message, by the English phrase they show: header, body (-1
+// none).
 struct MessagePictures { int header, body; };
 MessagePictures PicturesOf(int id) {
   switch (id) {
-    case 0: return {-1, 87};
-    case 1: return {-1, 56};
-    case 3: return {56, 84};
-    case 4: return {-1, 84};
+    case 0: return {-1, 73};
+    case 1: return {-1, 49};
+    case 3: return {49, 72};
+    case 4: return {-1, 72};
     case 5: return {-1, 1};
-    case 11: return {86, 84};
-    case 12: return {-1, 57};
-    case 13: return {-1, 60};
+    case 11: return {71, 72};
+    case 12: return {-1, 95};
+    case 13: return {-1, 92};
     default: return {-1, -1};
   }
 }
+// Phrases of the button pictures.
+constexpr int kOK = 52, kCancel = 9, kYes = 86, kNo = 50;
 
 QFont BoxFont(bool bold) {
   QFont f("DejaVu Sans");
@@ -138,8 +142,8 @@ void frmMsgbox::SetTextButtons() {
 void frmMsgbox::SetPictureButtons() {
   const auto pic = [&](int i, int picture, bool visible) {
     cmd[i]->SetCaption("");
-    const toolkit::ImageBox* src = langPics_ ? langPics_->Get(picture) : nullptr;
-    if (src && src->HasPicture()) cmd[i]->SetPicture(src->Picture());
+    const toolkit::ImageBox* src = picture >= 0 ? CaptionPicture(langPics_, picture) : nullptr;
+    if (src) cmd[i]->SetPicture(src->Picture());
     cmd[i]->setVisible(visible);
   };
   const auto text = [&](int i, const QString& caption, bool visible) {
@@ -147,10 +151,10 @@ void frmMsgbox::SetPictureButtons() {
     cmd[i]->setVisible(visible);
   };
   switch (Program().MsgButtons) {
-    case 0: pic(0, -1, false), pic(1, -1, false), pic(2, 61, true); break;
-    case 1: pic(0, -1, false), pic(1, 61, true), pic(2, 10, true); break;
-    case 2: pic(0, -1, false), pic(1, 106, true), pic(2, 58, true); break;
-    case 3: pic(0, 106, true), pic(1, 58, true), pic(2, 10, true); break;
+    case 0: pic(0, -1, false), pic(1, -1, false), pic(2, kOK, true); break;
+    case 1: pic(0, -1, false), pic(1, kOK, true), pic(2, kCancel, true); break;
+    case 2: pic(0, -1, false), pic(1, kYes, true), pic(2, kNo, true); break;
+    case 3: pic(0, kYes, true), pic(1, kNo, true), pic(2, kCancel, true); break;
     case 4: text(0, "Abort", true), text(1, "Retry", true), text(2, "Ignore", true); break;
     case 5: text(0, "", false), text(1, "Retry", true), text(2, "Cancel", true); break;
     default: break;
@@ -183,8 +187,8 @@ void frmMsgbox::Form_Load() {
     SetPictureButtons();
     const MessagePictures pics = PicturesOf(id);
     const auto place = [&](toolkit::ImageBox* box, int index) {
-      const toolkit::ImageBox* src = langPics_ && index >= 0 ? langPics_->Get(index) : nullptr;
-      if (!src || !src->HasPicture()) return;
+      const toolkit::ImageBox* src = index >= 0 ? CaptionPicture(langPics_, index) : nullptr;
+      if (!src) return;
       box->SetPicture(src->Picture());
       box->move((width() - 80 - box->width()) / 2 + 80, box->y());
       box->show();

@@ -17,6 +17,7 @@
 #include "shell/frm_msgbox.h"
 #include "shell/instance_lock.h"
 #include "shell/manifest.h"
+#include "shell/picture_languages.h"
 #include "shell/translation.h"
 
 namespace shell {
@@ -67,7 +68,7 @@ void frmQMRMain::ConnectHandlers() {
   for (const auto& [i, o] : OptTN) connect(o, &OptionButton::Click, this, [this, i = i] { Templates->OptTN_Click(i); });
   for (const auto& [i, b] : cmdUserShape)
     connect(b, &CommandButton::Click, this, [this, i = i] { Templates->cmdUserShape_Click(i); });
-  connect(imgFlag[1], &ImageBox::Click, this, [this] { fraFlag->show(); fraFlag->raise(); });
+  ConnectLanguageHandlers();
 }
 
 // ---- Load
@@ -95,6 +96,8 @@ void frmQMRMain::Form_Load() {
     return;
   }
 
+  // Without a readable picture database the program offers only its text languages.
+  PictureLanguagesOffered = LangPicsReadable();
   if (Setting("Base", "QMR Is Here", "no") == "no") {
     // The first run: without a chosen language the run goes on in English and writes no
     // setting, so the chooser comes again next time.
@@ -108,11 +111,16 @@ void frmQMRMain::Form_Load() {
     // A value that is no language of the program falls back to English.
     if (!IsLanguageOffset(P.LanguageOffset)) P.LanguageOffset = "0";
     if (!IsPictureLanguage(P.PictureLanguage)) P.PictureLanguage = "none";
+    if (P.PictureLanguage != "none" && !PictureLanguagesOffered) {
+      P.LanguageOffset = "0";
+      P.PictureLanguage = "none";
+    }
   }
 
   InitMainForm();
   Templates->LoadBackgroundSamples();
   InitTranslationTags();
+  OfferPictureLanguages(PictureLanguagesOffered);
 
   for (const form::ListImage& flag : imgLstFlags)
     if (flag.Tag == P.LanguageOffset) imgFlag[0]->SetPicture(flag.Picture);
@@ -470,17 +478,6 @@ void frmQMRMain::ApplyLanguage() {
   }
   QAction* menu[] = {mnuDeselect, mnuDelete, mnuCopy, mnuPaste, mnuMovetoTop, mnuSendtoback, mnuMoveUp, mnuSendBack, mnucancel};
   for (int i = 0; i < 9; ++i) menu[i]->setText(MenuCaption(common::Phrase(MenuTextNo[i])));
-}
-
-bool frmQMRMain::ShowLanguageChooser() {
-  // The chooser comes with the language choice; no language is chosen without it.
-  return false;
-}
-
-void frmQMRMain::ApplyPictureLanguage() {
-  // Caption pictures come with the picture-language database; until they are there the
-  // window keeps readable captions in the base text language.
-  ApplyLanguage();
 }
 
 // ---- Resize: a restored window keeps at least a quarter of the screen

@@ -43,6 +43,11 @@ class frmQMRMain : public form::MainForm {
   std::unique_ptr<panels::PanelServices> Panels;
   std::unique_ptr<templates::TemplateServices> Templates;
 
+  // Whether the four picture languages are offered (their pictures can be read).
+  bool PictureLanguagesOffered = false;
+  // Records of the picture-language database, all languages together.
+  int16_t LangPicRecordCount = 0;
+
   // Translatable controls, in the order of their tables.
   std::vector<CommandButton*> LangButtons;
   std::vector<toolkit::Label*> LangLabels;
@@ -56,6 +61,13 @@ class frmQMRMain : public form::MainForm {
   // The first-run language chooser, shown modally: true when a language was chosen (it
   // then set LanguageOffset and PictureLanguage and wrote the settings).
   bool ShowLanguageChooser();
+  // Shows or hides the picture languages' flags and names in the flag panel.
+  void OfferPictureLanguages(bool offered);
+  // The flag panel: imgFlag(0) and (1) open and close it; text language i (flag-list
+  // image i + 1); picture language k.
+  void imgFlag_Click();
+  void imgFlagList_Click(int index);
+  void imgCharacterFlag_Click(int index);
   void ApplyLayout(const Layout& layout);
   LayoutInput MeasureLayout() const;
   // Shows the whole picture (0, "Fit Image") or one picture pixel per screen pixel (1).
@@ -79,6 +91,7 @@ class frmQMRMain : public form::MainForm {
 
  private:
   void ConnectHandlers();
+  void ConnectLanguageHandlers();
   // The top bar's commands (top_bar.cpp).
   void SaveCommand();
   void PrintCommand();

@@ -4,6 +4,8 @@
 #include "form/new_background.h"
 #include "output/output_services.h"
 #include "platform/files/files.h"
+#include "shell/frm_help.h"
+#include "shell/frm_size.h"
 #include "shell/frm_msgbox.h"
 #include "shell/frm_qmr_main.h"
 
@@ -17,6 +19,7 @@ void frmQMRMain::cmdMain_Click(int index) {
     case 3: TemplatesCommand(); break;
     case 5: UserTemplatesCommand(); break;
     case 6: SaveTemplateCommand(); break;
+    case 7: ShowHelp(); break;
     default: break;
   }
 }
@@ -33,12 +36,11 @@ bool frmQMRMain::SaveQuestion(int16_t id) {
 }
 
 bool frmQMRMain::AskNewCanvasSize() {
-  // The size dialog: until it is part of the window every new picture is 1920 x 1200.
-  auto& P = common::Program();
-  P.CanvasWidth = 1920;
-  P.CanvasHeight = 1200;
-  P.DialogAnswer = 1;
-  return true;
+  {
+    frmSize size(&imgLangML);
+    size.ShowModal();
+  }
+  return common::Program().DialogAnswer != 0;
 }
 
 bool frmQMRMain::WriteHandOver() {

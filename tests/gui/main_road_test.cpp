@@ -5,7 +5,7 @@
 #include <QImageReader>
 
 #include "canvas/document.h"
-#include "databuilder/builder.h"
+#include "gui/default_data.h"
 #include "gui/window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -15,14 +15,6 @@ using dialogs::script::PushFile;
 using dialogs::script::PushPress;
 
 namespace {
-
-// The default data folder, built once per run and copied into each test's program folder.
-const fs::path& BuiltData() {
-  static const fs::path folder = qmtest::MakeTempDir("main-road-data");
-  static const bool built = databuilder::Build({QM_DATA_SRC, folder, false}).ok;
-  EXPECT_TRUE(built);
-  return folder;
-}
 
 int Shown(const QString& kind) {
   int n = 0;
@@ -34,7 +26,7 @@ class MainRoadTest : public qmtest::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    fs::copy(BuiltData(), home, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    qmtest::CopyDefaultData(home);
     WriteManifest();
     Setting("Options", "LanguageOffset", "0");
     Setting("Options", "PictureLanguage", "none");
@@ -188,6 +180,7 @@ TEST_F(MainRoadTest, ShapesMakesABlankPictureAndLibraryShapesGoOnIt) {
   auto& w = Start();
   dialogs::script::Reset();
   w.W.AskCanvasSize = true;
+  PushPress(0);  // the size dialog: OK at 1920 x 1200
   w.cmdMain[2]->Press();
   ExpectState(w, 0, true);
   EXPECT_TRUE(Program().NothingToSave);
@@ -226,6 +219,7 @@ TEST_F(MainRoadTest, ShapesMakesABlankPictureAndLibraryShapesGoOnIt) {
 
   // Shapes again on a picture with objects: message 3; No clears it.
   PushPress(1);
+  PushPress(0);
   w.cmdMain[2]->Press();
   EXPECT_EQ(Program().MsgId, 3);
   EXPECT_EQ(doc.SpriteCount, 0);

@@ -8,6 +8,7 @@ using common::Program;
 using qmtest::WindowTest;
 
 TEST_F(WindowTest, FirstStartWritesTheManifestAndSaysSoOnce) {
+  Setting("Base", "QMR Is Here", "yes");  // no language chooser in the way
   std::filesystem::remove(home / "Quillmoor.exe.Manifest");
   Start();
   QFile f(shell::ManifestPath());
@@ -28,6 +29,7 @@ TEST_F(WindowTest, FirstStartWritesTheManifestAndSaysSoOnce) {
 }
 
 TEST_F(WindowTest, AnExistingManifestIsLeftAsItIs) {
+  Setting("Base", "QMR Is Here", "yes");
   std::filesystem::remove(home / "Quillmoor.exe.Manifest");
   std::ofstream(home / "Quillmoor.exe.Manifest").close();  // empty
   Start();
@@ -46,7 +48,7 @@ TEST_F(WindowTest, LanguageSettings) {
       {"yes", nullptr, nullptr, "0", "none"},
       {"yes", "2323", "none", "2323", "none"},
       {"yes", "5000", "9", "0", "none"},  // out of range: English
-      {"yes", "abc", "2", "0", "2"},
+      {"yes", "abc", "2", "0", "none"},  // no picture database here: text languages only
   };
   for (const auto& c : cases) {
     QFile::remove(settings::SettingsFile(shell::kAppName));

@@ -182,3 +182,29 @@ TEST(SaveMembersTest, PngPropertiesChooseTheOwnEncoder) {
   EXPECT_TRUE(dib.PngPropertySet(-1));
   EXPECT_FALSE(dib.PngPropertySet(1));
 }
+
+TEST(SaveMembersTest, PngEncoderOrderFollowsThePropertyStore) {
+  // The own encoder writes this picture of few colours as a palette image (colour type 3); the
+  // GDI+ encoder does not.
+  c32bppDIB dib;
+  ExportPicture(dib);
+  auto colourType = [](const std::vector<uint8_t>& png) { return png.size() > 25 ? int(png[25]) : -1; };
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(dib.SaveToStream_PNG(bytes));
+  const int viaGdiplus = colourType(bytes);
+  ASSERT_NE(viaGdiplus, -1);
+  gdiplus::SetAvailable(false);
+  ASSERT_TRUE(dib.SaveToStream_PNG(bytes));
+  const int own = colourType(bytes);
+  gdiplus::SetAvailable(true);
+  ASSERT_NE(own, viaGdiplus);
+  dib.PngPropertySet(codecs::pngTitle, std::string("x"));
+  ASSERT_TRUE(dib.SaveToStream_PNG(bytes));
+  EXPECT_EQ(colourType(bytes), own);
+  dib.PngPropertySet(codecs::pngTitle);  // removed, yet the store keeps the own encoder first
+  ASSERT_TRUE(dib.SaveToStream_PNG(bytes));
+  EXPECT_EQ(colourType(bytes), own);
+  dib.PngPropertySet(-1);
+  ASSERT_TRUE(dib.SaveToStream_PNG(bytes));
+  EXPECT_EQ(colourType(bytes), viaGdiplus);
+}

@@ -131,3 +131,54 @@ TEST_F(Scaling, RotationSquareIsCentredAndTransparentAtTheCorners) {
 
 }  // namespace
 }  // namespace imaging
+
+namespace imaging {
+namespace {
+
+// The bilinear sample written out as stated, for comparison with the resampler.
+void ReferenceSample(const uint8_t* bits, int32_t width, double x, double y, int32_t R, int32_t T, uint8_t out[4]) {
+  const int32_t xi = static_cast<int32_t>(std::floor(x)), yi = static_cast<int32_t>(std::floor(y));
+  const double fx = x - xi, fy = y - yi;
+  const double h[2] = {xi == R ? 1.0 : 1.0 - fx, xi == R ? 0.0 : fx};
+  const double v[2] = {yi == T ? 1.0 : 1.0 - fy, yi == T ? 0.0 : fy};
+  double sum[4] = {0, 0, 0, 0};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      if (h[c] == 0 || v[r] == 0) continue;
+      const uint8_t* p = bits + (static_cast<size_t>(yi + r) * width + xi + c) * 4;
+      for (int k = 0; k < 4; ++k) sum[k] += p[k] * (h[c] * v[r]);
+    }
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(std::floor(sum[k]));
+}
+
+TEST_F(Scaling, BilinearResamplingEqualsTheStatedSampleEverywhere) {
+  c32bppDIB d;
+  d.InitializeDIB(13, 9);
+  uint32_t rng = 7;
+  for (int i = 0; i < 13 * 9; ++i) {
+    rng = rng * 1664525u + 1013904223u;
+    uint8_t* p = d.BitsPointer() + 4 * i;
+    p[3] = static_cast<uint8_t>(rng >> 24);
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(((rng >> (8 * k)) & 255) * p[3] / 255);
+  }
+  d.SetHighQualityInterpolation(true);
+  const int sizes[][6] = {{29, 17, 0, 0, 13, 9}, {5, 4, 2, 1, 8, 6}, {40, 3, 0, 0, 13, 9}, {7, 30, 3, 2, 5, 5}};
+  for (const auto& sz : sizes) {
+    WorkArray out, none;
+    int32_t dw = sz[0], dh = sz[1];
+    float light = 0;
+    const int32_t sx = sz[2], sy = sz[3], sw = sz[4], sh = sz[5];
+    ASSERT_TRUE(d.ScaleToArray(out, none, nullptr, sx, sy, sw, sh, 0, 0, dw, dh, light));
+    const int32_t yb = 9 - sh - sy, R = sx + sw - 1, T = yb + sh - 1;
+    for (int32_t j = 0; j < dh; ++j)
+      for (int32_t i = 0; i < dw; ++i) {
+        uint8_t want[4];
+        ReferenceSample(d.BitsPointer(), 13, i * (double(sw) / dw) + sx, j * (double(sh) / dh) + yb, R, T, want);
+        ASSERT_EQ(std::memcmp(out.bytes.data() + (static_cast<size_t>(j) * dw + i) * 4, want, 4), 0)
+            << dw << "x" << dh << " at " << i << "," << j;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace imaging

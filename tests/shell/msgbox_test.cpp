@@ -170,10 +170,13 @@ TEST_F(MessageBox, ScriptedAnswers) {
 TEST_F(MessageBox, PictureLanguageShowsCaptionPictures) {
   QWidget holder;
   toolkit::ControlArray<toolkit::ImageBox> pics;
-  for (int i : {10, 56, 58, 61, 84, 106}) {
+  // The pictures are found by their English names, wherever the language lists them.
+  const std::pair<int, int> placeAndPhrase[] = {{10, 9}, {56, 49}, {58, 50}, {61, 52}, {84, 72}, {106, 86}};
+  for (const auto& [i, phrase] : placeAndPhrase) {
     QPixmap p(i == 84 ? 200 : 100, 15);
     p.fill(QColor(i, i, i));
     pics.Load(i, new toolkit::ImageBox(&holder))->SetPicture(p);
+    Program().LangPicNames[i] = Program().TextTable[phrase].trimmed().toLower();
   }
   Program().PictureLanguage = "0";
   Program().MsgId = 10;  // no picture of its own: only the icon and the button

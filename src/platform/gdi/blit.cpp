@@ -235,6 +235,7 @@ bool AlphaBlend(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HD
   ++g_alphaBlends;
   if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0) return true;
   const uint32_t sca = blend.SourceConstantAlpha;
+  const bool halftone = dDC->stretchMode == HALFTONE && (srcWidth > width || srcHeight > height);
   const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
   for (int32_t j = 0; j < height; ++j) {
     const int32_t ty = y + j;
@@ -244,7 +245,22 @@ bool AlphaBlend(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HD
       const int32_t tx = x + i;
       if (tx < 0 || tx >= d->width) continue;
       uint8_t sp[4], dp[4];
-      s->read(srcX + Map(i, width, srcWidth), fy, sp);
+      if (halftone) {
+        // The average of the source pixels under this destination pixel.
+        const int32_t cx0 = srcX + Map(i, width, srcWidth), cx1 = std::max(cx0 + 1, srcX + Map(i + 1, width, srcWidth));
+        const int32_t cy0 = fy, cy1 = std::max(cy0 + 1, srcY + Map(j + 1, height, srcHeight));
+        uint32_t sum[4] = {0, 0, 0, 0}, n = 0;
+        for (int32_t yy = cy0; yy < cy1; ++yy)
+          for (int32_t xx = cx0; xx < cx1; ++xx) {
+            uint8_t q[4];
+            s->read(xx, yy, q);
+            for (int k = 0; k < 4; ++k) sum[k] += q[k];
+            ++n;
+          }
+        for (int k = 0; k < 4; ++k) sp[k] = static_cast<uint8_t>((sum[k] + n / 2) / n);
+      } else {
+        s->read(srcX + Map(i, width, srcWidth), fy, sp);
+      }
       uint32_t c[3] = {sp[0], sp[1], sp[2]};
       uint32_t a = perPixel && s->bpp == 32 ? sp[3] : 255;
       if (sca != 255) {

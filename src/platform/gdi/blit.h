@@ -27,7 +27,9 @@ int32_t SetDIBitsToDevice(HDC dst, int32_t x, int32_t y, int32_t width, int32_t 
                           uint32_t usage);
 // Premultiplied source-over with a constant alpha: s' = s * SCA / 255 (alpha too, or SCA
 // itself without AC_SRC_ALPHA), then d = s' + d * (255 - s'a) / 255, each product rounded
-// to the nearest. Negative sizes and a source rectangle outside the source fail.
+// to the nearest. Shrinking under HALFTONE averages the source pixels under each
+// destination pixel, otherwise the nearest is taken. Negative sizes and a source rectangle
+// outside the source fail.
 bool AlphaBlend(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t srcX, int32_t srcY,
                 int32_t srcWidth, int32_t srcHeight, BLENDFUNCTION blend);
 

@@ -1,6 +1,7 @@
 // The first image of a GIF into an 8-bit bottom-up DIB section that keeps the palette
 // indices (local colour table, else the global one), de-interlaced. Data that end inside
 // the image leave the remaining pixels at index 0.
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -31,7 +32,11 @@ struct Reader {
 
 gdi::HBITMAP DecodeGif(const uint8_t* data, size_t size) {
   Reader r{data, size};
-  if (!data || size < 13 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) return 0;
+  if (!data || size < 13) return 0;
+  // The signature in any letter case, as the GIF reader accepts it.
+  char sig[6];
+  for (int i = 0; i < 6; ++i) sig[i] = static_cast<char>(std::toupper(data[i]));
+  if (std::memcmp(sig, "GIF87A", 6) != 0 && std::memcmp(sig, "GIF89A", 6) != 0) return 0;
   r.p = 10;
   const uint8_t flags = r.u8();
   r.p = 13;

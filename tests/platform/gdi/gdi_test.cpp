@@ -267,3 +267,23 @@ TEST_F(Gdi, DeviceContextOverAWindowImage) {
 
 }  // namespace
 }  // namespace gdi
+
+namespace gdi {
+namespace {
+
+TEST_F(Gdi, AlphaBlendShrinksByAveragingUnderHalftone) {
+  Canvas src(2, 1), dst(1, 1);
+  const uint8_t px[8] = {0, 0, 200, 200, 0, 0, 0, 0};  // red at alpha 200, then transparent
+  std::memcpy(src.bits, px, 8);
+  SetStretchBltMode(dst.dc, HALFTONE);
+  ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 1, BLENDFUNCTION{0, 0, 255, AC_SRC_ALPHA}));
+  EXPECT_EQ(dst.bits[2], 100);
+  EXPECT_EQ(dst.bits[3], 100);
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  std::memset(dst.bits, 0, 4);
+  ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 1, BLENDFUNCTION{0, 0, 255, AC_SRC_ALPHA}));
+  EXPECT_EQ(dst.bits[2], 200) << "nearest: the first pixel";
+}
+
+}  // namespace
+}  // namespace gdi

@@ -139,6 +139,12 @@ TEST_F(PictureLoader, GifKeepsPaletteIndicesBottomUp) {
   EXPECT_EQ(bits[6], 2);
   EXPECT_EQ(PixelOf(p, 0, 0), gdi::RGB(255, 0, 0));
   EXPECT_EQ(PixelOf(p, 2, 0), gdi::RGB(0, 0, 255));
+  Bytes lower = g;
+  std::memcpy(lower.data(), "gif89a", 6);
+  EXPECT_TRUE(LoadPictureFromBytes(lower.data(), lower.size())) << "any letter case";
+  Bytes gif90 = g;
+  gif90[4] = '0';
+  EXPECT_FALSE(LoadPictureFromBytes(gif90.data(), gif90.size()));
 }
 
 TEST_F(PictureLoader, JpegBecomesA24BitBitmap) {

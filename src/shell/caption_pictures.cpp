@@ -1,0 +1,15 @@
+#include "shell/caption_pictures.h"
+
+#include "common/lang_pic_names.h"
+
+namespace shell {
+
+const toolkit::ImageBox* CaptionPicture(const LangPictures* pictures, int phrase, bool stopAtBlank) {
+  if (!pictures) return nullptr;
+  const auto found =
+      common::FindLangPic(common::Program().LangPicNames, common::EnglishPicName(phrase), stopAtBlank, 1);
+  const toolkit::ImageBox* box = found.index > 0 ? pictures->Get(found.index) : nullptr;
+  return box && box->HasPicture() ? box : nullptr;
+}
+
+}  // namespace shell

@@ -1,0 +1,138 @@
+// The main window in a picture language: every translated label gets a caption picture
+// laid over it, every translated button a picture in place of its caption, the category
+// list box gives way to a numbered picture list, and the canvas menu to picture buttons.
+#include "common/lang_pic_names.h"
+#include "common/program_state.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/toolkit/screen.h"
+#include "shell/frm_qmr_main.h"
+#include "shell/picture_languages.h"
+
+namespace shell {
+namespace {
+using common::Program;
+
+// LangLabels entries that sit on dark headings take the light " invert" pictures.
+bool TakesInvertedPicture(size_t entry) {
+  return entry == 2 || entry == 3 || entry == 11 || entry == 17 || entry == 19 || entry == 24;
+}
+
+constexpr const char* kPopUpNames[9] = {"deselect",     "delete",  "copy",      "paste", "move to front",
+                                        "move to back", "move up", "move back", "cancel"};
+
+// The "No pic" message: the number is the count at which the walk of the names gave up.
+void NoPicture(const QString& what, const QString& name) {
+  dialogs::MsgBox(what + "111 " + name, dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, "No pic");
+}
+}  // namespace
+
+void frmQMRMain::ApplyPictureLanguage() {
+  auto& P = Program();
+  auto& names = P.LangPicNames;
+  const int language = P.PictureLanguage.toInt();
+  // 1. The names of the language's pictures, and the pictures themselves, in one reading.
+  LangPicsDatabase db;
+  db.Read(LangPicsPath());
+  LangPicRecordCount = static_cast<int16_t>(std::min(db.RecordCount(), 32767));
+  LoadLangPicNames(db.ImageNames(), language, names);
+
+  // 2. The picture-language category controls stand in for the list boxes.
+  cmbCategories[0]->hide();
+  cmbCategories[1]->hide();
+  imgCat->show();
+  lblGroup->show();
+  imgCatDrop->show();
+  for (toolkit::Label* l : LangLabels) l->hide();
+
+  // 3. imgLangML(j) shows the picture of LangPicNames(j); one that the table lacks keeps
+  // what it showed.
+  const QString code = kPictureLanguageCodes[static_cast<size_t>(std::clamp(language, 0, 3))];
+  for (int j = 1; j < common::kLangPicNames && j <= LangPicRecordCount; ++j) {
+    const QString entry = names[static_cast<size_t>(j)].trimmed();
+    if (entry == common::kBlankPicName) break;
+    const QString imageName = code + entry + ".jpg";
+    const QPixmap picture = db.Picture(imageName);
+    if (picture.isNull()) continue;
+    imgLangML[j]->SetPicture(picture);
+    if (imageName.compare(code + "click to select.jpg", Qt::CaseInsensitive) == 0)
+      pictemplateclick->SetPicture(picture.toImage(), true);
+  }
+
+  // 4. Labels, each by its own name (Label(40) takes the colour tools' hints instead).
+  for (size_t j = 1; j < LangLabels.size(); ++j) {
+    if (j == 42) continue;
+    toolkit::Label* label = LangLabels[j];
+    QString name = common::EnglishPicName(toolkit::Tag(label).toInt());
+    if (TakesInvertedPicture(j)) name += " invert";
+    const auto found = common::FindLangPic(names, name, false);
+    if (found.index < 0) {
+      NoPicture("Did not find label ", name);
+      continue;
+    }
+    toolkit::ImageBox* pic = imgLangpic[static_cast<int>(j)];
+    pic->SetPicture(imgLangML[found.index]->Picture());
+    pic->move(label->x() + (label->width() - pic->width()) / 2, label->y());
+    pic->show();
+    pic->raise();
+  }
+
+  // 5. Buttons; the pass ends at the first button whose picture the language lacks.
+  for (CommandButton* b : LangButtons) {
+    const QString name = common::EnglishPicName(toolkit::Tag(b).toInt());
+    const auto found = common::FindLangPic(names, name, true);
+    if (found.hitBlank) break;
+    if (found.index < 0) {
+      NoPicture("Did not find control ", name);
+      continue;
+    }
+    b->SetCaption("");
+    b->SetPicture(imgLangML[found.index]->Picture());
+  }
+
+  // 6. The numbered category list of the current mode (it has 30 rows).
+  ComboBox* list = cmbCategories[W.TemplateMode == 1 ? 1 : 0];
+  const int n = std::min(list->ListCount(), imgCatList.Count());
+  const auto group = common::FindLangPic(names, "group", true);
+  if (group.index >= 0) {
+    const QPixmap& picture = imgLangML[group.index]->Picture();
+    for (int i = 0; i < n; ++i) {
+      ImageBox* img = imgCatList[i];
+      img->SetPicture(picture);
+      toolkit::Label* number = lblnum[i];
+      number->move(img->x() + img->width(), number->y());
+      number->resize(fraCategory->width() - img->x() - img->width(), number->height());
+      img->show();
+      number->show();
+    }
+    imgCat->SetPicture(picture);
+    lblGroup->move(imgCat->x() + imgCat->width(), lblGroup->y());
+    lblGroup->resize(FraShapes->width() - imgCat->x() - imgCat->width(), lblGroup->height());
+  } else if (!group.hitBlank) {
+    NoPicture("Did not find ", "group");
+  }
+  for (int i = n; i < imgCatList.Count(); ++i) {
+    imgCatList[i]->hide();
+    lblnum[i]->hide();
+  }
+
+  // 7. In every case.
+  cmbCategories[0]->hide();
+  cmbCategories[1]->hide();
+  lblGroup->SetCaption(QString::number(list->ListIndex() + 1));
+  fraCategory->raise();
+  const int ty = std::max<int>(1, W.TwipsPerPixelY);
+  fraCategory->resize(fraCategory->width(), (n * 300 + imgCatList[0]->y() * ty) / ty);
+
+  // 8. The canvas menu's picture buttons.
+  for (int k = 0; k < 9; ++k) {
+    const auto found = common::FindLangPic(names, kPopUpNames[k], true);
+    if (found.hitBlank) break;
+    if (found.index < 0) {
+      NoPicture("Did not find ", kPopUpNames[k]);
+      continue;
+    }
+    cmdRghtClick[k]->SetPicture(imgLangML[found.index]->Picture());
+  }
+}
+
+}  // namespace shell

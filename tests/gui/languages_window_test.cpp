@@ -1,0 +1,286 @@
+// The interface languages on the whole window, with the default data folder: the
+// first-run chooser, the flag panel, the caption pictures, and the help pages.
+#include <QTest>
+
+#include "common/lang_pic_names.h"
+#include "gui/default_data.h"
+#include "gui/window_fixture.h"
+#include "shell/frm_help.h"
+#include "shell/frm_language.h"
+#include "shell/frm_msgbox.h"
+#include "shell/frm_size.h"
+#include "shell/translation.h"
+
+using common::Program;
+
+namespace {
+
+class Languages : public qmtest::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    qmtest::CopyDefaultData(home);
+  }
+  shell::frmQMRMain& StartIn(const char* offset, const char* picture) {
+    Setting("Base", "QMR Is Here", "yes");
+    Setting("Options", "Languagex", offset);
+    Setting("Options", "CurpicLanguage", picture);
+    auto& w = Start();
+    w.show();
+    return w;
+  }
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+  // Every "No pic" message the run showed.
+  int MissingPictureMessages() const {
+    int n = 0;
+    for (const auto& shown : dialogs::script::Shown()) n += shown.title == "No pic";
+    return n;
+  }
+  static QString English(int phrase) { return shell::CaptionRule(Program().TextTable[static_cast<size_t>(phrase)]); }
+  // Picture-language state of the window: buttons show pictures, labels are hidden
+  // under their pictures, the category list gives way to the numbered picture list.
+  void ExpectPictureCaptions(shell::frmQMRMain& w) {
+    for (auto* b : w.LangButtons) {
+      EXPECT_EQ(b->Caption(), "") << toolkit::Tag(b).toStdString();
+      EXPECT_FALSE(b->icon().isNull()) << toolkit::Tag(b).toStdString();
+    }
+    for (size_t j = 0; j < w.LangLabels.size(); ++j) EXPECT_FALSE(w.LangLabels[j]->isVisibleTo(&w)) << j;
+    for (size_t j = 1; j < w.LangLabels.size(); ++j) {
+      if (j == 42) continue;
+      auto* pic = w.imgLangpic[static_cast<int>(j)];
+      EXPECT_TRUE(pic->HasPicture()) << j;
+      EXPECT_FALSE(pic->isHidden()) << j;
+      EXPECT_EQ(pic->parentWidget(), w.LangLabels[j]->parentWidget()) << j;
+      EXPECT_EQ(pic->y(), w.LangLabels[j]->y()) << j;
+      EXPECT_EQ(pic->x(), w.LangLabels[j]->x() + (w.LangLabels[j]->width() - pic->width()) / 2) << j;
+    }
+    EXPECT_FALSE(w.imgLangpic[0]->isVisibleTo(&w));
+    EXPECT_FALSE(w.cmbCategories[0]->isVisibleTo(&w));
+    EXPECT_FALSE(w.cmbCategories[1]->isVisibleTo(&w));
+    EXPECT_TRUE(w.imgCat->isVisibleTo(&w));
+    EXPECT_TRUE(w.imgCat->HasPicture());
+    EXPECT_TRUE(w.lblGroup->isVisibleTo(&w));
+    for (int k = 0; k < 9; ++k) EXPECT_FALSE(w.cmdRghtClick[k]->icon().isNull()) << k;
+    EXPECT_FALSE(w.pictemplateclick->Image().isNull());
+    EXPECT_EQ(MissingPictureMessages(), 0);
+  }
+  void ExpectTextCaptions(shell::frmQMRMain& w) {
+    for (auto* b : w.LangButtons) {
+      EXPECT_EQ(b->Caption(), shell::Caption(toolkit::Tag(b).toInt()));
+      EXPECT_TRUE(b->icon().isNull());
+    }
+    EXPECT_FALSE(w.LangLabels[0]->isVisibleTo(w.LangLabels[0]->parentWidget()));
+    for (size_t j = 1; j < w.LangLabels.size(); ++j) {
+      EXPECT_FALSE(w.LangLabels[j]->isHidden()) << j;
+      EXPECT_FALSE(w.imgLangpic[static_cast<int>(j)]->isVisibleTo(&w)) << j;
+    }
+    for (QWidget* c : std::initializer_list<QWidget*>{w.fraCategory, w.imgCat, w.lblGroup, w.imgCatDrop})
+      EXPECT_FALSE(c->isVisibleTo(&w));
+  }
+};
+
+}  // namespace
+
+TEST_F(Languages, FirstRunTextLanguageIsWrittenAndCaptionsTheWindow) {
+  dialogs::script::PushPress(5);  // "Français", offset 101
+  auto& w = Start();
+  ASSERT_FALSE(dialogs::script::Shown().empty());
+  EXPECT_EQ(dialogs::script::Shown()[0].kind, "shell::frmLanguage");
+  EXPECT_EQ(GetSetting("Base", "QMR Is Here"), "yes");
+  EXPECT_EQ(GetSetting("Options", "Languagex"), "101");
+  EXPECT_EQ(GetSetting("Options", "CurpicLanguage"), "none");
+  EXPECT_EQ(Program().LanguageOffset, "101");
+  EXPECT_EQ(w.cmdMain[0]->Caption(), shell::CaptionRule(Program().TextTable[101 + 71]));
+  EXPECT_NE(w.cmdMain[0]->Caption(), English(71));
+  EXPECT_EQ(w.imgFlag[0]->Picture().toImage(), w.imgLstFlags[5].Picture.toImage());
+  // The next start shows no chooser.
+  window.reset();
+  dialogs::script::Reset();
+  Start();
+  EXPECT_TRUE(dialogs::script::Shown().empty());
+  EXPECT_EQ(Program().LanguageOffset, "101");
+}
+
+TEST_F(Languages, FirstRunPictureLanguageShowsCaptionPictures) {
+  dialogs::script::PushPress(103);  // Korean
+  auto& w = Start();
+  EXPECT_EQ(GetSetting("Base", "QMR Is Here"), "yes");
+  EXPECT_EQ(GetSetting("Options", "Languagex"), "0");
+  EXPECT_EQ(GetSetting("Options", "CurpicLanguage"), "3");
+  EXPECT_EQ(Program().LanguageOffset, "0");
+  EXPECT_EQ(Program().PictureLanguage, "3");
+  EXPECT_EQ(Program().LangPicNames[0], "pic names");
+  ExpectPictureCaptions(w);
+  EXPECT_EQ(w.imgFlag[0]->Picture().toImage(), w.imgCharacterFlag[3]->Picture().toImage());
+  // The first message box of the run shows pictures of its own language.
+  shell::frmMsgbox box(&w.imgLangML);
+  Program().MsgId = 0;
+  Program().MsgButtons = 0;
+  box.Load();
+  EXPECT_TRUE(box.ImgLang->HasPicture());
+  EXPECT_FALSE(box.cmd[2]->icon().isNull());
+  box.Unload();
+}
+
+TEST_F(Languages, ClosingTheChooserStartsInEnglishAndWritesNothing) {
+  dialogs::script::PushClose();
+  auto& w = Start();
+  EXPECT_FALSE(w.ClosedDuringLoad());
+  EXPECT_EQ(Program().LanguageOffset, "0");
+  EXPECT_EQ(Program().PictureLanguage, "none");
+  EXPECT_EQ(GetSetting("Base", "QMR Is Here"), "<absent>");
+  EXPECT_EQ(GetSetting("Options", "Languagex"), "<absent>");
+  EXPECT_EQ(GetSetting("Options", "CurpicLanguage"), "<absent>");
+  EXPECT_EQ(w.cmdMain[0]->Caption(), English(71));
+}
+
+TEST_F(Languages, FlagPanelSwitchesTextLanguagesAndPictureLanguagesInShapesMode) {
+  auto& w = StartIn("0", "none");
+  ASSERT_GE(w.cmbCategories[0]->ListCount(), 2);
+  w.W.InCodeChange = true;
+  w.cmbCategories[0]->SetListIndex(1);
+  w.W.InCodeChange = false;
+  // imgFlag(1) opens the panel, imgFlag(0) closes it.
+  Click(w.imgFlag[1]);
+  EXPECT_TRUE(w.fraFlag->isVisible());
+  Click(w.imgFlag[0]);
+  EXPECT_FALSE(w.fraFlag->isVisible());
+  Click(w.imgFlag[0]);
+  ASSERT_TRUE(w.fraFlag->isVisible());
+
+  // German by its name: only "Languagex" is written.
+  settings::DeleteSetting(shell::kAppName, "Options", "CurpicLanguage");
+  Click(w.lblFlag[2]);
+  EXPECT_FALSE(w.fraFlag->isVisible());
+  EXPECT_EQ(Program().LanguageOffset, "202");
+  EXPECT_EQ(GetSetting("Options", "Languagex"), "202");
+  EXPECT_EQ(GetSetting("Options", "CurpicLanguage"), "<absent>");
+  EXPECT_EQ(GetSetting("Base", "QMR Is Here"), "yes");
+  EXPECT_EQ(w.imgFlag[0]->Picture().toImage(), w.imgFlagList[2]->Picture().toImage());
+  ExpectTextCaptions(w);
+  EXPECT_EQ(w.cmbCategories[0]->List(0), shell::Caption(34) + " 1");
+
+  // Into Japanese by its name picture.
+  Click(w.imgFlag[1]);
+  Click(w.imgLangCharacter[1]);
+  EXPECT_EQ(Program().PictureLanguage, "1");
+  EXPECT_EQ(Program().LanguageOffset, "0");
+  EXPECT_EQ(GetSetting("Options", "CurpicLanguage"), "1");
+  EXPECT_EQ(GetSetting("Options", "Languagex"), "0");
+  ExpectPictureCaptions(w);
+  EXPECT_EQ(w.lblGroup->Caption(), "2");
+  const int groups = w.cmbCategories[0]->ListCount();
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(w.imgCatList[i]->isVisibleTo(w.fraCategory), i < groups) << i;
+    if (i < groups) {
+      EXPECT_EQ(w.lblnum[i]->x(), w.imgCatList[i]->x() + w.imgCatList[i]->width()) << i;
+    }
+  }
+  const int ty = w.W.TwipsPerPixelY;
+  EXPECT_EQ(w.fraCategory->height(), (groups * 300 + w.imgCatList[0]->y() * ty) / ty);
+
+  // A dialog opened now reads the new language: the size dialog's buttons are pictures.
+  shell::frmSize size(&w.imgLangML);
+  size.Load();
+  EXPECT_EQ(size.cmdOK->Caption(), "");
+  EXPECT_FALSE(size.cmdOK->icon().isNull());
+  EXPECT_FALSE(size.cmdCancel->icon().isNull());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(size.lbl[i]->isVisibleTo(&size)) << i;
+    EXPECT_TRUE(size.imgLangx[i]->HasPicture()) << i;
+  }
+  size.Unload();
+
+  // Back to English: text again, the group list box as it was.
+  Click(w.imgFlag[1]);
+  Click(w.imgFlagList[3]);
+  EXPECT_EQ(Program().PictureLanguage, "none");
+  EXPECT_EQ(GetSetting("Options", "CurpicLanguage"), "none");
+  EXPECT_EQ(GetSetting("Options", "Languagex"), "0");
+  ExpectTextCaptions(w);
+  EXPECT_TRUE(w.cmbCategories[0]->isVisibleTo(&w));
+  EXPECT_EQ(w.cmbCategories[0]->ListIndex(), 1);
+  EXPECT_EQ(w.cmdMain[0]->Caption(), English(71));
+}
+
+TEST_F(Languages, PictureLanguageInTemplateModeListsTheTemplateGroups) {
+  auto& w = StartIn("0", "none");
+  const int categories = w.cmbCategories[1]->ListCount();
+  ASSERT_GE(categories, 1);
+  w.W.TemplateMode = 1;
+  w.W.InCodeChange = true;
+  w.cmbCategories[1]->SetListIndex(categories - 1);
+  w.W.InCodeChange = false;
+  Click(w.imgFlag[1]);
+  Click(w.imgCharacterFlag[0]);
+  EXPECT_EQ(Program().PictureLanguage, "0");
+  EXPECT_EQ(w.lblGroup->Caption(), QString::number(categories));
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(w.imgCatList[i]->isVisibleTo(w.fraCategory), i < categories) << i;
+  EXPECT_EQ(MissingPictureMessages(), 0);
+  // Leaving the picture language in template mode shows the template groups' list box.
+  Click(w.imgFlag[1]);
+  Click(w.imgFlagList[3]);
+  EXPECT_TRUE(w.cmbCategories[1]->isVisibleTo(&w));
+  EXPECT_FALSE(w.cmbCategories[0]->isVisibleTo(&w));
+}
+
+TEST_F(Languages, WithoutThePictureDatabaseOnlyTextLanguagesAreOffered) {
+  std::filesystem::remove(home / "ShapeData" / "LangPics.mdb");
+  auto& w = StartIn("0", "2");  // a picture language from an earlier run
+  EXPECT_EQ(Program().PictureLanguage, "none");
+  EXPECT_EQ(Program().LanguageOffset, "0");
+  EXPECT_EQ(GetSetting("Options", "CurpicLanguage"), "2");  // the setting is left alone
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_TRUE(w.imgCharacterFlag[k]->isHidden()) << k;
+    EXPECT_TRUE(w.imgLangCharacter[k]->isHidden()) << k;
+  }
+  ExpectTextCaptions(w);
+  // A picture language cannot be picked in code either.
+  w.imgCharacterFlag_Click(3);
+  EXPECT_EQ(Program().PictureLanguage, "none");
+  // The chooser hides them too.
+  shell::frmLanguage chooser(false);
+  chooser.Load();
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(chooser.imgCharacterFlag[k]->isHidden());
+  chooser.PressButton(100);
+  EXPECT_FALSE(chooser.Chosen());
+  chooser.Unload();
+  // An unreadable file is the same as none.
+  std::ofstream(home / "ShapeData" / "LangPics.mdb") << "not a database";
+  window.reset();
+  Start();
+  EXPECT_TRUE(window->imgCharacterFlag[0]->isHidden());
+}
+
+TEST_F(Languages, EachLanguageOpensItsOwnHelpPage) {
+  auto& w = StartIn("0", "none");
+  struct Case { int flagIndex; int pictureLanguage; int page; const char* name; };
+  const Case cases[] = {{16, -1, 5, "Portugese"}, {0, -1, 23, "Czech"}, {3, -1, 0, "English"},
+                        {-1, 3, 27, "Korean"}, {-1, 0, 24, "Chinese Simplified"}};
+  for (const Case& c : cases) {
+    Click(w.imgFlag[1]);
+    Click(c.flagIndex >= 0 ? static_cast<QWidget*>(w.imgFlagList[c.flagIndex])
+                           : static_cast<QWidget*>(w.imgCharacterFlag[c.pictureLanguage]));
+    int page = -1;
+    QString name;
+    QPoint at;
+    bool hasPicture = false;
+    dialogs::script::PushAct([&](QWidget* form) {
+      auto* help = static_cast<shell::frmHelp*>(form);
+      page = help->ShownPage();
+      name = help->Label1->Caption();
+      at = help->Img[page]->pos();
+      hasPicture = help->Img[page]->HasPicture();
+      for (int i = 0; i < shell::kHelpPages; ++i)
+        if (i != page) {
+          EXPECT_GE(help->Img[i]->x(), help->width()) << i;
+        }
+    });
+    dialogs::script::PushClose();
+    w.cmdMain[7]->Press();
+    EXPECT_EQ(page, c.page) << c.name;
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(at, QPoint(30, 15)) << c.name;
+    EXPECT_TRUE(hasPicture) << c.name;
+  }
+}
