@@ -113,7 +113,7 @@ int CanvasEditLink::Hit(int x, int y) const {
 
 void CanvasEditLink::DrawPickMap() {
   QImage map = f_.picActualColor->Image();
-  canvas::DrawPickMap(doc_, map, f_.picActual->Image().size(), f_.W.TemplateMode == 1);
+  canvas::DrawPickMap(doc_, map, canvas_.Picture().size(), f_.W.TemplateMode == 1);
   f_.picActualColor->SetPicture(map, true);
 }
 
@@ -570,7 +570,7 @@ void CanvasEditLink::Delete() {
 void CanvasEditLink::Copy() { CopyObject(doc_); }
 
 void CanvasEditLink::Paste() {
-  const auto outcome = PasteObject(doc_, Map(), f_.picActual->Image().size(), files::AppPath().toStdString());
+  const auto outcome = PasteObject(doc_, Map(), canvas_.Picture().size(), files::AppPath().toStdString());
   if (outcome == PasteOutcome::NoRoom && TooManyObjects) TooManyObjects();
   if (outcome != PasteOutcome::Pasted) return;
   const int n = doc_.CurSprite;
