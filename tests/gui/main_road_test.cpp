@@ -252,3 +252,47 @@ TEST_F(MainRoadTest, AFailingWriteAndACancelledSaveAsLeaveThePictureUnsaved) {
   EXPECT_FALSE(w.close());
   EXPECT_EQ(Program().MsgId, 4);
 }
+
+TEST_F(MainRoadTest, YesToMessage11MakesTheBackgroundTransparentInAPng) {
+  auto& w = Start();
+  PushPress(0);  // the size dialog
+  w.W.AskCanvasSize = true;
+  w.cmdMain[2]->Press();
+  emit w.imgShape[0]->Click();
+  ASSERT_EQ(w.Doc->SpriteCount, 1);
+  const auto b = w.Doc->Sprites[1].Bounds;
+  dialogs::script::Reset();
+  const QString path = Save(w, "clear.png", true);
+  EXPECT_EQ(Program().MsgId, 11);
+  EXPECT_TRUE(Program().SaveTransparent);
+  const QImage back = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(back.size(), QSize(1920, 1200));
+  EXPECT_EQ(qAlpha(back.pixel(5, 5)), 0);
+  EXPECT_EQ(qAlpha(back.pixel(b.Left + b.Width / 2, b.Top + b.Height / 2)), 255);
+  EXPECT_TRUE(Program().NothingToSave);
+}
+
+TEST_F(MainRoadTest, PrintCountsAsSavedAndLeavesNoPrintFile) {
+  auto& w = StartAndOpenTemplate();
+  ASSERT_FALSE(Program().NothingToSave);
+  w.cmdMain[1]->Press();
+  EXPECT_TRUE(Program().NothingToSave);
+  EXPECT_FALSE(fs::exists(home / "TempFiles" / "Prnt.png"));
+  EXPECT_FALSE(fs::exists(home / "TempFiles" / "picsavezero.BMP"));
+  EXPECT_FALSE(w.imgFlag[0]->isVisibleTo(&w));
+  EXPECT_EQ(w.W.TemplateMode, 1);
+}
+
+TEST_F(MainRoadTest, ADamagedTemplateIsRefusedAndTheCanvasStays) {
+  auto& w = StartAndOpenTemplate();
+  const QImage before = w.picActual->Image();
+  const int count = w.Doc->SpriteCount;
+  // The category's object records are cut short after the set was opened.
+  fs::resize_file(home / "TemplateData" / "mSprites Group 1.qmr", 10);
+  dialogs::script::Reset();
+  EXPECT_FALSE(w.Templates->imgTemplate_Click(2));
+  EXPECT_FALSE(w.Templates->LastRefusal().isEmpty());
+  EXPECT_EQ(Shown("message"), 1);  // the user is told
+  EXPECT_EQ(w.Doc->SpriteCount, count);
+  EXPECT_EQ(w.picActual->Image(), before);
+}
