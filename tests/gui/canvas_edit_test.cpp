@@ -8,6 +8,7 @@
 #include "canvas/doc_builder.h"
 #include "canvas/pick_map.h"
 #include "canvas/sprite_transform.h"
+#include "common/colors.h"
 #include "window_fixture.h"
 
 namespace {
@@ -300,6 +301,83 @@ TEST_F(CanvasEditTest, PickingIsExactAtEveryPixel) {
   EXPECT_EQ(canvas::TurnTranslation(90, {100, 50}), QPoint(150, -50));
   Press({150, 45});
   EXPECT_EQ(w->Doc->CurSprite, c);
+}
+
+TEST_F(CanvasEditTest, PictureLanguagePanelStatesAndPlace) {
+  const int a = Add({100, 50, 200, 100});
+  Show();
+  common::Program().PictureLanguage = QStringLiteral("Symbols");
+  const int pw = w->picPopUp->width(), ph = w->picPopUp->height();
+  Press({790, 590}, Qt::RightButton);
+  ASSERT_FALSE(w->picPopUp->isHidden());
+  for (int i = 0; i <= 8; ++i) EXPECT_EQ(w->cmdRghtClick[i]->isEnabled(), i == 8) << i;
+  EXPECT_EQ(w->picPopUp->pos(), QPoint(800 - pw, 600 - ph));  // ends at the picture's edges
+  w->cmdRghtClick[8]->Press();
+  EXPECT_TRUE(w->picPopUp->isHidden());
+
+  Press({150, 100});
+  Press({150, 100}, Qt::RightButton);
+  for (int i = 0; i <= 8; ++i) EXPECT_EQ(w->cmdRghtClick[i]->isEnabled(), i != 3) << i;
+  EXPECT_EQ(w->picPopUp->pos(), QPoint(150, 100));
+  w->cmdRghtClick[2]->Press();
+  EXPECT_EQ(w->Doc->CopiedSprite, a);
+  EXPECT_TRUE(w->picPopUp->isHidden());
+  EXPECT_EQ(w->Doc->CurSprite, a);  // Copy keeps the selection
+  common::Program().PictureLanguage = QStringLiteral("none");
+}
+
+TEST_F(CanvasEditTest, TemplateModePicksPlaceholdersOnly) {
+  const int slot = Add({100, 50, 200, 100});
+  Sp(slot).UserPicSlot = -1;
+  const int decoration = Add({150, 60, 50, 50});
+  w->W.TemplateMode = 1;
+  Show();
+  Press({175, 85}, Qt::RightButton);
+  EXPECT_FALSE(w->mnuPopup->isVisible());
+  Press({175, 85});  // on the decoration, which the pick map leaves out
+  EXPECT_EQ(w->Doc->CurSprite, slot);
+  EXPECT_NE(w->Doc->CurSprite, decoration);
+  EXPECT_EQ(w->picDisplay->cursor().shape(), Qt::CrossCursor);
+  for (int i = 0; i <= 8; ++i) EXPECT_TRUE(w->lblHand[i]->isHidden()) << i;
+  EXPECT_FALSE(w->shpRdHand[0]->isHidden());
+  EXPECT_TRUE(w->shpRdHand[8]->isHidden());
+  EXPECT_TRUE(w->shpLine[4]->isHidden());
+  // No drag in template mode.
+  Move({200, 100}, Qt::LeftButton);
+  Release({200, 100});
+  EXPECT_EQ(Sp(slot).Bounds.Left, 100);
+  // After a scroll the rotate grip stays hidden.
+  w->Edit->ReplaceSelectionFrame(slot, QStringLiteral(" scroll "));
+  EXPECT_FALSE(w->shpLine[0]->isHidden());
+  EXPECT_TRUE(w->shpRdHand[8]->isHidden());
+  EXPECT_TRUE(w->shpLine[4]->isHidden());
+  w->Edit->ReplaceSelectionFrame(slot, QStringLiteral("other"));
+  EXPECT_TRUE(w->shpLine[0]->isHidden());
+  // The keys act on the selection as in free composition.
+  w->picDisplay->setFocus();
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Sp(slot).Bounds.Left, 105);
+}
+
+TEST_F(CanvasEditTest, EyedropperTakesTheColourBelowItsTip) {
+  Add({100, 50, 200, 100});
+  Show();
+  w->W.EyedropperOn = true;
+  Press({150, 100});
+  EXPECT_EQ(w->Doc->CurSprite, -1);  // presses are ignored
+  Release({-50, 100});               // the tip is off the display: the mode stays on
+  EXPECT_TRUE(w->W.EyedropperOn);
+  const uint32_t want = common::RgbToOle(w->picDisplay->Image().pixel(139, 111) & 0xFFFFFF);
+  Release({150, 100});
+  EXPECT_FALSE(w->W.EyedropperOn);
+  EXPECT_EQ(w->lblNcolor->palette().color(QPalette::Window).rgb() & 0xFFFFFF, common::OleToRgb(want) & 0xFFFFFF);
+
+  // After a picture dialog of the panels, a release before any press is ignored.
+  w->W.EyedropperOn = true;
+  w->W.LastClickSource = 3;
+  Release({150, 100});
+  EXPECT_TRUE(w->W.EyedropperOn);
+  w->W.EyedropperOn = false;
 }
 
 }  // namespace
