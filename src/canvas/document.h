@@ -61,7 +61,7 @@ struct Document {
   int16_t SpriteCount = 0;
   int16_t CurSprite = -1;
   int16_t CopiedSprite = 0;
-  int16_t TempFileCounter = 0;
+  int32_t TempFileCounter = 0;  // names of working copies; 32 bits so it never wraps
   int32_t KeyColorCounter = common::kFirstKeyColorCounter;  // the first key handed out is 65476
   IntPoint PastePoint{};
 

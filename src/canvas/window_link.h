@@ -17,6 +17,9 @@ class CanvasWindowLink : public QObject {
   CanvasWindowLink(form::MainForm& form, Document& doc);
 
   CanvasSession& Session() { return session_; }
+  const CanvasSession& Session() const { return session_; }
+  // The composition as the cycle last made it (the window's box takes it afterwards).
+  const QImage& Picture() const { return surfaces_.picActual; }
   ComposeEnvironment& Environment() { return session_.Environment(); }
 
   // Steps of other parts of the window that the cycle calls (the pick map and the

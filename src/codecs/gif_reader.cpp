@@ -10,7 +10,8 @@
 namespace codecs {
 
 namespace {
-// A read outside the data: after a good signature the load ends with no image.
+// A read outside the data, or a frame beyond the decode ceiling: after a good signature
+// the load ends with no image.
 struct OutOfData {};
 }  // namespace
 
@@ -106,7 +107,10 @@ bool cGIFparser::GIFToDIB(Host& host, int32_t transIndex, int64_t imageStart, in
   const uint8_t packed = At(imageStart + 9);
   const int64_t codeSizePos = (packed & 0x80) ? imageStart + 10 + 3 * tableSize : imageStart + 10;
   const int32_t minCodeSize = At(codeSizePos);
-  if (!WithinDecodeCeiling(width, height)) return false;
+  // A frame beyond the decode ceiling is an error of a GIF, not data for the readers after
+  // this one: the load ends with no image.
+  if (width > 0 && height > 0 && !WithinDecodeCeiling(width, height)) throw OutOfData{};
+  if (width <= 0 || height <= 0) return false;
 
   // The sub-blocks' bytes joined.
   std::vector<uint8_t> lzw;

@@ -35,6 +35,7 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
   Canvas = std::make_unique<canvas::CanvasWindowLink>(*this, *Doc);
   Canvas->ConnectControls();
   Panels = std::make_unique<panels::PanelServices>(*this);
+  ConnectCanvasEditing();
   Templates = std::make_unique<templates::TemplateServices>(*this);
   ConnectHandlers();
 
@@ -48,6 +49,16 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
 }
 
 frmQMRMain::~frmQMRMain() = default;
+
+void frmQMRMain::ConnectCanvasEditing() {
+  Edit = std::make_unique<canvas::CanvasEditLink>(*this, *Doc, *Canvas);
+  Edit->HidePropertyPanels = [this](int16_t mode) { Panels->HidePropertyPanels(mode); };
+  Edit->ShowPicturePanel = [this](int16_t mode) { Panels->ShowPicturePanel(mode); };
+  Edit->ShowPictureEditor = [this](int16_t s) { Panels->ShowPictureEditor(s); };
+  Edit->ShowPictureEditor2 = [this](int16_t s) { Panels->ShowPictureEditor2(s); };
+  Edit->ApplyPickedColor = [this](uint32_t c) { Panels->ApplyPickedColor(c); };
+  Edit->TooManyObjects = [this] { ShowMessage(10, 0, 0, &imgLangML); };
+}
 
 void frmQMRMain::ConnectHandlers() {
   for (const auto& [i, b] : cmdMain) connect(b, &CommandButton::Click, this, [this, i = i] { cmdMain_Click(i); });

@@ -12,6 +12,7 @@
 #include "shell/layout.h"
 #include "canvas/document.h"
 #include "canvas/window_link.h"
+#include "canvas/edit_link.h"
 #include "templates/templates_services.h"
 
 namespace shell {
@@ -41,6 +42,8 @@ class frmQMRMain : public form::MainForm {
   // The redraw cycle and the view on this window's picture boxes, bars and zoom controls.
   std::unique_ptr<canvas::CanvasWindowLink> Canvas;
   std::unique_ptr<panels::PanelServices> Panels;
+  // The mouse, frame, keys and object commands of the canvas.
+  std::unique_ptr<canvas::CanvasEditLink> Edit;
   std::unique_ptr<templates::TemplateServices> Templates;
 
   // Whether the four picture languages are offered (their pictures can be read).
@@ -91,6 +94,7 @@ class frmQMRMain : public form::MainForm {
 
  private:
   void ConnectHandlers();
+  void ConnectCanvasEditing();
   void ConnectLanguageHandlers();
   void SaveCommand();
   void EndQuietly();

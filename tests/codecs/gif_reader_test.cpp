@@ -196,6 +196,15 @@ TEST(GifReader, DamagedData) {
     EXPECT_TRUE(cGIFparser().LoadStream(Bytes(good.begin(), good.begin() + cut), host)) << cut;
     EXPECT_EQ(host.Handle(), 0u);
   }
+  // A frame beyond the decode ceiling: a GIF with no image, not offered to other readers.
+  Bytes huge = good;
+  huge[19 + 5] = 0xFF;
+  huge[19 + 6] = 0xFF;
+  huge[19 + 7] = 0xFF;
+  huge[19 + 8] = 0xFF;
+  MemHost hh;
+  EXPECT_TRUE(cGIFparser().LoadStream(huge, hh));
+  EXPECT_EQ(hh.Handle(), 0u);
   // No image separator.
   Bytes trailer(good.begin(), good.begin() + 19);
   trailer.push_back(0x3B);

@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include "common/lang_pic_names.h"
+#include "databuilder/jet_writer.h"
+#include "platform/imagedb/image_database.h"
 #include "gui/default_data.h"
 #include "gui/window_fixture.h"
 #include "shell/frm_help.h"
@@ -283,4 +285,48 @@ TEST_F(Languages, EachLanguageOpensItsOwnHelpPage) {
     EXPECT_EQ(at, QPoint(30, 15)) << c.name;
     EXPECT_TRUE(hasPicture) << c.name;
   }
+}
+
+// A picture database of our own: the default Korean pictures in reverse order, one with a
+// capital in its name, and the pictures of "zoom" (a label) and "print" (a button) left out.
+TEST_F(Languages, MissingPicturesAreToldForLabelsAndEndTheButtonPass) {
+  std::vector<imagedb::ImageDatabase::Row> rows;
+  {
+    imagedb::ImageDatabase db;
+    ASSERT_TRUE(db.Open(home / "ShapeData" / "LangPics.mdb"));
+    ASSERT_TRUE(db.ReadAll(rows));
+  }
+  std::vector<jet::ImageRow> mine;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    if (!it->name.startsWith("KO") || it->name == "KOzoom.jpg" || it->name == "KOprint.jpg") continue;
+    const QString name = it->name == "KOsave.jpg" ? QString("KOSave.jpg") : it->name;
+    mine.push_back({name.toStdU16String(), it->bytes});
+  }
+  std::string error;
+  ASSERT_TRUE(jet::WriteImageDatabase(home / "ShapeData" / "LangPics.mdb", mine, error)) << error;
+
+  auto& w = StartIn("0", "3");
+  std::vector<QString> noPic;
+  for (const auto& shown : dialogs::script::Shown())
+    if (shown.title == "No pic") noPic.push_back(shown.text);
+  ASSERT_EQ(noPic.size(), 1u);
+  EXPECT_EQ(noPic[0], "Did not find label 111 zoom");
+  EXPECT_TRUE(w.imgLangpic[40]->isHidden());  // the zoom label's picture
+  EXPECT_FALSE(w.imgLangpic[41]->isHidden());  // the labels after it still have theirs
+  // "Save" is found whatever the letter case of its stored name; "Print" is missing, so it
+  // and every button after it keep their text.
+  EXPECT_EQ(w.cmdMain[0]->Caption(), "");
+  EXPECT_FALSE(w.cmdMain[0]->icon().isNull());
+  EXPECT_EQ(w.cmdMain[1]->Caption(), English(58));
+  EXPECT_TRUE(w.cmdMain[1]->icon().isNull());
+  EXPECT_EQ(w.LangButtons.back()->Caption(), English(97));
+  // The message box finds its pictures by name, whatever their order in the table.
+  const auto found = common::FindLangPic(Program().LangPicNames, common::EnglishPicName(73), false);
+  ASSERT_GT(found.index, 0);
+  Program().MsgId = 0;
+  Program().MsgButtons = 0;
+  shell::frmMsgbox box(&w.imgLangML);
+  box.Load();
+  EXPECT_EQ(box.ImgLang->Picture().toImage(), w.imgLangML[found.index]->Picture().toImage());
+  box.Unload();
 }
