@@ -37,6 +37,15 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
   Panels = std::make_unique<panels::PanelServices>(*this);
   ConnectCanvasEditing();
   Templates = std::make_unique<templates::TemplateServices>(*this);
+  templates::TemplateNeighbours neighbours;
+  neighbours.Doc = Doc.get();
+  neighbours.Canvas = Canvas.get();
+  neighbours.Panels = Panels.get();
+  neighbours.ShowMessage = [this](int16_t id, int16_t buttons, int16_t icon) {
+    return ShowMessage(id, buttons, icon, &imgLangML);
+  };
+  neighbours.AskCanvasSize = [this] { return AskNewCanvasSize(); };
+  Templates->Attach(neighbours);
   ConnectHandlers();
 
   const QString manifest = ManifestPath();

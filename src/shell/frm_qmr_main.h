@@ -96,7 +96,20 @@ class frmQMRMain : public form::MainForm {
   void ConnectHandlers();
   void ConnectCanvasEditing();
   void ConnectLanguageHandlers();
+  // The top bar's commands (top_bar.cpp).
   void SaveCommand();
+  void PrintCommand();
+  void ShapesCommand();
+  void TemplatesCommand();
+  void UserTemplatesCommand();
+  void SaveTemplateCommand();
+  // A save question (message id, Yes/No/Cancel): true when the command goes on; after Yes
+  // only when the Save wrote the picture.
+  bool SaveQuestion(int16_t id);
+  // The size of a new blank picture into CanvasWidth and CanvasHeight; false when cancelled.
+  bool AskNewCanvasSize();
+  // The composed picture as "\TempFiles\picsavezero.BMP" for the export worker.
+  bool WriteHandOver();
   void EndQuietly();
   bool quiet_ = false;        // close without the exit question or clean-up
   bool closedInLoad_ = false;

@@ -1,10 +1,24 @@
+// The template services object: its neighbours and the small handlers that have no room
+// of their own. Loading, the category browser, the template pictures and the library
+// insert live in template_loading.cpp, category_browser.cpp, template_pictures.cpp and
+// library_insert.cpp.
 #include "templates/templates_services.h"
 
-#include <cmath>
+#include "platform/dialogs/common_dialogs.h"
 
 namespace templates {
 
-TemplateServices::TemplateServices(form::MainForm& window) : w_(window) {}
+TemplateServices::TemplateServices(form::MainForm& window)
+    : LstShapeBox(new toolkit::ListBox(&window)), LstTemplateBox(new toolkit::ListBox(&window)), w_(window) {
+  LstShapeBox->hide();
+  LstTemplateBox->hide();
+}
+TemplateServices::~TemplateServices() { categorySet_.Close(); }
+
+void TemplateServices::Attach(const TemplateNeighbours& neighbours) {
+  n_ = neighbours;
+  ConnectStrips();
+}
 
 void TemplateServices::LoadBackgroundSamples() {
   // No sample database reader yet: an empty list, the thumbnails hidden and the scroll
@@ -20,25 +34,20 @@ void TemplateServices::LoadBackgroundSamples() {
 
 int TemplateServices::SampleCount() const { return w_.LstSamples->ListCount(); }
 
-void TemplateServices::SelectCategory(int16_t) {}
-
-void TemplateServices::cmbCategories_Click(int) {
-  if (w_.W.InCodeChange) return;
-}
-
 void TemplateServices::OptTN_Click(int) {
   if (w_.W.InCodeChange) return;
 }
 
+void TemplateServices::Refuse(const QString& what, const std::string& why) {
+  lastRefusal_ = what + ": " + QString::fromStdString(why);
+  dialogs::MsgBox(what + " cannot be used, its data are damaged.\n" + QString::fromStdString(why),
+                  dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, "Quillmoor", &w_);
+}
+
 void TemplateServices::cmdUserShape_Click(int) {}
-void TemplateServices::ResetTemplate() {}
-void TemplateServices::ClearCanvas() {}
-void TemplateServices::LoadCategoryTemplateRecords(int16_t&) {}
 void TemplateServices::LoadTemplateRecords(QString&, int16_t) {}
-void TemplateServices::LoadTemplatePictures() {}
 void TemplateServices::LoadUserTemplatePictures() {}
 void TemplateServices::imgBack_Click(int) {}
-void TemplateServices::imgShape_Click(int) {}
 void TemplateServices::OpenUserTemplate() {}
 void TemplateServices::SaveUserTemplate() {}
 

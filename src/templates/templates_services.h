@@ -4,14 +4,39 @@
 // and user templates, and the library insert.
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "form/main_form.h"
+#include "templates/file_sets.h"
+#include "templates/stored_composition.h"
+
+namespace canvas {
+struct Document;
+class CanvasWindowLink;
+}  // namespace canvas
+namespace panels {
+class PanelServices;
+}
 
 namespace templates {
+
+// What the template code takes of its neighbours; the main window fills it once.
+struct TemplateNeighbours {
+  canvas::Document* Doc = nullptr;
+  canvas::CanvasWindowLink* Canvas = nullptr;
+  panels::PanelServices* Panels = nullptr;
+  // The message box of the program (frmMsgbox): message id, buttons, icon; DialogAnswer.
+  std::function<int16_t(int16_t id, int16_t buttons, int16_t icon)> ShowMessage;
+  // The size of a new blank picture (the size dialog); false when cancelled.
+  std::function<bool()> AskCanvasSize;
+};
 
 class TemplateServices {
  public:
   explicit TemplateServices(form::MainForm& window);
+  ~TemplateServices();
+  void Attach(const TemplateNeighbours& neighbours);
 
   // Lists the background samples of "\ShapeData\SampleIcons.mdb" and shows their
   // thumbnails; without a sample database the list stays empty.
@@ -27,15 +52,51 @@ class TemplateServices {
   void LoadTemplatePictures();
   void LoadUserTemplatePictures();
   void imgBack_Click(int index);
-  void imgShape_Click(int index);
+  // A template icon: template index + 1 of the open category set. A template that fails
+  // its checks is refused before anything of the composition changes (false).
+  bool imgTemplate_Click(int index);
+  // A library shape: inserted as a new object, or replacing the selected object's outline.
+  bool imgShape_Click(int index);
   void OpenUserTemplate();
   void SaveUserTemplate();
 
   // Number of samples listed by LoadBackgroundSamples.
   int SampleCount() const;
 
+  // The icon names of a picture database in table order, into a list; a missing or
+  // unreadable database gives an empty list (reported once per database and session).
+  void ListImageNames(toolkit::ListBox& list, const QString& database);
+  void LoadShapeIcons(int group);
+  void LoadTemplateIcons(int category);
+  // Preview of a template icon below the strip; hidden again by a move elsewhere.
+  void ShowBigIcon(int index);
+  void HideBigIcon();
+
+  // Hidden lists of the icon names of the current shape group and template category, in
+  // database order: entry i names icon i.
+  toolkit::ListBox* LstShapeBox = nullptr;
+  toolkit::ListBox* LstTemplateBox = nullptr;
+
+  // The category set of the template category last opened.
+  const TemplateFileSet& CategorySet() const { return categorySet_; }
+  // Why the last template or shape was refused (empty when none was).
+  const QString& LastRefusal() const { return lastRefusal_; }
+
  private:
+  void LoadIcons(int kind, int number);
+  void Refuse(const QString& what, const std::string& why);
+  // Region and background pictures by the picture-source rules; a null image when none.
+  QImage LoadStoredPicture(const QString& name, bool fromFile, bool region2);
+  QImage FetchSample(const QString& name);
+  void ConnectStrips();
+  void ConnectIcons();
+
   form::MainForm& w_;
+  TemplateNeighbours n_;
+  TemplateFileSet categorySet_;
+  QString categoryOpen_;  // name of the category the set holds, empty when none
+  QString lastRefusal_;
+  std::vector<QString> reportedDatabases_;
 };
 
 }  // namespace templates

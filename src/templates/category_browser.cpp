@@ -1,0 +1,150 @@
+// The category choice and the two icon strips: icon names and pictures from the icon
+// databases, the strips' scrolling and the preview of a template icon.
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/files/files.h"
+#include "platform/imagedb/image_database.h"
+#include "templates/templates_services.h"
+
+namespace templates {
+namespace {
+constexpr int kIconPlaces = 151;
+constexpr int kPitch = 72;
+const char* const kIconPrefix[2] = {"\\ShapeData\\ShapeIcons Group ", "\\TemplateData\\TemplateIcons Group "};
+
+std::filesystem::path Path(const QString& p) { return std::filesystem::path(p.toStdString()); }
+}  // namespace
+
+void TemplateServices::ConnectStrips() {
+  for (int k = 0; k < 2; ++k) {
+    QObject::connect(w_.HSIcon[k], &toolkit::ScrollBar::Change, &w_, [this, k] {
+      w_.picFraIcons[k]->move(-w_.HSIcon[k]->Value(), w_.picFraIcons[k]->y());
+    });
+  }
+  ConnectIcons();
+}
+
+void TemplateServices::ConnectIcons() {
+  // The icon places beyond the first are made at start-up, after the window was attached.
+  for (int k = 0; k < 2; ++k) {
+    auto& icons = k == 0 ? w_.imgShape : w_.imgTemplate;
+    for (const auto& [i, icon] : icons) {
+      if (icon->property("qmIconConnected").toBool()) continue;
+      icon->setProperty("qmIconConnected", true);
+      if (k == 0)
+        QObject::connect(icon, &toolkit::ImageBox::Click, &w_, [this, i = i] { imgShape_Click(i); });
+      else
+        QObject::connect(icon, &toolkit::ImageBox::Click, &w_, [this, i = i] { imgTemplate_Click(i); });
+    }
+  }
+}
+
+void TemplateServices::ListImageNames(toolkit::ListBox& list, const QString& database) {
+  list.Clear();
+  std::vector<QString> names;
+  std::string error;
+  if (!imagedb::ListImageNames(Path(database), names, &error)) {
+    // Told once per database: a strip that cannot be filled stays empty.
+    if (std::find(reportedDatabases_.begin(), reportedDatabases_.end(), database) == reportedDatabases_.end()) {
+      reportedDatabases_.push_back(database);
+      dialogs::MsgBox("The picture list " + database + " cannot be read.", dialogs::MsgBoxButtons::OK,
+                      dialogs::MsgBoxIcon::Exclamation, "Quillmoor", &w_);
+    }
+    return;
+  }
+  for (const QString& n : names) list.AddItem(n);
+}
+
+void TemplateServices::cmbCategories_Click(int index) {
+  auto& W = w_.W;
+  if (W.InCodeChange) return;
+  const int pos = w_.cmbCategories[index]->ListIndex();
+  if (pos < 0 || pos >= form::kMaxGroups) return;
+  const int n = pos + 1;
+  const QString folder = files::AppPath();
+  if (index == 0) {
+    const QString name = W.ShapeGroupNames[static_cast<size_t>(pos)].trimmed();
+    if (!files::FileExists(files::AppPathJoin("\\ShapeData\\Sprite " + name + ".qmr"))) return;
+    ListImageNames(*LstShapeBox, files::AppPathJoin(kIconPrefix[0] + QString::number(n) + ".mdb"));
+    LoadShapeIcons(n);
+  } else if (index == 1) {
+    const QString name = W.TemplateGroupNames[static_cast<size_t>(pos)].trimmed();
+    if (!files::FileExists(files::AppPathJoin("\\TemplateData\\mMaster " + name + ".qmr"))) return;
+    if (Status st = OpenCategoryTemplateFiles(categorySet_, folder.toStdString(), name); !st) {
+      categoryOpen_.clear();
+      Refuse("Template category " + name, st.message());
+      return;
+    }
+    categoryOpen_ = name;
+    ListImageNames(*LstTemplateBox, files::AppPathJoin(kIconPrefix[1] + QString::number(n) + ".mdb"));
+    LoadTemplateIcons(n);
+  }
+}
+
+void TemplateServices::LoadShapeIcons(int group) { LoadIcons(0, group); }
+void TemplateServices::LoadTemplateIcons(int category) { LoadIcons(1, category); }
+
+void TemplateServices::LoadIcons(int k, int number) {
+  ConnectIcons();
+  auto& icons = k == 0 ? w_.imgShape : w_.imgTemplate;
+  toolkit::ListBox& list = k == 0 ? *LstShapeBox : *LstTemplateBox;
+  for (const auto& [i, icon] : icons) {
+    icon->SetPicture(QPixmap());
+    icon->hide();
+  }
+  // More names than icon places: the strip offers the first 151.
+  const int count = std::min(list.ListCount(), kIconPlaces);
+  icons[0]->setGeometry(4, 2, 64, 64);
+  w_.picFraIcons[k]->SetSize(std::max(1, count * kPitch), w_.picFraIcons[k]->height());
+  const int visible = static_cast<int>(std::nearbyint(w_.picFraIconMain[k]->width() / double(kPitch)));
+  auto* bar = w_.HSIcon[k];
+  bar->SetMin(0);
+  bar->SetMax(std::max(0, kPitch * (count - visible)));
+  bar->SetSmallChange(kPitch);
+  bar->SetLargeChange(std::max(kPitch, kPitch * (visible - 1)));
+  bar->setVisible(visible < count);
+  bar->SetValue(0);
+  const QString database = files::AppPathJoin(kIconPrefix[k] + QString::number(number) + ".mdb");
+  if (!files::FileExists(database)) return;
+  imagedb::ImageDatabase db;
+  if (!db.Open(Path(database))) return;
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> bytes;
+    if (db.FetchImage(list.List(i), bytes) != imagedb::Lookup::Found) continue;
+    QPixmap picture;
+    if (!picture.loadFromData(bytes.data(), static_cast<uint>(bytes.size()))) continue;
+    auto* icon = icons[i];
+    if (k == 0) icon->setGeometry(4 + i * kPitch, 2, picture.width(), picture.height());
+    else icon->setGeometry(4 + i * kPitch, 2, 64, 64);
+    icon->SetPicture(picture);
+    icon->show();
+  }
+  w_.picFraIconMain[k]->show();
+  w_.picFraIconMain[1 - k]->hide();
+}
+
+void TemplateServices::ShowBigIcon(int index) {
+  auto* icon = w_.imgTemplate[index];
+  if (!icon || !icon->HasPicture()) return;
+  const QPixmap& p = icon->Picture();
+  w_.picBigIcon->SetPicture(p.toImage(), true);
+  w_.picBigIcon->move(icon->x() - w_.HSIcon[1]->Value(), w_.picBigIcon->y());
+  w_.picBigIcon->show();
+  w_.picBigIcon->raise();
+}
+
+void TemplateServices::HideBigIcon() { w_.picBigIcon->hide(); }
+
+void TemplateServices::SelectCategory(int16_t index) {
+  auto& W = w_.W;
+  if (W.TemplateMode != 0 && W.TemplateMode != 1) return;
+  w_.FraShapes->setFrameShape(QFrame::Box);
+  w_.fraCategory->hide();
+  if (w_.cmbCategories[W.TemplateMode]->ListIndex() != index) w_.cmbCategories[W.TemplateMode]->SetListIndex(index);
+  w_.lblGroup->SetCaption(QString::number(index + 1));
+}
+
+}  // namespace templates
