@@ -1,5 +1,6 @@
 // The category choice and the two icon strips: icon names and pictures from the icon
 // databases, the strips' scrolling and the preview of a template icon.
+#include <QEvent>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,20 @@ constexpr int kPitch = 72;
 const char* const kIconPrefix[2] = {"\\ShapeData\\ShapeIcons Group ", "\\TemplateData\\TemplateIcons Group "};
 
 std::filesystem::path Path(const QString& p) { return std::filesystem::path(p.toStdString()); }
+
+// Mouse moves over the template icons show their preview; over the shape panel or the bare
+// part of a strip window they hide it.
+class PreviewFilter : public QObject {
+ public:
+  PreviewFilter(QObject* parent, std::function<void(QObject*)> moved) : QObject(parent), moved_(std::move(moved)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove) moved_(watched);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*)> moved_;
+};
 }  // namespace
 
 void TemplateServices::ConnectStrips() {
@@ -28,16 +43,31 @@ void TemplateServices::ConnectStrips() {
 }
 
 void TemplateServices::ConnectIcons() {
+  if (!preview_) {
+    preview_ = new PreviewFilter(&w_, [this](QObject* o) {
+      for (const auto& [i, icon] : w_.imgTemplate)
+        if (icon == o) return ShowBigIcon(i);
+      HideBigIcon();
+    });
+    for (QWidget* wdg : {static_cast<QWidget*>(w_.FraShapes), static_cast<QWidget*>(w_.picFraIconMain[0]),
+                         static_cast<QWidget*>(w_.picFraIconMain[1])}) {
+      wdg->setMouseTracking(true);
+      wdg->installEventFilter(preview_);
+    }
+  }
   // The icon places beyond the first are made at start-up, after the window was attached.
   for (int k = 0; k < 2; ++k) {
     auto& icons = k == 0 ? w_.imgShape : w_.imgTemplate;
     for (const auto& [i, icon] : icons) {
       if (icon->property("qmIconConnected").toBool()) continue;
       icon->setProperty("qmIconConnected", true);
-      if (k == 0)
+      if (k == 0) {
         QObject::connect(icon, &toolkit::ImageBox::Click, &w_, [this, i = i] { imgShape_Click(i); });
-      else
+      } else {
         QObject::connect(icon, &toolkit::ImageBox::Click, &w_, [this, i = i] { imgTemplate_Click(i); });
+        icon->setMouseTracking(true);
+        icon->installEventFilter(preview_);
+      }
     }
   }
 }

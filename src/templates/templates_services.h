@@ -97,6 +97,7 @@ class TemplateServices {
   QString categoryOpen_;  // name of the category the set holds, empty when none
   QString lastRefusal_;
   std::vector<QString> reportedDatabases_;
+  QObject* preview_ = nullptr;  // the mouse-move watcher of the template strip
 };
 
 }  // namespace templates

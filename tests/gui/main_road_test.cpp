@@ -3,6 +3,7 @@
 // Save into each type, read back by outside decoders.
 #include <QImage>
 #include <QImageReader>
+#include <QMouseEvent>
 
 #include "canvas/document.h"
 #include "gui/default_data.h"
@@ -295,4 +296,21 @@ TEST_F(MainRoadTest, ADamagedTemplateIsRefusedAndTheCanvasStays) {
   EXPECT_EQ(Shown("message"), 1);  // the user is told
   EXPECT_EQ(w.Doc->SpriteCount, count);
   EXPECT_EQ(w.picActual->Image(), before);
+}
+
+TEST_F(MainRoadTest, ATemplateIconIsPreviewedWhileTheMouseRestsOnIt) {
+  auto& w = Start();
+  w.cmdMain[3]->Press();
+  auto* icon = w.imgTemplate[2];
+  ASSERT_TRUE(icon->HasPicture());
+  QMouseEvent over(QEvent::MouseMove, QPointF(10, 10), icon->mapToGlobal(QPointF(10, 10)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(icon, &over);
+  EXPECT_TRUE(w.picBigIcon->isVisibleTo(&w));
+  EXPECT_EQ(w.picBigIcon->x(), icon->x());
+  EXPECT_EQ(w.picBigIcon->Image().size(), icon->Picture().size());
+  QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), w.FraShapes->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.FraShapes, &away);
+  EXPECT_FALSE(w.picBigIcon->isVisibleTo(&w));
 }
