@@ -65,16 +65,22 @@ TEST_F(GeometryDrawing, NegativeWidthMirrorsOnEveryPath) {
     ASSERT_EQ(d.Width(), 4);
     ASSERT_EQ(d.Height(), 3);
     for (int32_t y = 0; y < 3; ++y)
-      for (int32_t x = 0; x < 4; ++x) {
-        if (p.gdiplus && p.highQuality) {
-          // The drawing layer's bicubic filter may blur neighbours; the order must be mirrored.
-          if (x > 0) {
-            EXPECT_LT(Bgra(d, x, y)[0], Bgra(d, x - 1, y)[0]) << p.name << " " << x << "," << y;
-          }
-        } else {
-          EXPECT_EQ(Bgra(d, x, y)[0], 10 * (3 - x) + y + 1) << p.name << " " << x << "," << y;
-        }
-      }
+      for (int32_t x = 0; x < 4; ++x)
+        EXPECT_EQ(Bgra(d, x, y), (std::vector<uint8_t>{static_cast<uint8_t>(10 * (3 - x) + y + 1), 7, 9, 255}))
+            << p.name << " " << x << "," << y;
+  }
+}
+
+TEST_F(GeometryDrawing, NegativeHeightMirrorsOnEveryPath) {
+  for (const Path& p : kPaths) {
+    c32bppDIB d;
+    Numbered(d, 4, 3);
+    Apply(d, p);
+    ASSERT_TRUE(d.Resize(4, -3)) << p.name;
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 4; ++x)
+        EXPECT_EQ(Bgra(d, x, y), (std::vector<uint8_t>{static_cast<uint8_t>(10 * x + (2 - y) + 1), 7, 9, 255}))
+            << p.name << " " << x << "," << y;
   }
 }
 

@@ -233,6 +233,27 @@ TEST_F(Bridge, RenderMirrorsGreysAndSkipsZeroOpacity) {
   EXPECT_EQ(bridge.ownToken(), 0u);
 }
 
+TEST_F(Bridge, HighQualityAtTheSameSizeCopiesExactly) {
+  c32bppDIB d;
+  Fill(d, 6, 5, false);
+  for (int32_t y = 0; y < 5; ++y)  // rows must differ in every channel that a shift could blend
+    for (int32_t x = 0; x < 6; ++x) const_cast<uint8_t*>(Px(d, x, y))[2] = static_cast<uint8_t>(10 * x + y + 1);
+  const std::vector<uint8_t> source(d.BitsPointer(), d.BitsPointer() + d.scanWidth() * d.Height());
+  for (const bool highQuality : {false, true}) {
+    c32bppDIB target;
+    ASSERT_TRUE(target.InitializeDIB(8, 7));
+    const gdi::HDC dc = target.LoadDIBinDC(true);
+    cGDIPlus bridge;
+    ASSERT_TRUE(bridge.RenderDIB(d, dc, 0, 100, 1, 2, 6, 5, 0, 0, 6, 5, highQuality, -1, 0, 0));
+    target.LoadDIBinDC(false);
+    for (int32_t y = 0; y < 5; ++y)
+      for (int32_t x = 0; x < 6; ++x)
+        EXPECT_EQ(std::memcmp(Px(target, x + 1, y + 2), Px(d, x, y), 4), 0)
+            << (highQuality ? "high quality " : "nearest ") << x << "," << y;
+  }
+  EXPECT_EQ(std::vector<uint8_t>(d.BitsPointer(), d.BitsPointer() + d.scanWidth() * d.Height()), source);
+}
+
 TEST_F(Bridge, RenderRotatesAboutTheDestinationCentre) {
   c32bppDIB d;
   ASSERT_TRUE(d.InitializeDIB(4, 4));

@@ -100,10 +100,33 @@ Status Graphics::DrawImageRectRect(GpImage* image, float dstX, float dstY, float
     src.translate(-area.left(), -area.top());
   }
   painter_.save();
-  painter_.translate(dstX, dstY);
-  painter_.scale(dstWidth < 0 ? -1.0 : 1.0, dstHeight < 0 ? -1.0 : 1.0);
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter_.drawImage(QRectF(0, 0, std::abs(dstWidth), std::abs(dstHeight)), source, src);
+  const QTransform device = painter_.worldTransform();
+  const bool mirrorX = (dstWidth < 0) != (device.m11() < 0);
+  const bool mirrorY = (dstHeight < 0) != (device.m22() < 0);
+  if (interpolation_ != InterpolationModeNearestNeighbor && device.type() <= QTransform::TxScale &&
+      (mirrorX || mirrorY) && src.width() > 0 && src.height() > 0) {
+    // Qt's smooth sampler is biased by a fraction of a pixel under a mirroring transform
+    // (every draw on a bottom-up surface is one), which blurs even a 1:1 copy. Mirror the
+    // source exactly instead and let the sampler see only a positive scale. It reads no
+    // further than the source rectangle's whole pixels, so copying just those changes nothing.
+    const QRect area = src.toAlignedRect().intersected(source.rect());
+    if (area.isEmpty()) {
+      painter_.restore();
+      return Ok;
+    }
+    source = source.copy(area).mirrored(mirrorX, mirrorY);
+    src.translate(-area.left(), -area.top());
+    if (mirrorX) src.moveLeft(area.width() - src.right());
+    if (mirrorY) src.moveTop(area.height() - src.bottom());
+    const QRectF target = device.mapRect(QRectF(dstX, dstY, dstWidth, dstHeight).normalized());
+    painter_.setWorldTransform(QTransform());
+    painter_.drawImage(target, source, src);
+  } else {
+    painter_.translate(dstX, dstY);
+    painter_.scale(dstWidth < 0 ? -1.0 : 1.0, dstHeight < 0 ? -1.0 : 1.0);
+    painter_.drawImage(QRectF(0, 0, std::abs(dstWidth), std::abs(dstHeight)), source, src);
+  }
   painter_.restore();
   return Ok;
 }

@@ -128,6 +128,55 @@ TEST_F(ImageLayer, DrawImageMirrorsAndAppliesTheColourMatrix) {
   EXPECT_EQ(qBlue(out.pixel(0, 0)), 124);
 }
 
+// A premultiplied gradient whose neighbours all differ, so any blur or shift shows.
+QImage Gradient(int w, int h) {
+  QImage g(w, h, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) g.setPixel(x, y, qRgba(10 * x + y + 1, 40 * y + x, 200 - 9 * x - 5 * y, 255));
+  return g;
+}
+
+TEST_F(ImageLayer, SmoothDrawingAtTheSameSizeCopiesExactly) {
+  const QImage src = Gradient(5, 4);
+  GpImage img(src);
+  {
+    // A plain surface, at the origin and at a whole-pixel offset.
+    QImage target(7, 6, QImage::Format_ARGB32_Premultiplied);
+    target.fill(0);
+    Graphics g(&target);
+    g.SetInterpolationMode(InterpolationModeHighQualityBicubic);
+    ASSERT_EQ(g.DrawImageRectRect(&img, 2, 1, 5, 4, 0, 0, 5, 4, UnitPixel, nullptr), Ok);
+    g.Painter().end();
+    EXPECT_EQ(target.copy(2, 1, 5, 4), src);
+    // A negative width mirrors without blending neighbours either.
+    Graphics m(&target);
+    m.SetInterpolationMode(InterpolationModeHighQualityBicubic);
+    ASSERT_EQ(m.DrawImageRectRect(&img, 5, 0, -5, 4, 0, 0, 5, 4, UnitPixel, nullptr), Ok);
+    m.Painter().end();
+    EXPECT_EQ(target.copy(0, 0, 5, 4), src.mirrored(true, false));
+  }
+  // A bottom-up DIB section: memory row h - 1 - y holds picture row y.
+  gdi::BITMAPINFO info;
+  info.bmiHeader.biWidth = 5;
+  info.bmiHeader.biHeight = 4;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const gdi::HBITMAP dib = gdi::CreateDIBSection(0, &info, 0, &bits);
+  const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+  const gdi::HGDIOBJ old = gdi::SelectObject(dc, dib);
+  {
+    auto g = CreateGraphicsFromHDC(dc);
+    ASSERT_TRUE(g);
+    g->SetInterpolationMode(InterpolationModeHighQualityBicubic);
+    ASSERT_EQ(g->DrawImageRectRect(&img, 0, 0, 5, 4, 0, 0, 5, 4, UnitPixel, nullptr), Ok);
+  }
+  for (int y = 0; y < 4; ++y)
+    EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(bits) + (3 - y) * 20, src.constScanLine(y), 20), 0) << "row " << y;
+  gdi::SelectObject(dc, old);
+  gdi::DeleteDC(dc);
+  gdi::DeleteObject(dib);
+}
+
 TEST_F(ImageLayer, WorldTransformsPrependAndAppend) {
   QImage target(4, 4, QImage::Format_ARGB32_Premultiplied);
   Graphics g(&target);
