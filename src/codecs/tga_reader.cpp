@@ -11,6 +11,17 @@ namespace codecs {
 
 namespace {
 
+// Fills a run-length packet: the first pixel is written, the rest of the run is copied
+// from it by doubling, so a 128-pixel run takes seven copies.
+void RepeatFirstPixel(uint8_t* first, int32_t count) {
+  int32_t filled = 1;
+  while (filled < count) {
+    const int32_t n = filled * 2 <= count ? filled : count - filled;
+    std::memcpy(first + 4 * filled, first, static_cast<size_t>(n) * 4);
+    filled += n;
+  }
+}
+
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // "TRUEVISION-XFILE." at any position from `first` to `last`, ignoring letter case.
@@ -158,13 +169,7 @@ bool cTGAparser::DecodeTruePixels(int64_t& pos, uint8_t* row, int32_t bpp, int32
       uint8_t* first = row + 4 * done;
       ConvertPixel(data_ + pos, bpp, trustAlpha, false, first);
       pos += bpp;
-      // Fill the run by doubling copies.
-      int32_t filled = 1;
-      while (filled < count) {
-        const int32_t n = filled * 2 <= count ? filled : count - filled;
-        std::memcpy(first + 4 * filled, first, static_cast<size_t>(n) * 4);
-        filled += n;
-      }
+      RepeatFirstPixel(first, count);
     } else {
       if (pos + int64_t{count} * bpp > size_) return false;
       for (int32_t i = 0; i < count; ++i, pos += bpp) ConvertPixel(data_ + pos, bpp, trustAlpha, false, row + 4 * (done + i));
@@ -185,12 +190,7 @@ bool cTGAparser::DecodeRLEIndices(int64_t& pos, uint8_t* row, int32_t width, con
       if (pos + 1 > size_) return false;
       uint8_t* first = row + 4 * done;
       std::memcpy(first, palette + 4 * data_[pos++], 4);
-      int32_t filled = 1;
-      while (filled < count) {
-        const int32_t n = filled * 2 <= count ? filled : count - filled;
-        std::memcpy(first + 4 * filled, first, static_cast<size_t>(n) * 4);
-        filled += n;
-      }
+      RepeatFirstPixel(first, count);
     } else {
       if (pos + count > size_) return false;
       for (int32_t i = 0; i < count; ++i) std::memcpy(row + 4 * (done + i), palette + 4 * data_[pos++], 4);
