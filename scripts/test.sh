@@ -16,10 +16,6 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 asan_targets=(codecs_tests imaging_tests platform_gdi_tests gdiplus_tests platform_ole_tests platform_dynlib_tests)
 cmake --build "$asan" -j "$(nproc)" --target "${asan_targets[@]}"
-# Tests whose sanitizer findings are still open with their owners; remove an entry once
-# its finding is mended.
-asan_open_findings="DeflateDecoder.EqualsZlibOnEveryLevelAndStrategy|GifReader.LocalTableTransparencyAndFirstFrameOnly"
 ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
-  ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" --timeout 300 \
-  -E "_NOT_BUILT|^($asan_open_findings)\$"
+  ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" --timeout 300 -E "_NOT_BUILT"
