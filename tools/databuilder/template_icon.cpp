@@ -1,7 +1,8 @@
 #include "databuilder/template_icon.h"
 
+#include "databuilder/record_geometry.h"
+
 #include <QFont>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -12,63 +13,10 @@ namespace {
 
 using namespace templates;
 
-QColor Ole(int32_t c, int alpha = 255) { return QColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF, std::clamp(alpha, 0, 255)); }
-
 const StoredPath* FindPath(const StoredObject& o, int number) {
   for (const StoredPath& p : o.paths)
     if (p.number == number) return &p;
   return nullptr;
-}
-
-// The path's figures and the text boxes it holds.
-QPainterPath Geometry(const StoredObject& o, const StoredPath& sp, std::vector<QRectF>& textBoxes) {
-  QPainterPath path;
-  bool open = false;
-  for (const StoredCurve& c : sp.curves) {
-    const CurveRecord& r = c.record;
-    std::vector<QPointF> pts;
-    const int count = r.Kind >= CurveRectangle ? 3 : r.PtCount;
-    for (int i = 0; i < count && r.FirstPt + i <= kMaxPoints; ++i) {
-      const IntPoint& p = o.points.Pt[static_cast<size_t>(std::max(0, r.FirstPt + i))];
-      pts.emplace_back(p.X, p.Y);
-    }
-    if (pts.empty()) continue;
-    if (r.Kind >= CurveRectangle && pts.size() == 3) {
-      const QRectF box(pts[0].x(), pts[0].y(), std::abs(pts[2].x() - pts[0].x()), std::abs(pts[2].y() - pts[1].y()));
-      if (r.Kind == CurveTextBox) textBoxes.push_back(box);
-      else if (r.Kind == CurveRectangle) path.addRect(box);
-      else if (r.Kind == CurveRoundRect) path.addRoundedRect(box, box.width() / 8, box.height() / 8);
-      else if (r.Kind == CurveEllipse) path.addEllipse(box);
-      open = false;
-      continue;
-    }
-    if (!open) path.moveTo(pts[0]);
-    else path.lineTo(pts[0]);
-    open = true;
-    if (r.Kind == CurveLines) {
-      for (size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
-    } else if (r.Kind == CurveCardinal) {
-      for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        const QPointF p0 = i ? pts[i - 1] : pts[i], p1 = pts[i], p2 = pts[i + 1], p3 = i + 2 < pts.size() ? pts[i + 2] : pts[i + 1];
-        path.cubicTo(p1 + (p2 - p0) / 6.0, p2 - (p3 - p1) / 6.0, p2);
-      }
-    } else if (r.Kind == CurveBeziers) {
-      for (size_t i = 1; i + 2 < pts.size(); i += 3) path.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
-    }
-  }
-  if (sp.record.Closed && open) path.closeSubpath();
-  return path;
-}
-
-QBrush Style(int16_t type, int32_t solid, int32_t from, int32_t to, int alpha, const QRectF& box) {
-  if (type == FillColor) return QBrush(Ole(solid, alpha));
-  if (type >= 2 && type <= 4) {
-    QLinearGradient g(box.topLeft(), type == 2 ? box.bottomLeft() : type == 3 ? box.topRight() : box.bottomRight());
-    g.setColorAt(0, Ole(from, alpha));
-    g.setColorAt(1, Ole(to, alpha));
-    return QBrush(g);
-  }
-  return Qt::NoBrush;
 }
 
 void DrawText(QPainter& p, const SpriteRecord& s, const QRectF& box, const QBrush& fill) {
@@ -91,7 +39,7 @@ void DrawText(QPainter& p, const SpriteRecord& s, const QRectF& box, const QBrus
 QImage DrawTemplateIcon(const StoredComposition& c, const IconPictureLookup& pictures) {
   const TemplateMasterRecord& m = c.master;
   QImage image(kTemplateIconWidth, kTemplateIconHeight, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Ole(m.BackColor));
+  image.fill(OleColor(m.BackColor));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -121,8 +69,9 @@ QImage DrawTemplateIcon(const StoredComposition& c, const IconPictureLookup& pic
       const StoredPath* style = sp->record.InRegion2 == -1 ? FindPath(o, s.Region2Path) : sp;
       if (!style) style = sp;
       const PathRecord& r = style->record;
-      std::vector<QRectF> boxes;
-      const QPainterPath path = Geometry(o, *sp, boxes);
+      const PathGeometry geometry = GeometryOf(o, *sp);
+      const QPainterPath& path = geometry.path;
+      const std::vector<QRectF>& boxes = geometry.textBoxes;
       const QRectF box = path.boundingRect();
       if (!path.isEmpty()) {
         if (r.FillType == FillPicture) {
@@ -136,16 +85,16 @@ QImage DrawTemplateIcon(const StoredComposition& c, const IconPictureLookup& pic
           else p.drawImage(box, pic);
           p.restore();
         } else if (sp->record.Closed) {
-          p.fillPath(path, Style(r.FillType, r.FillColor, r.FillGrad1, r.FillGrad2, r.FillAlpha, box));
+          p.fillPath(path, StyleBrush(r.FillType, r.FillColor, r.FillGrad1, r.FillGrad2, r.FillAlpha, box));
         }
         if (r.BorderType != 0 && r.BorderWidth > 0) {
-          QPen pen(Style(r.BorderType, r.BorderColor, r.BorderGrad1, r.BorderGrad2, r.BorderAlpha, box), r.BorderWidth);
+          QPen pen(StyleBrush(r.BorderType, r.BorderColor, r.BorderGrad1, r.BorderGrad2, r.BorderAlpha, box), r.BorderWidth);
           if (r.BorderWidth * scale < 1) pen.setWidthF(1 / scale);
           p.strokePath(path, pen);
         }
       }
       for (const QRectF& b : boxes)
-        DrawText(p, s, b, Style(r.FillType == FillNone ? static_cast<int16_t>(FillColor) : r.FillType, r.FillColor, r.FillGrad1, r.FillGrad2, r.FillAlpha, b));
+        DrawText(p, s, b, StyleBrush(r.FillType == FillNone ? static_cast<int16_t>(FillColor) : r.FillType, r.FillColor, r.FillGrad1, r.FillGrad2, r.FillAlpha, b));
     }
     p.restore();
   }
