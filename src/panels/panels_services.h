@@ -3,14 +3,37 @@
 // editor of the main window. One object per window; it keeps PicturePanelMode and the
 // region-picture state in the window's variables.
 #include <cstdint>
+#include <functional>
 
 #include "form/main_form.h"
 
+namespace canvas {
+struct Document;
+class CanvasWindowLink;
+class CanvasEditLink;
+}  // namespace canvas
+namespace templates {
+class TemplateServices;
+}
+
 namespace panels {
+
+// What the panels take of their neighbours; the main window fills it once, after every
+// neighbour exists. Members stay null (or empty) in tests that do not need them.
+struct PanelNeighbours {
+  canvas::Document* Doc = nullptr;
+  canvas::CanvasWindowLink* Canvas = nullptr;
+  canvas::CanvasEditLink* Edit = nullptr;
+  templates::TemplateServices* Templates = nullptr;
+  // The message box of the program (frmMsgbox): message id, buttons, icon; DialogAnswer.
+  std::function<int16_t(int16_t id, int16_t buttons, int16_t icon)> ShowMessage;
+};
 
 class PanelServices {
  public:
   explicit PanelServices(form::MainForm& window);
+  void Attach(const PanelNeighbours& neighbours) { n_ = neighbours; }
+  const PanelNeighbours& Neighbours() const { return n_; }
 
   // Hides the ten property frames; mode 1 also hides the region chooser FraRegion, mode 2
   // shows it, any other value leaves it as it is.
@@ -33,8 +56,26 @@ class PanelServices {
   void chkMirror_Click(int index);
   void Piceyedrop_Click();
 
+  // ---- Side panels and panel switching (side_panels.cpp)
+
+  // ---- Fill and border panels (fill_border.cpp)
+
+  // ---- Colour tools (colour_tools.cpp)
+
+  // ---- Text and text-colour panels (text_panels.cpp)
+
+  // ---- Background panel and background pictures (background.cpp)
+
+  // ---- Region pictures (region_picture_commands.cpp)
+
+  // ---- Retouch hand-off (retouch_handoff.cpp)
+
+  // ---- Insert-picture editor and its interaction (picture_editor*.cpp)
+
  private:
   form::MainForm& w_;
+  PanelNeighbours n_;
+  // ---- state of the sections above, in the same order
 };
 
 }  // namespace panels

@@ -46,6 +46,13 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
   };
   neighbours.AskCanvasSize = [this] { return AskNewCanvasSize(); };
   Templates->Attach(neighbours);
+  panels::PanelNeighbours panelNeighbours;
+  panelNeighbours.Doc = Doc.get();
+  panelNeighbours.Canvas = Canvas.get();
+  panelNeighbours.Edit = Edit.get();
+  panelNeighbours.Templates = Templates.get();
+  panelNeighbours.ShowMessage = neighbours.ShowMessage;
+  Panels->Attach(panelNeighbours);
   ConnectHandlers();
 
   const QString manifest = ManifestPath();
