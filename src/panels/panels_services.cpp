@@ -6,6 +6,17 @@ namespace panels {
 
 PanelServices::PanelServices(form::MainForm& window) : w_(window) {}
 
+void PanelServices::ConnectControls() {
+  ConnectSidePanels();
+  ConnectFillBorder();
+  ConnectColourTools();
+  ConnectTextPanels();
+  ConnectBackground();
+  ConnectRegionPictures();
+  ConnectRetouchHandoff();
+  ConnectPictureEditor();
+}
+
 void PanelServices::HidePropertyPanels(int16_t& mode) {
   for (QWidget* f : {static_cast<QWidget*>(w_.FraBorder), static_cast<QWidget*>(w_.FraFill),
                      static_cast<QWidget*>(w_.FraBackground), static_cast<QWidget*>(w_.FraTextColors),

@@ -56,21 +56,32 @@ class PanelServices {
   void chkMirror_Click(int index);
   void Piceyedrop_Click();
 
+  // Connects the panels' controls to their handlers; the main window calls it once.
+  void ConnectControls();
+
   // ---- Side panels and panel switching (side_panels.cpp)
+  void ConnectSidePanels();
 
   // ---- Fill and border panels (fill_border.cpp)
+  void ConnectFillBorder();
 
   // ---- Colour tools (colour_tools.cpp)
+  void ConnectColourTools();
 
   // ---- Text and text-colour panels (text_panels.cpp)
+  void ConnectTextPanels();
 
   // ---- Background panel and background pictures (background.cpp)
+  void ConnectBackground();
 
   // ---- Region pictures (region_picture_commands.cpp)
+  void ConnectRegionPictures();
 
   // ---- Retouch hand-off (retouch_handoff.cpp)
+  void ConnectRetouchHandoff();
 
   // ---- Insert-picture editor and its interaction (picture_editor*.cpp)
+  void ConnectPictureEditor();
 
  private:
   form::MainForm& w_;

@@ -53,6 +53,7 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
   panelNeighbours.Templates = Templates.get();
   panelNeighbours.ShowMessage = neighbours.ShowMessage;
   Panels->Attach(panelNeighbours);
+  Panels->ConnectControls();
   ConnectHandlers();
 
   const QString manifest = ManifestPath();

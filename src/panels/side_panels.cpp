@@ -1,0 +1,7 @@
+#include "panels/panels_services.h"
+
+namespace panels {
+
+void PanelServices::ConnectSidePanels() {}
+
+}  // namespace panels
