@@ -17,28 +17,6 @@ void PanelServices::ConnectControls() {
   ConnectPictureEditor();
 }
 
-void PanelServices::ShowPicturePanel(int16_t& mode) {
-  switch (mode) {
-    case 0:
-      w_.fraInsertPic->hide();
-      w_.picLittle->hide();
-      break;
-    case 1:
-      w_.fraInsertPic->show();
-      w_.picLittle->hide();
-      break;
-    case 2:
-      w_.fraInsertPic->hide();
-      w_.picLittle->show();
-      break;
-    default: break;
-  }
-}
-
-void PanelServices::ShowPictureEditor(int16_t&) { w_.cmdfullshape->setVisible(w_.W.TemplateMode == 0); }
-
-void PanelServices::ShowPictureEditor2(int16_t&) { w_.cmdfullshape->hide(); }
-
 void PanelServices::ApplyPickedColor(uint32_t&) {}
 
 bool PanelServices::PictureHasBackColor(const toolkit::PictureBox& box, uint32_t backColor) const {
@@ -51,8 +29,6 @@ bool PanelServices::PictureHasBackColor(const toolkit::PictureBox& box, uint32_t
   }
   return false;
 }
-
-void PanelServices::chkMirror_Click(int) {}
 
 void PanelServices::Piceyedrop_Click() {}
 
