@@ -50,8 +50,6 @@ void PanelServices::ShowPictureEditor(int16_t&) { w_.cmdfullshape->setVisible(w_
 
 void PanelServices::ShowPictureEditor2(int16_t&) { w_.cmdfullshape->hide(); }
 
-void PanelServices::ApplyPickedColor(uint32_t&) {}
-
 bool PanelServices::PictureHasBackColor(const toolkit::PictureBox& box, uint32_t backColor) const {
   const QImage& img = box.Image();
   const QRgb want = common::OleToRgb(backColor) & 0xFFFFFF;
@@ -80,7 +78,5 @@ void PanelServices::cmdDone_Click(int index) {
 }
 
 void PanelServices::chkMirror_Click(int) {}
-
-void PanelServices::Piceyedrop_Click() {}
 
 }  // namespace panels
