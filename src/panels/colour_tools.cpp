@@ -8,7 +8,6 @@
 #include "form/new_background.h"
 #include "panels/colour_chart.h"
 #include "panels/colour_targets.h"
-#include "panels/composition_changed.h"
 #include "panels/panels_services.h"
 #include "panels/text_rules.h"
 #include "panels/widget_events.h"
@@ -124,7 +123,7 @@ void PanelServices::ApplyPickedColor(uint32_t& colour) {
       doc->TemplateMaster.BackgroundKind = 1;
       form::NewBackground({w_.PicOriginal, w_.picActual, w_.picActualColor}, SwatchColour(w_.lblcolor[2]),
                           doc->TemplateMaster.BackColor);
-      MarkCompositionChanged(W);
+      MarkCompositionChanged();
       W.NoViewRefresh = true;
       redraw();
       W.NoViewRefresh = false;
@@ -142,7 +141,7 @@ void PanelServices::ApplyPickedColor(uint32_t& colour) {
       if (const auto slot = PathColourFor(W.ColorTarget, W.ColorSlot)) {
         doc->PathTable[s][path].*(slot->Field) = static_cast<int32_t>(colour);
         w_.lblcolor[slot->Swatch]->SetBackColor(colour);
-        MarkCompositionChanged(W);
+        MarkCompositionChanged();
       }
       redraw();
       return;
@@ -164,7 +163,7 @@ void PanelServices::ApplyPickedColor(uint32_t& colour) {
         w_.PicOriginal->SetPicture(pic, true);
       }
       w_.PicOriginal->update();
-      MarkCompositionChanged(W);
+      MarkCompositionChanged();
       redraw();
       return;
     }

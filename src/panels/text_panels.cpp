@@ -4,7 +4,6 @@
 #include "canvas/document.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
-#include "panels/composition_changed.h"
 #include "panels/panels_services.h"
 #include "panels/text_rules.h"
 
@@ -133,7 +132,7 @@ void PanelServices::chkFont_Click(int index) {
     default: t.Underline = Flag(on), boxFont.setUnderline(on); break;
   }
   w_.txtSprite->setFont(boxFont);
-  MarkCompositionChanged(w_.W);
+  MarkCompositionChanged();
   if (n_.Canvas) n_.Canvas->RedrawPicture();
 }
 
@@ -145,7 +144,7 @@ void PanelServices::optalign_Click(int) {
     if (w_.optalign[k]->Value()) t.TextAlign = k;
     if (w_.optalign[3 + k]->Value()) t.LineAlign = k;
   }
-  MarkCompositionChanged(w_.W);
+  MarkCompositionChanged();
   if (n_.Canvas) n_.Canvas->RedrawPicture();
 }
 
@@ -158,7 +157,7 @@ void PanelServices::cmbFontType_Click() {
   boxFont.setFamily(font);
   w_.txtSprite->setFont(boxFont);
   doc->Sprites[doc->CurSprite].Text.FontName = font;
-  MarkCompositionChanged(w_.W);
+  MarkCompositionChanged();
   if (n_.Canvas) n_.Canvas->RedrawPicture();
 }
 
@@ -190,7 +189,7 @@ void PanelServices::cmbFontSize_Click() {
   const int size = WholeSize(w_.cmbFontSize->currentText());
   if (size < 1) return;
   doc->Sprites[doc->CurSprite].Text.FontSize = static_cast<int16_t>(size);
-  MarkCompositionChanged(w_.W);
+  MarkCompositionChanged();
   if (n_.Canvas) n_.Canvas->RedrawPicture();
 }
 
@@ -205,7 +204,7 @@ void PanelServices::cmbFontSize_Change() {
   canvas::Document* doc = n_.Doc;
   if (!doc || doc->CurSprite < 1) return;
   doc->Sprites[doc->CurSprite].Text.FontSize = static_cast<int16_t>(WholeSize(w_.cmbFontSize->currentText()));
-  MarkCompositionChanged(w_.W);
+  MarkCompositionChanged();
   if (n_.Canvas) n_.Canvas->RedrawPicture();
 }
 
@@ -248,7 +247,7 @@ void PanelServices::cmdChangeText_Click() {
     if (w_.optalign[k]->Value()) t.TextAlign = k;
     if (w_.optalign[3 + k]->Value()) t.LineAlign = k;
   }
-  MarkCompositionChanged(w_.W);
+  MarkCompositionChanged();
   if (n_.Canvas) n_.Canvas->RedrawPicture();
 }
 
@@ -316,7 +315,7 @@ void PanelServices::optcolortext_Click(int index) {
     TakeWheelCaption(w_, w_.Label[27], 38);
     w_.FraGrad->show();
   }
-  MarkCompositionChanged(W);
+  MarkCompositionChanged();
   if (n_.Canvas) n_.Canvas->RedrawPicture();
   w_.picDisplay->setFocus();
 }

@@ -74,9 +74,10 @@ TEST(ColourChart, ReadsShownPixelsRoundedAndRefusesPointsOutside) {
   img.fill(0xFF000000);
   img.setPixel(2, 1, qRgb(0x11, 0x22, 0x33));
   EXPECT_EQ(panels::ReadShownPixel(img, 2, 1), 0x332211);  // OLE colour: red in the low byte
-  EXPECT_EQ(panels::ReadShownPixel(img, 2.5, 0.5), 0x332211) << "halves go to the even neighbour";
+  EXPECT_EQ(panels::ReadShownPixel(img, 2.5, 1.4), 0x332211) << "halves go to the even neighbour";
+  EXPECT_EQ(panels::ReadShownPixel(img, 3.5, 1.0), -1) << "3.5 rounds to column 4, past the edge";
   EXPECT_EQ(panels::ReadShownPixel(img, 1.5, 1.4), 0x332211);
-  for (auto [x, y] : {std::pair{-1.0, 1.0}, {1.0, -1.0}, {4.0, 0.0}, {0.0, 3.0}, {3.6, 0.0}})
+  for (auto [x, y] : {std::pair{-1.0, 1.0}, {1.0, -1.0}, {4.0, 0.0}, {0.0, 3.0}})
     EXPECT_EQ(panels::ReadShownPixel(img, x, y), -1) << x << "," << y;
   EXPECT_EQ(panels::ReadShownPixel(QImage(), 0, 0), -1);
 }
