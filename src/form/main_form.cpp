@@ -4,6 +4,7 @@
 // beyond the twips-per-pixel conversion.
 #include <QButtonGroup>
 #include <QFont>
+#include <algorithm>
 
 #include "common/colors.h"
 #include "common/vb_math.h"
@@ -346,11 +347,21 @@ void MainForm::BuildSidePanels() {
     s->setFrameShape(QFrame::Box);
   };
 
+  // An option button in front of its caption label; `group` keeps the options of one
+  // choice exclusive where a frame holds two choices.
+  auto option = [&](ControlArray<OptionButton>& array, int index, int labelIndex, QButtonGroup* group = nullptr) {
+    toolkit::Label* caption = Label[labelIndex];
+    auto* o = array.Load(index, new OptionButton(caption->parentWidget()));
+    const QRect r = caption->geometry();
+    const int box = Tx(240);
+    o->setGeometry(r.x(), r.y(), box, r.height());
+    caption->setGeometry(r.x() + box, r.y(), std::max(1, r.width() - box), r.height());
+    if (group) group->addButton(o);
+  };
+
   FraRegion = MakeFrame(this, tw, QRect(0, 0, 2865, 510), common::kWindowBackColor);
   cmdShape.Load(2, Button(FraRegion, tw, QRect(60, 90, 1335, 330), "Region 1"));
   cmdShape.Load(1, Button(FraRegion, tw, QRect(1470, 90, 1335, 330), "Region 2"));
-  OptRegion.Load(1, new OptionButton(FraRegion))->hide();
-  OptRegion.Load(2, new OptionButton(FraRegion))->hide();
 
   FraBackground = MakeFrame(this, tw, QRect(0, 0, 2865, 1830));
   heading(FraBackground, 33, "Background");
@@ -368,15 +379,23 @@ void MainForm::BuildSidePanels() {
   heading(FraSubShape, 0, "Region 2");
   label(FraSubShape, 36, 420, 420, 1000, "Fill");
   label(FraSubShape, 35, 1600, 420, 1000, "Border ");
+  option(OptRegion, 1, 36);
+  option(OptRegion, 0, 35);
   FraMainShape = MakeFrame(this, tw, QRect(0, 0, 2865, 795));
   heading(FraMainShape, 4, "Region 1");
   label(FraMainShape, 37, 420, 420, 1000, "Fill");
   label(FraMainShape, 38, 1600, 420, 1000, "Border ");
+  option(OptRegion, 2, 37);
+  option(OptRegion, 3, 38);
 
   FraBorder = MakeFrame(this, tw, QRect(0, 0, 2865, 1500));
   label(FraBorder, 11, 90, 90, 900, "None");
   label(FraBorder, 13, 990, 90, 900, "Color");
   label(FraBorder, 29, 1890, 90, 900, "Gradient");
+  option(optBordType, 0, 11);
+  option(optBordType, 1, 13);
+  option(optBordType, 2, 29);
+  swatch(FraBorder, 0, 90, 1110);
   FraBordDim = MakeFrame(FraBorder, tw, QRect(60, 420, 2745, 600));
   label(FraBordDim, 2, 60, 30, 1200, "Width");
   label(FraBordDim, 3, 1380, 30, 1300, "Transparency");
@@ -390,6 +409,11 @@ void MainForm::BuildSidePanels() {
   label(FraFill, 25, 740, 90, 650, "Color");
   label(FraFill, 30, 1390, 90, 750, "Gradient");
   label(FraFill, 34, 2140, 90, 700, "Picture");
+  option(optFillType, 0, 7);
+  option(optFillType, 1, 25);
+  option(optFillType, 2, 30);
+  option(optFillType, 3, 34);
+  swatch(FraFill, 3, 90, 1110);
   FraFillTrans = MakeFrame(FraFill, tw, QRect(60, 420, 1500, 600));
   label(FraFillTrans, 1, 60, 30, 1380, "Transparency");
   cmbTransparency.Load(1, new ComboBox(FraFillTrans))->setGeometry(tw.R(60, 300, 1200, 285));
@@ -399,12 +423,12 @@ void MainForm::BuildSidePanels() {
 
   FraTextColors = MakeFrame(this, tw, QRect(0, 0, 2865, 2250));
   heading(FraTextColors, 16, "Text Color");
-  optcolortext.Load(0, new OptionButton(FraTextColors))->setGeometry(tw.R(90, 420, 255, 255));
-  label(FraTextColors, 26, 345, 420, 1000, "Color");
-  optcolortext.Load(1, new OptionButton(FraTextColors))->setGeometry(tw.R(1400, 420, 255, 255));
-  label(FraTextColors, 31, 1655, 420, 1100, "Gradient");
-  swatch(FraTextColors, 1, 345, 720);
+  label(FraTextColors, 26, 90, 420, 1200, "Color");
+  label(FraTextColors, 31, 1400, 420, 1300, "Gradient");
   label(FraTextColors, 14, 90, 900, 1500, "Transparency");
+  swatch(FraTextColors, 1, 90, 690);
+  option(optcolortext, 0, 26);
+  option(optcolortext, 1, 31);
   cmbTransparency.Load(2, new ComboBox(FraTextColors))->setGeometry(tw.R(90, 1170, 1200, 285));
   cmdDone.Load(1, Button(FraTextColors, tw, QRect(1710, 1800, 1065, 330), "Close"));
 
@@ -501,21 +525,18 @@ void MainForm::BuildSidePanels() {
   label(FraColorWheel, 40, 90, 3720, 2685, "More colors");
 
   FraGrad = MakeFrame(this, tw, QRect(0, 0, 2865, 1545));
+  label(FraGrad, 18, 90, 90, 880, "Horizontal");
+  label(FraGrad, 19, 990, 90, 880, "Vertical");
+  label(FraGrad, 20, 1890, 90, 900, "Diagonal");
+  label(FraGrad, 27, 90, 600, 1300, "Color 1");
+  label(FraGrad, 28, 1500, 600, 1300, "Color 2");
   auto* directions = new QButtonGroup(FraGrad);
-  const char* gradKinds[] = {"Horizontal", "Vertical", "Diagonal"};
-  for (int i = 0; i < 3; ++i) {
-    auto* o = optGrad.Load(i, new OptionButton(FraGrad));
-    o->setGeometry(tw.R(90 + 900 * i, 90, 255, 255));
-    directions->addButton(o);
-    label(FraGrad, 18 + i, 345 + 900 * i, 90, 640, gradKinds[i]);
-  }
-  auto* gradColours = new QButtonGroup(FraGrad);
-  for (int i = 0; i < 2; ++i) {
-    auto* o = optcolorGrad.Load(i, new OptionButton(FraGrad));
-    o->setGeometry(tw.R(90 + 1410 * i, 600, 255, 255));
-    gradColours->addButton(o);
-    label(FraGrad, 27 + i, 345 + 1410 * i, 600, 1100, i == 0 ? "Color 1" : "Color 2");
-  }
+  option(optGrad, 0, 18, directions);
+  option(optGrad, 1, 19, directions);
+  option(optGrad, 2, 20, directions);
+  auto* colourSlots = new QButtonGroup(FraGrad);
+  option(optcolorGrad, 0, 27, colourSlots);
+  option(optcolorGrad, 1, 28, colourSlots);
   swatch(FraGrad, 4, 90, 900);
   swatch(FraGrad, 5, 1500, 900);
 

@@ -73,14 +73,14 @@ void PanelServices::Piccolpick_MouseMove(int x, int y) {
 
 void PanelServices::Piccolpick_MouseDown(Qt::MouseButton button, int, int) {
   if (button != Qt::LeftButton) return;
-  uint32_t c = SwatchColour(w_.lblNcolor);
+  uint32_t c = w_.lblNcolor->BackColor();
   w_.lblCurcolor->SetBackColor(c);
   EndEyedropper();
   ApplyPickedColor(c);
 }
 
 void PanelServices::picMore_Click() {
-  const std::optional<uint32_t> chosen = dialogs::ChooseColor(SwatchColour(w_.lblCurcolor), &w_);
+  const std::optional<uint32_t> chosen = dialogs::ChooseColor(w_.lblCurcolor->BackColor(), &w_);
   if (!chosen) return;  // Cancel ends the command quietly
   uint32_t c = *chosen & 0xFFFFFF;
   w_.lblNcolor->SetBackColor(c);
@@ -121,7 +121,7 @@ void PanelServices::ApplyPickedColor(uint32_t& colour) {
     case kTargetNewBackground: {
       w_.lblcolor[2]->SetBackColor(colour);
       doc->TemplateMaster.BackgroundKind = 1;
-      form::NewBackground({w_.PicOriginal, w_.picActual, w_.picActualColor}, SwatchColour(w_.lblcolor[2]),
+      form::NewBackground({w_.PicOriginal, w_.picActual, w_.picActualColor}, w_.lblcolor[2]->BackColor(),
                           doc->TemplateMaster.BackColor);
       MarkCompositionChanged();
       W.NoViewRefresh = true;

@@ -296,10 +296,7 @@ void PanelServices::optcolortext_Click(int index) {
   auto& W = w_.W;
   canvas::Document* doc = n_.Doc;
   if (W.InCodeChange || !doc || doc->CurSprite < 1 || (index != 0 && index != 1)) return;
-  // The text panels close first (the edit panel, the wheel, the gradient and sample panels).
-  for (QWidget* f : {static_cast<QWidget*>(w_.FraText), static_cast<QWidget*>(w_.FraColorWheel),
-                     static_cast<QWidget*>(w_.FraGrad), static_cast<QWidget*>(w_.FraBackIcon)})
-    f->hide();
+  HideTextPanels();
   const auto& sprite = doc->Sprites[doc->CurSprite];
   auto& path = doc->PathTable[doc->CurSprite][sprite.TextColorPath];
   W.ColorTarget = kTextColourTarget;

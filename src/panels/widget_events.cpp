@@ -2,8 +2,6 @@
 
 #include <QEvent>
 
-#include "common/colors.h"
-#include "platform/toolkit/controls.h"
 
 namespace panels {
 namespace {
@@ -19,10 +17,6 @@ class MoveFilter : public QObject {
   std::function<void()> onMove_;
 };
 }  // namespace
-
-uint32_t SwatchColour(const toolkit::Label* swatch) {
-  return common::RgbToOle(swatch->palette().color(QPalette::Window).rgb());
-}
 
 void OnMouseMove(QWidget* widget, std::function<void()> onMove) {
   if (!widget) return;

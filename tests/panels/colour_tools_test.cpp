@@ -154,7 +154,7 @@ class ColourToolsTest : public ::testing::Test {
   }
   PathRecord& Path() { return doc->PathTable[s][1]; }
   QRgb Picture(int x, int y) { return w.picActual->Image().pixel(x, y) & 0xFFFFFF; }
-  uint32_t Swatch(toolkit::Label* l) { return panels::SwatchColour(l); }
+  uint32_t Swatch(toolkit::Label* l) { return l->BackColor(); }
   void Apply(int16_t target, int16_t slot, uint32_t colour) {
     w.W.ColorTarget = target;
     w.W.ColorSlot = slot;

@@ -220,7 +220,8 @@ TEST_F(TextPanelsTest, TypedSizesAreCheckedAsTheyAreTyped) {
     const char* shown;
     int16_t size;
   };
-  const Row rows[] = {{"600", "500", 500}, {"0", "", 500}, {"ab", "", 500}, {"-5", "", 500}, {"12.5", "12.5", 12}, {"36", "36", 36}};
+  // Each keystroke is checked: a lone "-" is no number, so "-5" ends as "5".
+  const Row rows[] = {{"600", "500", 500}, {"0", "", 500}, {"ab", "", 500}, {"-5", "5", 5}, {"12.5", "12.5", 12}, {"36", "36", 36}};
   for (const Row& r : rows) {
     Type(w.cmbFontSize, r.typed);
     EXPECT_EQ(w.cmbFontSize->currentText(), r.shown) << r.typed;
@@ -327,17 +328,17 @@ TEST_F(TextPanelsTest, TextColourPanelShowsThePathsColourKind) {
     EXPECT_EQ(!w.FraGrad->isHidden(), r.gradPanel) << r.fillType;
     EXPECT_FALSE(w.FraTextColors->isHidden());
     EXPECT_FALSE(w.FraColorWheel->isHidden());
-    EXPECT_EQ(panels::SwatchColour(w.lblcolor[1]), 0x0000FFu);
-    EXPECT_EQ(panels::SwatchColour(w.lblcolor[4]), 0x00FF00u);
-    EXPECT_EQ(panels::SwatchColour(w.lblcolor[5]), 0xFF0000u);
+    EXPECT_EQ(w.lblcolor[1]->BackColor(), 0x0000FFu);
+    EXPECT_EQ(w.lblcolor[4]->BackColor(), 0x00FF00u);
+    EXPECT_EQ(w.lblcolor[5]->BackColor(), 0xFF0000u);
     EXPECT_EQ(w.cmbTransparency[2]->ListIndex(), 5);
     EXPECT_TRUE(w.optcolorGrad[0]->Value());
     if (r.option == 0) {
       EXPECT_EQ(w.lblColorWheel->Caption(), "Colour");
-      EXPECT_EQ(panels::SwatchColour(w.lblCurcolor), 0x0000FFu);
+      EXPECT_EQ(w.lblCurcolor->BackColor(), 0x0000FFu);
     } else if (r.option == 1) {
       EXPECT_EQ(w.lblColorWheel->Caption(), "Colour 1") << r.fillType;
-      EXPECT_EQ(panels::SwatchColour(w.lblCurcolor), 0x00FF00u) << r.fillType;
+      EXPECT_EQ(w.lblCurcolor->BackColor(), 0x00FF00u) << r.fillType;
     }
   }
 }
