@@ -4,4 +4,6 @@ namespace panels {
 
 void PanelServices::ConnectRetouchHandoff() {}
 
+void PanelServices::cmdRetouch_Click(int index) { (void)index; }
+
 }  // namespace panels
