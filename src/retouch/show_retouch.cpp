@@ -1,7 +1,0 @@
-#include "retouch/frm_colormatrix1.h"
-
-namespace retouch {
-
-void ShowRetouchDialog(const RetouchSurfaces& surfaces) { (void)surfaces; }
-
-}  // namespace retouch
