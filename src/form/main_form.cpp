@@ -110,15 +110,22 @@ void MainForm::BuildTopBar() {
   cmdUserShape.Load(0, Button(FraTopButtons, tw, QRect(12765, 0, 705, 270), "Yes"));
   cmdUserShape.Load(1, Button(FraTopButtons, tw, QRect(13455, 0, 705, 270), "No"));
 
-  fraAuthor = MakeFrame(this, px, QRect(0, 0, 400, 30));
-  OptTN.Load(0, new OptionButton(fraAuthor, "T"))->setGeometry(0, 0, 40, 20);
-  OptTN.Load(1, new OptionButton(fraAuthor, "N"))->setGeometry(40, 0, 40, 20);
+  fraAuthor = MakeFrame(this, px, QRect(0, 0, 820, 30));
+  OptTN.Load(0, new OptionButton(fraAuthor, "F"))->setGeometry(0, 0, 40, 20);
+  OptTN.Load(1, new OptionButton(fraAuthor, "T"))->setGeometry(40, 0, 40, 20);
+  OptTN[0]->SetValue(true);
   lblUserpic = MakeLabel(fraAuthor, px, QRect(80, 0, 40, 20), "No");
   lblShapeNum = MakeLabel(fraAuthor, px, QRect(120, 0, 40, 20), "");
   Text1 = new QLineEdit(fraAuthor);
   Text1->setGeometry(160, 0, 120, 20);
   txtTemplateName = new QLineEdit(fraAuthor);
   txtTemplateName->setGeometry(280, 0, 120, 20);
+  cmdloadtemplate = Button(fraAuthor, px, QRect(400, 0, 100, 20), "Load Template");
+  cmdSaveTemplate = Button(fraAuthor, px, QRect(500, 0, 100, 20), "Save Template");
+  Label1 = MakeLabel(fraAuthor, px, QRect(600, 0, 60, 20), "User Pic");
+  cmdUserpic.Load(0, Button(fraAuthor, px, QRect(660, 0, 40, 20), "Y"));
+  cmdUserpic.Load(1, Button(fraAuthor, px, QRect(700, 0, 40, 20), "N"));
+  Command1 = Button(fraAuthor, px, QRect(740, 0, 80, 20), "cmd");
   fraAuthor->hide();
 }
 
