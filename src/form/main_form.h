@@ -152,7 +152,7 @@ class MainForm : public toolkit::Form {
   Frame* FraBackground = nullptr;
   CommandButton* cmdBackpic = nullptr;
   CommandButton* cmdBackground = nullptr;
-  ControlArray<OptionButton> optBackground;  // 0 picture, 1 colour
+  ControlArray<OptionButton> optBackground;  // 1 colour, 2 picture file, 3 library; 0 never shown
   ControlArray<toolkit::Label> lblcolor;              // colour swatches; 2 the background's
   Frame* FraSubShape = nullptr;
   Frame* FraMainShape = nullptr;
@@ -170,7 +170,8 @@ class MainForm : public toolkit::Form {
   CommandButton* cmdChangeText = nullptr;
   QLineEdit* txtText = nullptr;
   Frame* FraBackIcon = nullptr;
-  PictureBox* picBackIcon = nullptr;
+  PictureBox* picbackmain = nullptr;  // the window onto three rows of picBackIcon
+  PictureBox* picBackIcon = nullptr;  // the thumbnails; vscrollBack moves it up and down
   ScrollBar* vscrollBack = nullptr;
   ControlArray<ImageBox> imgBack;  // 0..4 at design; more are loaded as the samples need
   ListBox* LstSamples = nullptr;

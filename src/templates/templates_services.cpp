@@ -18,21 +18,8 @@ TemplateServices::~TemplateServices() { categorySet_.Close(); }
 void TemplateServices::Attach(const TemplateNeighbours& neighbours) {
   n_ = neighbours;
   ConnectStrips();
+  ConnectSamples();
 }
-
-void TemplateServices::LoadBackgroundSamples() {
-  // No sample database reader yet: an empty list, the thumbnails hidden and the scroll
-  // bar at rest.
-  w_.LstSamples->Clear();
-  for (const auto& [i, img] : w_.imgBack) img->hide();
-  w_.picBackIcon->SetHeight(0);
-  w_.vscrollBack->SetMin(0);
-  w_.vscrollBack->SetMax(0);
-  w_.vscrollBack->SetSmallChange(140);
-  w_.vscrollBack->SetLargeChange(420);
-}
-
-int TemplateServices::SampleCount() const { return w_.LstSamples->ListCount(); }
 
 void TemplateServices::OptTN_Click(int) {
   if (w_.W.InCodeChange) return;
@@ -47,7 +34,6 @@ void TemplateServices::Refuse(const QString& what, const std::string& why) {
 void TemplateServices::cmdUserShape_Click(int) {}
 void TemplateServices::LoadTemplateRecords(QString&, int16_t) {}
 void TemplateServices::LoadUserTemplatePictures() {}
-void TemplateServices::imgBack_Click(int) {}
 void TemplateServices::OpenUserTemplate() {}
 void TemplateServices::SaveUserTemplate() {}
 

@@ -123,6 +123,11 @@ void Label::SetBackStyle(int style) {
 
 void Label::SetBackColor(uint32_t oleColor) { SetWidgetBackColor(this, oleColor); }
 
+uint32_t Label::BackColor() const {
+  const QColor c = palette().color(QPalette::Window);
+  return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
+}
+
 void Label::SetForeColor(uint32_t oleColor) {
   QPalette p = palette();
   p.setColor(QPalette::WindowText, Qc(oleColor));

@@ -79,6 +79,8 @@ class Label : public QLabel {
   // Transparent (0) or opaque (1) background.
   void SetBackStyle(int style);
   void SetBackColor(uint32_t oleColor);
+  // The back colour as an OLE colour (&H00BBGGRR).
+  uint32_t BackColor() const;
   void SetForeColor(uint32_t oleColor);
  signals:
   void Click();
