@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "form/main_form.h"
+#include "panels/picture_editor_state.h"
 
 namespace canvas {
 struct Document;
@@ -123,6 +124,10 @@ class PanelServices {
 
   // ---- Insert-picture editor and its interaction (picture_editor*.cpp)
   void ConnectPictureEditor();
+  // Click of the thumbnail picLittle or its caption Label9: unfolds the editor on the
+  // region whose photograph it shows.
+  void picLittle_Click();
+  const PictureEditorState& EditorState() const { return editor_; }
 
  private:
   form::MainForm& w_;
@@ -142,6 +147,8 @@ class PanelServices {
   int ActiveRegionOf(int slot, bool region2) const;
   void RebuildEditor(int region);
   void MarkPictureChanged();
+  // Insert-picture editor and its interaction
+  PictureEditorState editor_;
 };
 
 }  // namespace panels
