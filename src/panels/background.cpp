@@ -52,7 +52,6 @@ void PanelServices::ConnectBackground() {
     QObject::connect(w_.optBackground[i], &toolkit::OptionButton::Click, &w_, [this, i] { optBackground_Click(i); });
   QObject::connect(w_.cmdBackpic, &toolkit::CommandButton::Click, &w_, [this] { cmdBackpic_Click(); });
   QObject::connect(w_.cmdBackground, &toolkit::CommandButton::Click, &w_, [this] { cmdBackground_Click(); });
-  QObject::connect(w_.chkMirror[1], &toolkit::CheckBox::Click, &w_, [this] { BackgroundMirror_Click(); });
   QObject::connect(w_.cmdMirror[1], &toolkit::CommandButton::Click, &w_, [this] { cmdMirror_Click(1); });
 }
 
@@ -224,13 +223,6 @@ void PanelServices::optBackground_Click(int index) {
       break;
     default: break;
   }
-}
-
-void PanelServices::BackgroundMirror_Click() {
-  if (w_.W.InCodeChange) return;
-  n_.Doc->TemplateMaster.BackMirror = w_.chkMirror[1]->Value() == 1 ? -1 : 0;
-  if (n_.Canvas) n_.Canvas->ZoomView(2, 1.0f);
-  w_.picDisplay->setFocus();
 }
 
 }  // namespace panels

@@ -89,8 +89,6 @@ class PanelServices {
   void optBackground_Click(int index);
   void cmdBackpic_Click();
   void cmdBackground_Click();
-  // The background mirror chkMirror(1): mirrors the background once per click.
-  void BackgroundMirror_Click();
   // What a pick in the background-sample library is for: 0 the background, 1 the region-1
   // picture, 2 the region-2 picture of the selected object; set by the Library buttons.
   int16_t LibraryTarget() const { return libraryTarget_; }
@@ -110,8 +108,6 @@ class PanelServices {
   static bool PictureHasColor(const QImage& image, uint32_t colour);
   bool PictureHasColor(const toolkit::PictureBox& box, uint32_t colour) const;
   void cmdNewPicture_Click();
-  // The editor's mirror chkMirror(0): mirrors the active region pictures.
-  void RegionMirror_Click();
   // Flips chkMirror(index), which raises its own handler.
   void cmdMirror_Click(int index);
   // 0 a quarter turn anticlockwise, 1 clockwise, of the active region pictures.
@@ -158,7 +154,6 @@ class PanelServices {
   // object whose second region takes a picture), else 0.
   int ActiveRegionOf(int slot, bool region2) const;
   void RebuildEditor(int region);
-  void MarkPictureChanged();
   // Insert-picture editor and its interaction
   void StoreFrame(int16_t reason, bool clearRefit);
   void MarkCompositionChanged();

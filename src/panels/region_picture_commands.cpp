@@ -25,7 +25,6 @@ constexpr uint32_t kRegionKey = 0x41403F;  // region pictures are held and keyed
 
 void PanelServices::ConnectRegionPictures() {
   QObject::connect(w_.cmdNewPicture, &toolkit::CommandButton::Click, &w_, [this] { cmdNewPicture_Click(); });
-  QObject::connect(w_.chkMirror[0], &toolkit::CheckBox::Click, &w_, [this] { RegionMirror_Click(); });
   QObject::connect(w_.cmdMirror[0], &toolkit::CommandButton::Click, &w_, [this] { cmdMirror_Click(0); });
   for (int i = 0; i < 2; ++i)
     QObject::connect(w_.imgRotpicinsert[i], &toolkit::ImageBox::Click, &w_, [this, i] { imgRotpicinsert_Click(i); });
@@ -150,13 +149,6 @@ void PanelServices::cmdNewPicture_Click() {
   w_.picDisplay->setFocus();
 }
 
-void PanelServices::MarkPictureChanged() {
-  // A changed picture is a change of the composition: the exit and template questions
-  // must not let it go unsaved.
-  common::Program().NothingToSave = false;
-  if (w_.W.TemplateMode == 1) w_.W.TemplateUntouched = false;
-}
-
 void PanelServices::imgRotpicinsert_Click(int index) {
   auto& doc = *n_.Doc;
   const int s = doc.CurSprite;
@@ -169,34 +161,11 @@ void PanelServices::imgRotpicinsert_Click(int index) {
     orientation = TurnedOrientation(orientation, region == 1 ? sp.Pic1Mirror : sp.Pic2Mirror, clockwise);
     QImage& box = region == 1 ? doc.picBoxClip[s] : doc.picBoxClipBpath[s];
     if (!box.isNull()) box = box.transformed(QTransform().rotate(clockwise ? 90 : 270));
-    MarkPictureChanged();
+    MarkCompositionChanged();
     w_.W.RedrawReason = 0;
     RebuildEditor(region);
     if (n_.Canvas) n_.Canvas->RedrawPicture();
   }
-}
-
-void PanelServices::RegionMirror_Click() {
-  if (w_.W.InCodeChange) return;
-  auto& doc = *n_.Doc;
-  const int s = doc.CurSprite;
-  if (s >= 1 && s < canvas::kSlotCount) {
-    auto& sp = doc.Sprites[s];
-    for (int region : {1, 2}) {
-      if (!ActiveRegionOf(s, region == 2)) continue;
-      int16_t& flag = region == 1 ? sp.Pic1Mirror : sp.Pic2Mirror;
-      flag = flag == 0 ? 1 : 0;
-      int16_t& orientation = region == 1 ? sp.Pic1Orientation : sp.Pic2Orientation;
-      orientation = MirroredOrientation(orientation);
-      QImage& box = region == 1 ? doc.picBoxClip[s] : doc.picBoxClipBpath[s];
-      if (!box.isNull()) box = box.mirrored(true, false);
-      MarkPictureChanged();
-      w_.W.RedrawReason = 0;
-      RebuildEditor(region);
-      if (n_.Canvas) n_.Canvas->RedrawPicture();
-    }
-  }
-  w_.picDisplay->setFocus();
 }
 
 void PanelServices::cmdMirror_Click(int index) {
@@ -213,7 +182,7 @@ void PanelServices::cmdfullshape_Click() {
   if (w_.W.ActiveRegion != sp.Region1Path) return;
   // An empty picture or empty bounds give no shape to take.
   if (!FitObjectToPicture(doc, s, doc.picBoxClip[s].size())) return;
-  MarkPictureChanged();
+  MarkCompositionChanged();
   w_.W.RedrawReason = 3;
   sp.Refit1 = -1;
   RebuildEditor(1);
