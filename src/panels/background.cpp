@@ -11,6 +11,7 @@
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "panels/panels_services.h"
+#include "panels/picture_file_filter.h"
 #include "panels/picture_rules.h"
 #include "panels/working_copy.h"
 #include "platform/dialogs/common_dialogs.h"
@@ -18,19 +19,10 @@
 
 namespace panels {
 
-namespace {
-
-// The filter of the picture open dialog; upper-case patterns too, as file names on this
-// system keep their letter case.
-const QString kPictureFilter = QStringLiteral(
-    "Pictures(PNG;BMP;GIF;JPG;TGA) (*.png *.bmp *.gif *.jpg *.tga *.PNG *.BMP *.GIF *.JPG *.TGA)");
-
-}  // namespace
-
 std::optional<QString> PanelServices::ChoosePictureFile() {
   w_.W.LastClickSource = 3;
   dialogs::FileDialogRequest request;
-  request.filter = kPictureFilter;
+  request.filter = PictureOpenFilter();
   return dialogs::GetOpenFileName(request, &w_);
 }
 
@@ -164,7 +156,7 @@ void PanelServices::cmdBackpic_Click() {
 }
 
 void PanelServices::cmdBackground_Click() {
-  SetLibraryTarget(0);
+  w_.W.LibraryTarget = 0;
   w_.FraBackIcon->raise();
   w_.FraBackIcon->show();
   w_.FraGrad->hide();
@@ -176,9 +168,7 @@ void PanelServices::optBackground_Click(int index) {
   auto& doc = *n_.Doc;
   auto& m = doc.TemplateMaster;
   auto& P = common::Program();
-  for (QWidget* f : {static_cast<QWidget*>(w_.FraText), static_cast<QWidget*>(w_.FraColorWheel),
-                     static_cast<QWidget*>(w_.FraGrad), static_cast<QWidget*>(w_.FraBackIcon)})
-    f->hide();
+  HideTextPanels();
   P.NothingToSave = false;
   switch (index) {
     case 1:
@@ -208,6 +198,7 @@ void PanelServices::optBackground_Click(int index) {
         }
         if (n_.Canvas) n_.Canvas->RedrawPicture();
         w_.lblColorWheel->SetCaption(w_.Label[32]->Caption());
+        w_.lblCurcolor->SetBackColor(panel);
         w_.FraColorWheel->show();
         w_.W.ColorTarget = 5;
       }

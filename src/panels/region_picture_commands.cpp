@@ -93,6 +93,9 @@ void PanelServices::LoadRegionPicture(QString& path) {
   (one ? sp.Region1HasPic : sp.Region2HasPic) = -1;
   const int16_t regionPath = one ? sp.Region1Path : sp.Region2Path;
   if (regionPath >= 0 && regionPath <= templates::kMaxPaths) doc.PathTable[s][regionPath].FillType = templates::FillPicture;
+  w_.W.InCodeChange = true;
+  w_.optFillType[3]->SetValue(true);
+  w_.W.InCodeChange = false;
   (one ? doc.Pic1Active : doc.Pic2Active)[s] = -1;
   w_.FraFillTrans->show();
   (one ? sp.Refit1 : sp.Refit2) = -1;

@@ -88,7 +88,7 @@ void TemplateServices::imgBack_Click(int index) {
   auto& P = common::Program();
   P.NothingToSave = false;
   if (index < 0 || index >= w_.LstSamples->ListCount() || !n_.Panels) return;
-  const int16_t target = n_.Panels->LibraryTarget();
+  const int16_t target = w_.W.LibraryTarget;
   if (target != 0 && target != 1 && target != 2) return;
   const QString name = w_.LstSamples->List(index).trimmed();
   // A sample whose picture cannot be had changes nothing.
@@ -153,6 +153,9 @@ void TemplateServices::PickRegionSample(int region, const QString& name, const Q
   W.InCodeChange = false;
   (one ? sp.Region1HasPic : sp.Region2HasPic) = -1;
   if (regionPath >= 0 && regionPath <= kMaxPaths) doc.PathTable[s][regionPath].FillType = FillPicture;
+  W.InCodeChange = true;
+  w_.optFillType[3]->SetValue(true);
+  W.InCodeChange = false;
   (one ? doc.Pic1Active : doc.Pic2Active)[s] = -1;
   w_.FraFillTrans->show();
   (one ? sp.Refit1 : sp.Refit2) = -1;

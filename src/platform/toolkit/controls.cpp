@@ -121,11 +121,9 @@ void Label::SetBackStyle(int style) {
   setAttribute(Qt::WA_TranslucentBackground, style == 0);
 }
 
-void Label::SetBackColor(uint32_t oleColor) { SetWidgetBackColor(this, oleColor); }
-
-uint32_t Label::BackColor() const {
-  const QColor c = palette().color(QPalette::Window);
-  return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
+void Label::SetBackColor(uint32_t oleColor) {
+  backColor_ = oleColor;
+  SetWidgetBackColor(this, oleColor);
 }
 
 void Label::SetForeColor(uint32_t oleColor) {
