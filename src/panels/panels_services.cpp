@@ -17,8 +17,4 @@ void PanelServices::ConnectControls() {
   ConnectPictureEditor();
 }
 
-void PanelServices::ApplyPickedColor(uint32_t&) {}
-
-void PanelServices::Piceyedrop_Click() {}
-
 }  // namespace panels
