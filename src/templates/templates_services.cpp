@@ -19,10 +19,7 @@ void TemplateServices::Attach(const TemplateNeighbours& neighbours) {
   n_ = neighbours;
   ConnectStrips();
   ConnectSamples();
-}
-
-void TemplateServices::OptTN_Click(int) {
-  if (w_.W.InCodeChange) return;
+  ConnectAuthoringBar();
 }
 
 void TemplateServices::Refuse(const QString& what, const std::string& why) {
@@ -30,11 +27,5 @@ void TemplateServices::Refuse(const QString& what, const std::string& why) {
   dialogs::MsgBox(what + " cannot be used, its data are damaged.\n" + QString::fromStdString(why),
                   dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, "Quillmoor", &w_);
 }
-
-void TemplateServices::cmdUserShape_Click(int) {}
-void TemplateServices::LoadTemplateRecords(QString&, int16_t) {}
-void TemplateServices::LoadUserTemplatePictures() {}
-void TemplateServices::OpenUserTemplate() {}
-void TemplateServices::SaveUserTemplate() {}
 
 }  // namespace templates
