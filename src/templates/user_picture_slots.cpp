@@ -101,7 +101,8 @@ void TemplateServices::OptTN_Click(int index) {
     if (c) c->setEnabled(free);
   for (int i : {0, 1})
     if (auto* r = w_.cmdRetouch.Get(i)) r->setEnabled(free);
-  if (auto* o = w_.optBackground.Get(2)) o->setEnabled(free);  // the picture fill option joins when the fill panel has it
+  if (auto* o = w_.optFillType.Get(3)) o->setEnabled(free);
+  if (auto* o = w_.optBackground.Get(2)) o->setEnabled(free);
 }
 
 void TemplateServices::Command1_Click() {

@@ -368,6 +368,9 @@ TEST_F(UserTemplatesWindowTest, SlotButtonsMakeAndUnmakeASlot) {
   EXPECT_EQ(w.lblUserpic->Caption(), QString("Yes"));
   EXPECT_FALSE(w.cmdShape[3]->isEnabled());
   EXPECT_FALSE(w.cmdShape[4]->isEnabled());
+  EXPECT_FALSE(w.OptRegion[2]->isVisibleTo(&w));
+  EXPECT_FALSE(w.OptRegion[2]->isEnabled());
+  EXPECT_TRUE(w.OptRegion[3]->Value());
   EXPECT_FALSE(Program().NothingToSave);
 
   // "No" removes the text and keeps the fills.
@@ -379,6 +382,17 @@ TEST_F(UserTemplatesWindowTest, SlotButtonsMakeAndUnmakeASlot) {
   EXPECT_EQ(doc.PathTable[2][sp.TextColorPath].FillColor, 1);
   EXPECT_EQ(w.lblUserpic->Caption(), QString("No"));
   EXPECT_TRUE(w.cmdShape[3]->isEnabled());
+  EXPECT_TRUE(w.OptRegion[2]->isEnabled());
+  EXPECT_TRUE(w.OptRegion[2]->Value());
+  EXPECT_FALSE(w.fraInsertPic->isVisibleTo(&w));
+
+  // The authoring bar's option pair: "T" takes the picture commands away, "F" gives them back.
+  w.OptTN[1]->SetValue(true);
+  EXPECT_FALSE(w.cmdBackpic->isEnabled());
+  EXPECT_FALSE(w.optFillType[3]->isEnabled());
+  w.OptTN[0]->SetValue(true);
+  EXPECT_TRUE(w.cmdBackpic->isEnabled());
+  EXPECT_TRUE(w.optFillType[3]->isEnabled());
 
   // Only free composition offers them.
   w.cmdMain[3]->Press();
