@@ -106,7 +106,8 @@ class PanelServices {
   // ---- state of the sections above, in the same order
   // Insert-picture editor and its interaction
   void StoreFrame(int16_t reason, bool clearRefit);
-  void MarkCompositionChanged();
+  // A crop or mirror made by the editor counts as a change of the composition.
+  void MarkEditorChange();
   PictureEditorState editor_;
 };
 
