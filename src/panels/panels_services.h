@@ -165,8 +165,9 @@ class PanelServices {
   bool hintPictureWatched_ = false;
   // Insert-picture editor and its interaction
   void StoreFrame(int16_t reason, bool clearRefit);
-  // A crop or mirror made by the editor counts as a change of the composition.
-  void MarkEditorChange();
+  // An edit of the composition: NothingToSave false and, in template mode,
+  // TemplateUntouched false, so that the save questions see it.
+  void MarkCompositionChanged();
   PictureEditorState editor_;
 };
 

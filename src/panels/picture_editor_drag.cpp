@@ -190,7 +190,7 @@ void PanelServices::StoreFrame(int16_t reason, bool clearRefit) {
     else ShowPictureEditor2(s);
   }
   // A new crop changes the composed picture: the save questions must see it.
-  if (changed) MarkEditorChange();
+  if (changed) MarkCompositionChanged();
   if (n_.Canvas) n_.Canvas->RedrawPicture();
 }
 

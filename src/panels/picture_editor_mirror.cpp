@@ -24,7 +24,7 @@ void PanelServices::chkMirror_Click(int index) {
   if (index == 1) {
     doc.TemplateMaster.BackMirror = w_.chkMirror[1]->Value() == 1 ? -1 : 0;
     if (n_.Canvas) n_.Canvas->ZoomView(2, 1.0f);
-    MarkEditorChange();
+    MarkCompositionChanged();
     w_.picDisplay->setFocus();
     return;
   }
@@ -46,11 +46,11 @@ void PanelServices::chkMirror_Click(int index) {
     if (n_.Canvas) n_.Canvas->RedrawPicture();
     changed = true;
   }
-  if (changed) MarkEditorChange();
+  if (changed) MarkCompositionChanged();
   w_.picDisplay->setFocus();
 }
 
-void PanelServices::MarkEditorChange() {
+void PanelServices::MarkCompositionChanged() {
   auto& P = common::Program();
   P.NothingToSave = false;
   if (w_.W.TemplateMode == 1) w_.W.TemplateUntouched = false;
