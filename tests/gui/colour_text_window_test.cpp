@@ -102,7 +102,8 @@ TEST_F(ColourTextWindowTest, TextTypedEnteredAndColouredFromTheChartIsDrawn) {
   Click(w->picDisplay, OnDisplay(300, 200));
   ASSERT_EQ(w->Doc->CurSprite, s);
 
-  w->Panels->ShowTextPanel();
+  w->cmdShape[3]->click();  // "Text"
+  ASSERT_FALSE(w->FraText->isHidden());
   EXPECT_EQ(w->Doc->PathTable[s][2].FillColor, 0) << "an empty text starts black";
   QTest::keyClicks(w->txtSprite, "WWW");
   EXPECT_EQ(sp.HasText, 0) << "typing alone does not reach the object";
@@ -114,7 +115,8 @@ TEST_F(ColourTextWindowTest, TextTypedEnteredAndColouredFromTheChartIsDrawn) {
     for (int x = 100; x < 500; ++x) dark += qGray(Picture(x, y)) < 60;
   EXPECT_GT(dark, 200) << "black text pixels in the text box";
 
-  w->Panels->ShowTextColorPanel();
+  w->cmdShape[4]->click();  // "Text Color"
+  ASSERT_FALSE(w->FraTextColors->isHidden());
   ASSERT_EQ(w->W.ColorTarget, 4);
   const QImage chart = w->Piccolpick->Image();
   Send(w->Piccolpick, QEvent::MouseMove, {0, 81}, Qt::NoButton, Qt::NoButton);
