@@ -1,6 +1,7 @@
 // The first image of a GIF into an 8-bit bottom-up DIB section that keeps the palette
 // indices (local colour table, else the global one), de-interlaced. Data that end inside
-// the image leave the remaining pixels at index 0.
+// the image leave the remaining pixels at index 0, but a picture larger than its codes could
+// ever fill is refused before it is allocated.
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -85,6 +86,8 @@ gdi::HBITMAP DecodeGif(const uint8_t* data, size_t size) {
     lzw.insert(lzw.end(), r.d + r.p, r.d + r.p + take);
     r.p += take;
   }
+  const int64_t codes = static_cast<int64_t>(lzw.size()) * 8 / (minCode + 1);
+  if (int64_t{width} * height > codes * kGifPixelsPerCode) return 0;
 
   std::vector<uint8_t> indices(static_cast<size_t>(width) * height, 0);
   {
