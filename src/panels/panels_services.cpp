@@ -28,28 +28,6 @@ void PanelServices::HidePropertyPanels(int16_t& mode) {
   else if (mode == 2) w_.FraRegion->show();
 }
 
-void PanelServices::ShowPicturePanel(int16_t& mode) {
-  switch (mode) {
-    case 0:
-      w_.fraInsertPic->hide();
-      w_.picLittle->hide();
-      break;
-    case 1:
-      w_.fraInsertPic->show();
-      w_.picLittle->hide();
-      break;
-    case 2:
-      w_.fraInsertPic->hide();
-      w_.picLittle->show();
-      break;
-    default: break;
-  }
-}
-
-void PanelServices::ShowPictureEditor(int16_t&) { w_.cmdfullshape->setVisible(w_.W.TemplateMode == 0); }
-
-void PanelServices::ShowPictureEditor2(int16_t&) { w_.cmdfullshape->hide(); }
-
 void PanelServices::ApplyPickedColor(uint32_t&) {}
 
 bool PanelServices::PictureHasBackColor(const toolkit::PictureBox& box, uint32_t backColor) const {
@@ -78,8 +56,6 @@ void PanelServices::cmdDone_Click(int index) {
     w_.picDisplay->setFocus();
   }
 }
-
-void PanelServices::chkMirror_Click(int) {}
 
 void PanelServices::Piceyedrop_Click() {}
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "form/main_form.h"
+#include "panels/picture_editor_state.h"
 
 namespace canvas {
 struct Document;
@@ -82,11 +83,17 @@ class PanelServices {
 
   // ---- Insert-picture editor and its interaction (picture_editor*.cpp)
   void ConnectPictureEditor();
+  // Click of the thumbnail picLittle or its caption Label9: unfolds the editor on the
+  // region whose photograph it shows.
+  void picLittle_Click();
+  const PictureEditorState& EditorState() const { return editor_; }
 
  private:
   form::MainForm& w_;
   PanelNeighbours n_;
   // ---- state of the sections above, in the same order
+  // Insert-picture editor and its interaction
+  PictureEditorState editor_;
 };
 
 }  // namespace panels
