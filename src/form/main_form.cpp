@@ -245,7 +245,7 @@ void MainForm::BuildEditor() {
   fraInsertPic->SetBackColor(0xC0C0C0);
   fraInsertPic->setGeometry(20, 409, 730, 371);
   picInsert = new PictureBox(fraInsertPic);
-  picInsert->SetBackColor(0x808080);
+  picInsert->SetBackColor(0x41403F);
   for (int i = 0; i < 4; ++i) {
     auto* c = imgInsert.Load(i, new ImageBox(fraInsertPic));
     c->SetPicture(art::EditorCorner(i));
@@ -271,20 +271,22 @@ void MainForm::BuildEditor() {
   cmdfullshape = Button(picfratools, px, QRect(0, 1, Tx(1665), 21), "Full Image");
   shpSpriteInsert = new Shape(picInsert);
   shpSpriteInsert->SetBorderColor(0x0000FF);
+  shpSpriteInsert->SetBorderStyle(3);
   shpSpriteInsert->hide();
   for (int i = 0; i < 8; ++i) {
     auto* l = lblIns.Load(i, new toolkit::Label(picInsert));
     l->setGeometry(0, 0, 16, 16);
-    auto* s = shpInsHand.Load(i, new Shape(picInsert));
+    auto* s = shpInsHand.Load(i, new Shape(picInsert, Shape::Circle));
+    s->SetBorderColor(0x0000FF);
     s->SetFillStyle(0);
     s->SetFillColor(0xFFFFFF);
     s->setGeometry(0, 0, 9, 9);
   }
   picLittle = new PictureBox(picFrame);
-  picLittle->SetBackColor(0xC0C0C0);
+  picLittle->SetBackColor(0x41403F);
   picLittle->setGeometry(20, 800 - 128 - 18, Tx(1920), Ty(1920));
   Label9 = new toolkit::Label(picLittle, "Click to Edit");
-  Label9->setGeometry(0, 0, picLittle->width(), 16);
+  Label9->setGeometry(0, picLittle->height() - 16, picLittle->width(), 16);
   Label9->setAlignment(Qt::AlignCenter);
   Label9->setFont(DesignFont());
   lblf = new toolkit::Label(this, ".38");

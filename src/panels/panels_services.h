@@ -87,12 +87,26 @@ class PanelServices {
   // region whose photograph it shows.
   void picLittle_Click();
   const PictureEditorState& EditorState() const { return editor_; }
+  // Pointer handlers of the editor box picInsert (the placement frame), the grips lblIns
+  // and the editor's title image and tool bar (moving the box); positions in pixels of
+  // the control.
+  void picInsert_MouseDown(Qt::MouseButton button, int x, int y);
+  void picInsert_MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void picInsert_MouseUp();
+  void lblIns_MouseDown(int index, Qt::MouseButton button, int x, int y);
+  void lblIns_MouseMove(int index, Qt::MouseButtons buttons, int x, int y);
+  void lblIns_MouseUp(int index, Qt::MouseButton button);
+  void EditorBox_MouseDown(Qt::MouseButton button, int x, int y);
+  void EditorBox_MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void EditorBox_MouseUp();
 
  private:
   form::MainForm& w_;
   PanelNeighbours n_;
   // ---- state of the sections above, in the same order
   // Insert-picture editor and its interaction
+  void StoreFrame(int16_t reason, bool clearRefit);
+  void MarkCompositionChanged();
   PictureEditorState editor_;
 };
 

@@ -33,6 +33,9 @@ struct PictureEditorState {
   float CropPressX = 0, CropPressY = 0;
   int32_t CropStartLeft = 0, CropStartTop = 0, CropStartWidth = 0, CropStartHeight = 0;
   int32_t CropStartRight = 0, CropStartBottom = 0;
+  // Grab point of an editor-box drag when the window has no canvas editing (tests); the
+  // window shares the canvas's DragStartX and DragStartY.
+  int32_t DragStartX = 0, DragStartY = 0;
 };
 
 }  // namespace panels
