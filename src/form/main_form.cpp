@@ -2,7 +2,9 @@
 // (twips in frames, pixels in picture boxes), caption, colour and visibility. Start-up
 // moves the areas for the screen (the shell's layout); nothing here reads the screen
 // beyond the twips-per-pixel conversion.
+#include <QButtonGroup>
 #include <QFont>
+#include <algorithm>
 
 #include "common/colors.h"
 #include "common/vb_math.h"
@@ -345,11 +347,21 @@ void MainForm::BuildSidePanels() {
     s->setFrameShape(QFrame::Box);
   };
 
+  // An option button in front of its caption label; `group` keeps the options of one
+  // choice exclusive where a frame holds two choices.
+  auto option = [&](ControlArray<OptionButton>& array, int index, int labelIndex, QButtonGroup* group = nullptr) {
+    toolkit::Label* caption = Label[labelIndex];
+    auto* o = array.Load(index, new OptionButton(caption->parentWidget()));
+    const QRect r = caption->geometry();
+    const int box = Tx(240);
+    o->setGeometry(r.x(), r.y(), box, r.height());
+    caption->setGeometry(r.x() + box, r.y(), std::max(1, r.width() - box), r.height());
+    if (group) group->addButton(o);
+  };
+
   FraRegion = MakeFrame(this, tw, QRect(0, 0, 2865, 510), common::kWindowBackColor);
   cmdShape.Load(2, Button(FraRegion, tw, QRect(60, 90, 1335, 330), "Region 1"));
   cmdShape.Load(1, Button(FraRegion, tw, QRect(1470, 90, 1335, 330), "Region 2"));
-  OptRegion.Load(1, new OptionButton(FraRegion))->hide();
-  OptRegion.Load(2, new OptionButton(FraRegion))->hide();
 
   FraBackground = MakeFrame(this, tw, QRect(0, 0, 2865, 1830));
   heading(FraBackground, 33, "Background");
@@ -367,15 +379,23 @@ void MainForm::BuildSidePanels() {
   heading(FraSubShape, 0, "Region 2");
   label(FraSubShape, 36, 420, 420, 1000, "Fill");
   label(FraSubShape, 35, 1600, 420, 1000, "Border ");
+  option(OptRegion, 1, 36);
+  option(OptRegion, 0, 35);
   FraMainShape = MakeFrame(this, tw, QRect(0, 0, 2865, 795));
   heading(FraMainShape, 4, "Region 1");
   label(FraMainShape, 37, 420, 420, 1000, "Fill");
   label(FraMainShape, 38, 1600, 420, 1000, "Border ");
+  option(OptRegion, 2, 37);
+  option(OptRegion, 3, 38);
 
   FraBorder = MakeFrame(this, tw, QRect(0, 0, 2865, 1500));
   label(FraBorder, 11, 90, 90, 900, "None");
   label(FraBorder, 13, 990, 90, 900, "Color");
   label(FraBorder, 29, 1890, 90, 900, "Gradient");
+  option(optBordType, 0, 11);
+  option(optBordType, 1, 13);
+  option(optBordType, 2, 29);
+  swatch(FraBorder, 0, 90, 1110);
   FraBordDim = MakeFrame(FraBorder, tw, QRect(60, 420, 2745, 600));
   label(FraBordDim, 2, 60, 30, 1200, "Width");
   label(FraBordDim, 3, 1380, 30, 1300, "Transparency");
@@ -389,6 +409,11 @@ void MainForm::BuildSidePanels() {
   label(FraFill, 25, 740, 90, 650, "Color");
   label(FraFill, 30, 1390, 90, 750, "Gradient");
   label(FraFill, 34, 2140, 90, 700, "Picture");
+  option(optFillType, 0, 7);
+  option(optFillType, 1, 25);
+  option(optFillType, 2, 30);
+  option(optFillType, 3, 34);
+  swatch(FraFill, 3, 90, 1110);
   FraFillTrans = MakeFrame(FraFill, tw, QRect(60, 420, 1500, 600));
   label(FraFillTrans, 1, 60, 30, 1380, "Transparency");
   cmbTransparency.Load(1, new ComboBox(FraFillTrans))->setGeometry(tw.R(60, 300, 1200, 285));
@@ -401,6 +426,9 @@ void MainForm::BuildSidePanels() {
   label(FraTextColors, 26, 90, 420, 1200, "Color");
   label(FraTextColors, 31, 1400, 420, 1300, "Gradient");
   label(FraTextColors, 14, 90, 900, 1500, "Transparency");
+  swatch(FraTextColors, 1, 90, 690);
+  option(optcolortext, 0, 26);
+  option(optcolortext, 1, 31);
   cmbTransparency.Load(2, new ComboBox(FraTextColors))->setGeometry(tw.R(90, 1170, 1200, 285));
   cmdDone.Load(1, Button(FraTextColors, tw, QRect(1710, 1800, 1065, 330), "Close"));
 
@@ -449,6 +477,9 @@ void MainForm::BuildSidePanels() {
   lblNcolor = new toolkit::Label(FraColorWheel);
   lblNcolor->setGeometry(tw.R(690, 3150, 900, 480));
   lblNcolor->SetBackStyle(1);
+  lblCurcolor = new toolkit::Label(FraColorWheel);
+  lblCurcolor->setGeometry(tw.R(1620, 3150, 900, 480));
+  lblCurcolor->SetBackStyle(1);
   label(FraColorWheel, 40, 90, 3720, 2685, "More colors");
 
   FraGrad = MakeFrame(this, tw, QRect(0, 0, 2865, 1545));
@@ -457,8 +488,15 @@ void MainForm::BuildSidePanels() {
   label(FraGrad, 20, 1890, 90, 900, "Diagonal");
   label(FraGrad, 27, 90, 600, 1300, "Color 1");
   label(FraGrad, 28, 1500, 600, 1300, "Color 2");
-  swatch(FraGrad, 0, 90, 900);
-  swatch(FraGrad, 1, 1500, 900);
+  auto* directions = new QButtonGroup(FraGrad);
+  option(optGrad, 0, 18, directions);
+  option(optGrad, 1, 19, directions);
+  option(optGrad, 2, 20, directions);
+  auto* colourSlots = new QButtonGroup(FraGrad);
+  option(optcolorGrad, 0, 27, colourSlots);
+  option(optcolorGrad, 1, 28, colourSlots);
+  swatch(FraGrad, 4, 90, 900);
+  swatch(FraGrad, 5, 1500, 900);
 
   for (Frame* f : {FraRegion, FraBackground, FraSubShape, FraMainShape, FraBorder, FraFill, FraTextColors, FraText,
                    FraBackIcon, FraColorWheel, FraGrad})

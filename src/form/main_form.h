@@ -153,18 +153,22 @@ class MainForm : public toolkit::Form {
   CommandButton* cmdBackpic = nullptr;
   CommandButton* cmdBackground = nullptr;
   ControlArray<OptionButton> optBackground;  // 0 picture, 1 colour
-  ControlArray<toolkit::Label> lblcolor;              // colour swatches; 2 the background's
+  // Colour swatches: 0 border, 1 text, 2 background, 3 fill, 4 and 5 gradient colours 1 and 2.
+  ControlArray<toolkit::Label> lblcolor;
   Frame* FraSubShape = nullptr;
   Frame* FraMainShape = nullptr;
   Frame* FraBorder = nullptr;
+  ControlArray<OptionButton> optBordType;  // 0 None, 1 Color, 2 Gradient
   Frame* FraBordDim = nullptr;
   ComboBox* cmbBorderwidth = nullptr;
   ControlArray<ComboBox> cmbTransparency;  // 0..2
   Frame* FraFill = nullptr;
+  ControlArray<OptionButton> optFillType;  // 0 None, 1 Color, 2 Gradient, 3 Picture
   Frame* FraFillTrans = nullptr;
   CommandButton* cmdNewPicture = nullptr;
   CommandButton* cmdFillPic = nullptr;
   Frame* FraTextColors = nullptr;
+  ControlArray<OptionButton> optcolortext;  // 0 Color, 1 Gradient
   Frame* FraText = nullptr;
   ComboBox* cmbFontType = nullptr;
   CommandButton* cmdChangeText = nullptr;
@@ -179,7 +183,10 @@ class MainForm : public toolkit::Form {
   PictureBox* Piccolpick = nullptr;
   PictureBox* Piceyedrop = nullptr;
   toolkit::Label* lblNcolor = nullptr;
+  toolkit::Label* lblCurcolor = nullptr;  // the colour the wheel is changing
   Frame* FraGrad = nullptr;
+  ControlArray<OptionButton> optGrad;      // 0 Horizontal, 1 Vertical, 2 Diagonal
+  ControlArray<OptionButton> optcolorGrad;  // 0 Color 1, 1 Color 2
   ControlArray<toolkit::Label> Label;  // the label array of the panels, 0..40
 
   // ---- Hidden helpers

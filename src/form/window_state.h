@@ -27,6 +27,7 @@ struct WindowState {
   int16_t EditorRegion = 0;
   int16_t ColorTarget = 0;
   int16_t ColorSlot = 0;
+  int16_t LibraryTarget = 0;  // what a background-sample pick is for: 0 background, 1 region 1, 2 region 2
   int32_t CurrentArgb = 0;
   uint32_t CurrentOle = 0;
 

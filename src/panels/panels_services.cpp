@@ -17,17 +17,6 @@ void PanelServices::ConnectControls() {
   ConnectPictureEditor();
 }
 
-void PanelServices::HidePropertyPanels(int16_t& mode) {
-  for (QWidget* f : {static_cast<QWidget*>(w_.FraBorder), static_cast<QWidget*>(w_.FraFill),
-                     static_cast<QWidget*>(w_.FraBackground), static_cast<QWidget*>(w_.FraTextColors),
-                     static_cast<QWidget*>(w_.FraText), static_cast<QWidget*>(w_.FraColorWheel),
-                     static_cast<QWidget*>(w_.FraGrad), static_cast<QWidget*>(w_.FraBackIcon),
-                     static_cast<QWidget*>(w_.FraSubShape), static_cast<QWidget*>(w_.FraMainShape)})
-    f->hide();
-  if (mode == 1) w_.FraRegion->hide();
-  else if (mode == 2) w_.FraRegion->show();
-}
-
 void PanelServices::ApplyPickedColor(uint32_t&) {}
 
 bool PanelServices::PictureHasBackColor(const toolkit::PictureBox& box, uint32_t backColor) const {
@@ -39,22 +28,6 @@ bool PanelServices::PictureHasBackColor(const toolkit::PictureBox& box, uint32_t
       if ((row[x] & 0xFFFFFF) == want) return true;
   }
   return false;
-}
-
-void PanelServices::cmdShape_Click(int index) {
-  if (index != 0) return;
-  int16_t mode = 1;
-  HidePropertyPanels(mode);
-  w_.FraBackground->show();
-  if (w_.optBackground[1]->Value()) w_.FraColorWheel->show();
-  w_.FraRegion->hide();
-}
-
-void PanelServices::cmdDone_Click(int index) {
-  if (index == 6) {
-    w_.fraFlag->hide();
-    w_.picDisplay->setFocus();
-  }
 }
 
 void PanelServices::Piceyedrop_Click() {}

@@ -15,6 +15,7 @@ class CanvasEditLink;
 }  // namespace canvas
 namespace templates {
 class TemplateServices;
+struct PathRecord;
 }
 
 namespace panels {
@@ -62,9 +63,42 @@ class PanelServices {
 
   // ---- Side panels and panel switching (side_panels.cpp)
   void ConnectSidePanels();
+  // Hides the text panel, the colour wheel, the gradient frame and the sample library.
+  void HideTextPanels();
+  void OptRegion_Click(int index);
+  // A click on a caption label selects the option beside it.
+  void Label_Click(int index);
+  // " Picture": the open dialog, then the chosen file into region 1 of the selection.
+  void LoadRegion1PictureFromDialog();
+  void LoadRegion1Picture(const QString& path);
+  // Helpers of the panel switches.
+  bool HasSelection() const;
+  void PanelMessage(int16_t id);
+  void PlaceColourWheelUnder(const QWidget& panel);
+  void SelectInCode(toolkit::OptionButton* option);
+  void ShowBackgroundPanel();
 
   // ---- Fill and border panels (fill_border.cpp)
   void ConnectFillBorder();
+  // Open the fill or the border panel on the active path of the selected object.
+  void ShowFillPanel();
+  void ShowBorderPanel();
+  // Points the colour wheel's title at colour `slot` (0 solid, 1 gradient colour 1,
+  // 2 gradient colour 2) and shows swatch `swatch` (lblcolor) as the current colour.
+  void SetWheelTitle(int16_t slot, int swatch);
+  void optFillType_Click(int index);
+  void optBordType_Click(int index);
+  void optGrad_Click(int index);
+  void optcolorGrad_Click(int index);
+  void cmbBorderwidth_Click();
+  void cmbTransparency_Click(int index);
+  void cmdFillPic_Click();
+  void lblcolor_Click(int index);
+  // The path the panels edit (CurSprite, ActiveRegion), or null without a selection.
+  templates::PathRecord* ActivePath();
+  // Stores a style value the user chose; a change marks the composition as changed.
+  void StoreStyle(int16_t& field, int16_t value);
+  void RedrawAfterStyle();
 
   // ---- Colour tools (colour_tools.cpp)
   void ConnectColourTools();

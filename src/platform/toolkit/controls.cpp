@@ -121,7 +121,10 @@ void Label::SetBackStyle(int style) {
   setAttribute(Qt::WA_TranslucentBackground, style == 0);
 }
 
-void Label::SetBackColor(uint32_t oleColor) { SetWidgetBackColor(this, oleColor); }
+void Label::SetBackColor(uint32_t oleColor) {
+  backColor_ = oleColor;
+  SetWidgetBackColor(this, oleColor);
+}
 
 void Label::SetForeColor(uint32_t oleColor) {
   QPalette p = palette();

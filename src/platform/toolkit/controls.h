@@ -79,6 +79,7 @@ class Label : public QLabel {
   // Transparent (0) or opaque (1) background.
   void SetBackStyle(int style);
   void SetBackColor(uint32_t oleColor);
+  uint32_t BackColor() const { return backColor_; }
   void SetForeColor(uint32_t oleColor);
  signals:
   void Click();
@@ -86,6 +87,8 @@ class Label : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+ private:
+  uint32_t backColor_ = 0;
 };
 
 // A command button; in the graphical style it shows a picture in place of its caption.
