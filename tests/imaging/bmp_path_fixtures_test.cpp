@@ -26,6 +26,8 @@ const Kept kKept[] = {
     {"bmp/oom-535715fc2f8f8f6598b30118c017a842ba578acc", 0, "32 bpp, 78 bytes claiming 167 M pixels"},
     {"load/oom-a7571d306736efab0e59f5f0fddf02080b162d50", 1, "32 bpp, 92 bytes claiming 167 M pixels"},
     {"load/timeout-d0aef56b3c26d03b55b200ecaf7a73a3c27afc00", 1, "GIF, 64 bytes claiming a 47 M-pixel frame"},
+    {"load/timeout-9dd5690b366745261cf253a2965e02d6a14db088", 1,
+     "GIF, 337 bytes: a 20050 x 83 frame that its codes cannot fill, drawn pixel by pixel"},
 };
 
 TEST(BmpPathFixtures, RefusedAtTheProgramsCeiling) {

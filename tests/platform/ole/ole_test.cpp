@@ -222,9 +222,12 @@ TEST_F(PictureLoader, GifFrameLargerThanItsCodesCanFillIsRefused) {
   big.insert(big.end(), {0x88, 0x13, 0x88, 0x13, 0});  // 5000 x 5000, no local table
   big.insert(big.end(), {2, 2, 0x44, 0x01, 0, 0x3B});
   EXPECT_FALSE(LoadPictureFromBytes(big.data(), big.size()));
-  // The same codes over a 100 x 100 frame leave its unfilled pixels at index 0.
-  big[desc + 5] = 100; big[desc + 6] = 0; big[desc + 7] = 100; big[desc + 8] = 0;
+  // Five codes give at most 1 + 2 + 3 + 4 + 5 pixels: a 5 x 3 frame loads (what the
+  // codes leave unfilled stays index 0), a 4 x 4 one cannot be filled.
+  big[desc + 5] = 5; big[desc + 6] = 0; big[desc + 7] = 3; big[desc + 8] = 0;
   EXPECT_TRUE(LoadPictureFromBytes(big.data(), big.size()));
+  big[desc + 5] = 4; big[desc + 7] = 4;
+  EXPECT_FALSE(LoadPictureFromBytes(big.data(), big.size()));
 }
 
 TEST_F(PictureLoader, JpegBecomesA24BitBitmap) {
