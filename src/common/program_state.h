@@ -35,6 +35,7 @@ struct ProgramState {
   QString SavePath;
   QString LastSaveName;
   QString SavedFilePath;
+  QString PrinterDeviceName;  // the printer chosen in the last print dialog, upper case; "" after a cancel
   bool AskSaveName = false;
   bool SavePngOnly = false;
   bool SaveTransparent = false;

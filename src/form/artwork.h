@@ -2,6 +2,7 @@
 // Small pictures of the window's design, drawn by code: flags of the interface languages,
 // the editor's corner pieces and drag bar, turn arrows, the colour wheel and the four
 // message-box icons.
+#include <QCursor>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -24,6 +25,13 @@ QPixmap EditorDragBar();
 QPixmap RotateArrow(bool clockwise);
 // A hue/brightness wheel of the given diameter.
 QImage ColorWheel(int size);
+// The colour tools: the eyedropper and "More colors" buttons (32 x 32) and the dropper
+// pointer, whose tip lies 11 pixels left of and 11 below its hot spot.
+QImage EyedropperButton();
+QImage MoreColorsButton();
+QCursor DropperPointer();
+// The text panel's arrow beside the font list: up (previous font) or down (next).
+QPixmap FontArrow(bool up);
 // Message-box icon: 0 warning, 1 information, 2 error, 3 question; 64 x 64, 24-bit.
 QPixmap MessageIcon(int kind);
 

@@ -435,19 +435,52 @@ void MainForm::BuildSidePanels() {
   FraText = MakeFrame(this, tw, QRect(0, 0, 2865, 4695));
   heading(FraText, 15, "Text");
   cmbFontType = new ComboBox(FraText);
-  cmbFontType->setGeometry(tw.R(90, 360, 2685, 300));
-  label(FraText, 5, 90, 750, 880, "Bold");
-  label(FraText, 8, 990, 750, 880, "Italic");
-  label(FraText, 9, 1890, 750, 900, "Underline");
-  label(FraText, 21, 90, 1110, 880, "Left");
-  label(FraText, 12, 990, 1110, 880, "Center");
-  label(FraText, 17, 1890, 1110, 900, "Right");
-  label(FraText, 22, 90, 1470, 880, "Top");
-  label(FraText, 23, 990, 1470, 880, "Center");
-  label(FraText, 24, 1890, 1470, 900, "Bottom");
-  label(FraText, 39, 90, 1860, 2685, "Enter Text");
-  txtText = new QLineEdit(FraText);
-  txtText->setGeometry(tw.R(90, 2130, 2685, 1800));
+  cmbFontType->setGeometry(tw.R(90, 360, 2235, 300));
+  for (int i : {5, 4}) {  // the previous and the next font
+    auto* arrow = imgInsert.Load(i, new ImageBox(FraText));
+    arrow->setGeometry(tw.R(2385, i == 5 ? 360 : 510, 390, 150));
+    arrow->SetStretch(true);
+    arrow->SetPicture(art::FontArrow(i == 5));
+  }
+  auto editableSizes = [](ComboBox* box, int last) {
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (int v = 6; v <= 24; ++v) box->AddItem(QString::asprintf("%02d", v));
+    for (int v : {26, 28, 36, 48, 72, 108, 156})
+      if (v <= last) box->AddItem(QString::number(v));
+  };
+  cmbFontSize = new ComboBox(FraText);
+  cmbFontSize->setGeometry(tw.R(90, 720, 1000, 300));
+  editableSizes(cmbFontSize, 156);
+  cmbFontSize->setEditText("18");
+  const char* styles[] = {"Bold", "Italic", "Underline"};
+  const int styleLabels[] = {5, 8, 9};
+  for (int i = 0; i < 3; ++i) {
+    chkFont.Load(i, new CheckBox(FraText))->setGeometry(tw.R(90 + 900 * i, 1110, 255, 255));
+    label(FraText, styleLabels[i], 345 + 900 * i, 1110, 640, styles[i]);
+  }
+  // Two groups: across (0..2) and up and down (3..5).
+  const char* aligns[] = {"Left", "Center", "Right", "Top", "Center", "Bottom"};
+  const int alignLabels[] = {21, 12, 17, 22, 23, 24};
+  for (int g = 0; g < 2; ++g) {
+    auto* group = new QButtonGroup(FraText);
+    for (int k = 0; k < 3; ++k) {
+      const int i = g * 3 + k;
+      auto* o = optalign.Load(i, new OptionButton(FraText));
+      o->setGeometry(tw.R(90 + 900 * k, 1470 + 360 * g, 255, 255));
+      group->addButton(o);
+      label(FraText, alignLabels[i], 345 + 900 * k, 1470 + 360 * g, 640, aligns[i]);
+    }
+  }
+  optalign[4]->setChecked(true);
+  label(FraText, 39, 90, 2220, 1700, "Enter Text");
+  cmbtxtspritesize = new ComboBox(FraText);
+  cmbtxtspritesize->setGeometry(tw.R(1890, 2190, 885, 300));
+  editableSizes(cmbtxtspritesize, 72);
+  cmbtxtspritesize->setEditText("12");
+  txtSprite = new QPlainTextEdit(FraText);
+  txtSprite->setGeometry(tw.R(90, 2550, 2685, 1380));
+  txtSprite->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   cmdChangeText = Button(FraText, tw, QRect(90, 4020, 1215, 330), "Enter");
   cmdDone.Load(5, Button(FraText, tw, QRect(1710, 4020, 1065, 330), "Close"));
 
@@ -469,17 +502,26 @@ void MainForm::BuildSidePanels() {
 
   FraColorWheel = MakeFrame(this, tw, QRect(0, 0, 2865, 4095));
   lblColorWheel = MakeLabel(FraColorWheel, tw, QRect(90, 45, 2685, 255), "Color 1", true);
-  Piccolpick = new PictureBox(FraColorWheel);
-  Piccolpick->setGeometry(tw.R(90, 360, 2685, 2685));
-  Piccolpick->SetPicture(art::ColorWheel(Piccolpick->width()), true);
+  Piccolpick = new PictureBox(FraColorWheel);  // the colour tools give it its chart
+  Piccolpick->setGeometry(tw.R(90, 360, 2700, 2700));
   Piceyedrop = new PictureBox(FraColorWheel);
   Piceyedrop->setGeometry(tw.R(90, 3150, 480, 480));
-  lblNcolor = new toolkit::Label(FraColorWheel);
-  lblNcolor->setGeometry(tw.R(690, 3150, 900, 480));
-  lblNcolor->SetBackStyle(1);
+  Piceyedrop->SetPicture(art::EyedropperButton(), false);
   lblCurcolor = new toolkit::Label(FraColorWheel);
-  lblCurcolor->setGeometry(tw.R(1620, 3150, 900, 480));
-  lblCurcolor->SetBackStyle(1);
+  lblCurcolor->setGeometry(tw.R(660, 3150, 600, 480));
+  lblNcolor = new toolkit::Label(FraColorWheel);
+  lblNcolor->setGeometry(tw.R(1320, 3150, 600, 480));
+  for (toolkit::Label* s : {lblCurcolor, lblNcolor}) {
+    s->SetBackStyle(1);
+    s->SetBackColor(0xFFFFFF);
+    s->setFrameShape(QFrame::Box);
+  }
+  picMore = new PictureBox(FraColorWheel);
+  picMore->setGeometry(tw.R(2295, 3150, 480, 480));
+  picMore->SetPicture(art::MoreColorsButton(), false);
+  imgeyedrop = new ImageBox(FraColorWheel);
+  imgeyedrop->SetPicture(art::DropperPointer().pixmap());
+  imgeyedrop->hide();
   label(FraColorWheel, 40, 90, 3720, 2685, "More colors");
 
   FraGrad = MakeFrame(this, tw, QRect(0, 0, 2865, 1545));

@@ -8,6 +8,7 @@
 // pixels, frames place theirs in twips converted with the screen's twips per pixel.
 #include <QMenu>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <vector>
 
@@ -121,7 +122,7 @@ class MainForm : public toolkit::Form {
   // ---- Insert-picture editor and its thumbnail
   PictureBox* fraInsertPic = nullptr;
   PictureBox* picInsert = nullptr;
-  ControlArray<ImageBox> imgInsert;  // 0..3 corner pieces
+  ControlArray<ImageBox> imgInsert;  // 0..3 corner pieces; 4, 5 the font arrows of the text panel
   ImageBox* imgMove = nullptr;
   PictureBox* picfratools = nullptr;
   ControlArray<CommandButton> cmdRetouch;  // 0 zoom bar, 1 editor tools
@@ -172,7 +173,11 @@ class MainForm : public toolkit::Form {
   Frame* FraText = nullptr;
   ComboBox* cmbFontType = nullptr;
   CommandButton* cmdChangeText = nullptr;
-  QLineEdit* txtText = nullptr;
+  ControlArray<CheckBox> chkFont;       // 0 Bold, 1 Italic, 2 Underline
+  ControlArray<OptionButton> optalign;  // 0..2 left, centre, right; 3..5 top, centre, bottom
+  ComboBox* cmbFontSize = nullptr;      // editable: the object's font size
+  QPlainTextEdit* txtSprite = nullptr;  // the text being edited
+  ComboBox* cmbtxtspritesize = nullptr;  // editable: the edit box's own font size
   Frame* FraBackIcon = nullptr;
   PictureBox* picBackIcon = nullptr;
   ScrollBar* vscrollBack = nullptr;
@@ -182,6 +187,8 @@ class MainForm : public toolkit::Form {
   toolkit::Label* lblColorWheel = nullptr;
   PictureBox* Piccolpick = nullptr;
   PictureBox* Piceyedrop = nullptr;
+  PictureBox* picMore = nullptr;   // "More colors"
+  ImageBox* imgeyedrop = nullptr;  // hidden: the dropper pointer picture
   toolkit::Label* lblNcolor = nullptr;
   toolkit::Label* lblCurcolor = nullptr;  // the colour the wheel is changing
   Frame* FraGrad = nullptr;

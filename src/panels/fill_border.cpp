@@ -174,12 +174,21 @@ void PanelServices::ShowBorderPanel() {
   W.InCodeChange = false;
   // The options are set with their handlers live: a changed selection stores the type the
   // path already has and redraws.
+  // They store nothing new, so opening the panel is no edit of the composition.
+  const canvas::PathRecord before = *path;
+  const bool nothingToSave = common::Program().NothingToSave, untouched = W.TemplateUntouched;
+  auto keepUnchanged = [&] {
+    if (!(*path == before)) return;
+    common::Program().NothingToSave = nothingToSave;
+    W.TemplateUntouched = untouched;
+  };
   const int16_t type = path->BorderType;
   switch (type) {
     case templates::BorderNone:
       w_.optBordType[0]->SetValue(true);
       w_.FraBordDim->hide();
       w_.FraBorder->show();
+      keepUnchanged();
       return;
     case templates::BorderColor:
       W.ColorSlot = 0;
@@ -201,6 +210,7 @@ void PanelServices::ShowBorderPanel() {
     default:
       break;
   }
+  keepUnchanged();
   W.InCodeChange = false;
   w_.lblNcolor->SetBackColor(w_.lblCurcolor->BackColor());
   w_.FraBordDim->show();

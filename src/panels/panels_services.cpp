@@ -17,8 +17,6 @@ void PanelServices::ConnectControls() {
   ConnectPictureEditor();
 }
 
-void PanelServices::ApplyPickedColor(uint32_t&) {}
-
 bool PanelServices::PictureHasBackColor(const toolkit::PictureBox& box, uint32_t backColor) const {
   const QImage& img = box.Image();
   const QRgb want = common::OleToRgb(backColor) & 0xFFFFFF;
@@ -29,7 +27,5 @@ bool PanelServices::PictureHasBackColor(const toolkit::PictureBox& box, uint32_t
   }
   return false;
 }
-
-void PanelServices::Piceyedrop_Click() {}
 
 }  // namespace panels

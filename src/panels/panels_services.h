@@ -102,9 +102,32 @@ class PanelServices {
 
   // ---- Colour tools (colour_tools.cpp)
   void ConnectColourTools();
+  // Handlers of the colour chart, the "More colors" button and the hints of the colour
+  // wheel frame (the eyedropper's Piceyedrop_Click and ApplyPickedColor are above).
+  void Piccolpick_MouseDown(Qt::MouseButton button, int x, int y);
+  void Piccolpick_MouseMove(int x, int y);
+  void picMore_Click();
+  // Shows the hint of one of the colour wheel's tools on the hint line.
+  void ShowColourHint(int phrase, int picture);
+  // Ends the eyedropper mode: the flag goes off and the five dropper pointers go back.
+  void EndEyedropper();
 
   // ---- Text and text-colour panels (text_panels.cpp)
   void ConnectTextPanels();
+  // Fill the text panel (text-colour panel) from the selected object and show it.
+  void ShowTextPanel();
+  void ShowTextColorPanel();
+  // Handlers of the text and text-colour panels.
+  void chkFont_Click(int index);
+  void optalign_Click(int index);
+  void cmbFontType_Click();
+  void imgInsert_Click(int index);  // 0..3 fold the editor into its thumbnail; 4, 5 next and previous font
+  void cmbFontSize_Click();
+  void cmbFontSize_Change();
+  void cmbtxtspritesize_Click();
+  void cmbtxtspritesize_Change();
+  void cmdChangeText_Click();
+  void optcolortext_Click(int index);
 
   // ---- Background panel and background pictures (background.cpp)
   void ConnectBackground();
@@ -138,6 +161,8 @@ class PanelServices {
   form::MainForm& w_;
   PanelNeighbours n_;
   // ---- state of the sections above, in the same order
+  // Colour tools
+  bool hintPictureWatched_ = false;
   // Insert-picture editor and its interaction
   void StoreFrame(int16_t reason, bool clearRefit);
   void MarkCompositionChanged();

@@ -19,6 +19,8 @@ void PanelServices::ConnectSidePanels() {
     QObject::connect(b, &toolkit::CommandButton::Click, &w_, [this, i = i] { cmdShape_Click(i); });
   for (const auto& [i, o] : w_.OptRegion)
     QObject::connect(o, &toolkit::OptionButton::Click, &w_, [this, i = i] { OptRegion_Click(i); });
+  for (const auto& [i, b] : w_.cmdDone)
+    QObject::connect(b, &toolkit::CommandButton::Click, &w_, [this, i = i] { cmdDone_Click(i); });
   for (const auto& [i, l] : w_.Label)
     QObject::connect(l, &toolkit::Label::Click, &w_, [this, i = i] { Label_Click(i); });
 }

@@ -80,7 +80,6 @@ void frmQMRMain::ConnectCanvasEditing() {
 void frmQMRMain::ConnectHandlers() {
   for (const auto& [i, b] : cmdMain) connect(b, &CommandButton::Click, this, [this, i = i] { cmdMain_Click(i); });
   for (const auto& [i, b] : cmdPicSize) connect(b, &CommandButton::Click, this, [this, i = i] { FitOrFullView(i); });
-  for (const auto& [i, b] : cmdDone) connect(b, &CommandButton::Click, this, [this, i = i] { Panels->cmdDone_Click(i); });
   for (const auto& [i, c] : cmbCategories)
     connect(c, &ComboBox::Click, this, [this, i = i] { Templates->cmbCategories_Click(i); });
   for (const auto& [i, o] : OptTN) connect(o, &OptionButton::Click, this, [this, i = i] { Templates->OptTN_Click(i); });

@@ -101,7 +101,7 @@ void frmQMRMain::PrintCommand() {
   P.SaveKeyColor = 0xC2C1C0;
   // A printed picture counts as saved (the worker sets NothingToSave on its write).
   output::RunSaveConverter();
-  output::frmPrint print;
+  output::frmPrint print(&imgLangML);
   print.ShowModal();
   picDisplay->setFocus();
 }

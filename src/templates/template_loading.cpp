@@ -71,7 +71,7 @@ void TemplateServices::ResetTemplate() {
   m.BackColor = 0xAEFFFF;
   w_.lblcolor[2]->SetBackColor(0xAEFFFF);
   w_.txtTemplateName->clear();
-  w_.txtText->clear();
+  w_.txtSprite->clear();
   w_.optBackground[0]->show();
   w_.cmdBackground->show();
   w_.cmdBackpic->show();
