@@ -110,15 +110,22 @@ void MainForm::BuildTopBar() {
   cmdUserShape.Load(0, Button(FraTopButtons, tw, QRect(12765, 0, 705, 270), "Yes"));
   cmdUserShape.Load(1, Button(FraTopButtons, tw, QRect(13455, 0, 705, 270), "No"));
 
-  fraAuthor = MakeFrame(this, px, QRect(0, 0, 400, 30));
-  OptTN.Load(0, new OptionButton(fraAuthor, "T"))->setGeometry(0, 0, 40, 20);
-  OptTN.Load(1, new OptionButton(fraAuthor, "N"))->setGeometry(40, 0, 40, 20);
+  fraAuthor = MakeFrame(this, px, QRect(0, 0, 820, 30));
+  OptTN.Load(0, new OptionButton(fraAuthor, "F"))->setGeometry(0, 0, 40, 20);
+  OptTN.Load(1, new OptionButton(fraAuthor, "T"))->setGeometry(40, 0, 40, 20);
+  OptTN[0]->SetValue(true);
   lblUserpic = MakeLabel(fraAuthor, px, QRect(80, 0, 40, 20), "No");
   lblShapeNum = MakeLabel(fraAuthor, px, QRect(120, 0, 40, 20), "");
   Text1 = new QLineEdit(fraAuthor);
   Text1->setGeometry(160, 0, 120, 20);
   txtTemplateName = new QLineEdit(fraAuthor);
   txtTemplateName->setGeometry(280, 0, 120, 20);
+  cmdloadtemplate = Button(fraAuthor, px, QRect(400, 0, 100, 20), "Load Template");
+  cmdSaveTemplate = Button(fraAuthor, px, QRect(500, 0, 100, 20), "Save Template");
+  Label1 = MakeLabel(fraAuthor, px, QRect(600, 0, 60, 20), "User Pic");
+  cmdUserpic.Load(0, Button(fraAuthor, px, QRect(660, 0, 40, 20), "Y"));
+  cmdUserpic.Load(1, Button(fraAuthor, px, QRect(700, 0, 40, 20), "N"));
+  Command1 = Button(fraAuthor, px, QRect(740, 0, 80, 20), "cmd");
   fraAuthor->hide();
 }
 
@@ -373,7 +380,7 @@ void MainForm::BuildSidePanels() {
   cmdBackground = Button(FraBackground, tw, QRect(1710, 390, 1065, 315), "Library");
   label(FraBackground, 32, 420, 780, 1215, "Color");
   swatch(FraBackground, 2, 1710, 780);
-  cmdDone.Load(4, Button(FraBackground, tw, QRect(1710, 1380, 1065, 330), "Close"));
+  cmdDone.Load(4, Button(FraBackground, tw, QRect(1710, 1380, 1065, 330), "Close"))->hide();
 
   FraSubShape = MakeFrame(this, tw, QRect(0, 0, 2865, 825));
   heading(FraSubShape, 0, "Region 2");
@@ -388,10 +395,11 @@ void MainForm::BuildSidePanels() {
   option(OptRegion, 2, 37);
   option(OptRegion, 3, 38);
 
-  FraBorder = MakeFrame(this, tw, QRect(0, 0, 2865, 1500));
-  label(FraBorder, 11, 90, 90, 900, "None");
-  label(FraBorder, 13, 990, 90, 900, "Color");
-  label(FraBorder, 29, 1890, 90, 900, "Gradient");
+  FraBorder = MakeFrame(this, tw, QRect(0, 0, 2865, 1740));  // the fill panel's place and size
+  // Each option caption begins where its option button goes (the button takes 240 twips).
+  label(FraBorder, 11, 90, 90, 740, "None");
+  label(FraBorder, 13, 900, 90, 800, "Color");
+  label(FraBorder, 29, 1770, 90, 1040, "Gradient");
   option(optBordType, 0, 11);
   option(optBordType, 1, 13);
   option(optBordType, 2, 29);
@@ -402,24 +410,25 @@ void MainForm::BuildSidePanels() {
   cmbBorderwidth = new ComboBox(FraBordDim);
   cmbBorderwidth->setGeometry(tw.R(60, 300, 1200, 285));
   cmbTransparency.Load(0, new ComboBox(FraBordDim))->setGeometry(tw.R(1380, 300, 1200, 285));
-  cmdDone.Load(2, Button(FraBorder, tw, QRect(1710, 1080, 1065, 330), "Close"));
+  cmdDone.Load(2, Button(FraBorder, tw, QRect(1710, 1080, 1065, 330), "Close"))->hide();
 
-  FraFill = MakeFrame(this, tw, QRect(0, 0, 2865, 1500));
-  label(FraFill, 7, 90, 90, 650, "None");
-  label(FraFill, 25, 740, 90, 650, "Color");
-  label(FraFill, 30, 1390, 90, 750, "Gradient");
-  label(FraFill, 34, 2140, 90, 700, "Picture");
+  // Four fill types do not fit one row: Picture starts a second.
+  FraFill = MakeFrame(this, tw, QRect(0, 0, 2865, 1740));
+  label(FraFill, 7, 90, 90, 740, "None");
+  label(FraFill, 25, 900, 90, 800, "Color");
+  label(FraFill, 30, 1770, 90, 1040, "Gradient");
+  label(FraFill, 34, 90, 360, 1140, "Picture");
   option(optFillType, 0, 7);
   option(optFillType, 1, 25);
   option(optFillType, 2, 30);
   option(optFillType, 3, 34);
-  swatch(FraFill, 3, 90, 1110);
-  FraFillTrans = MakeFrame(FraFill, tw, QRect(60, 420, 1500, 600));
+  swatch(FraFill, 3, 90, 1350);
+  FraFillTrans = MakeFrame(FraFill, tw, QRect(60, 660, 1500, 600));
   label(FraFillTrans, 1, 60, 30, 1380, "Transparency");
   cmbTransparency.Load(1, new ComboBox(FraFillTrans))->setGeometry(tw.R(60, 300, 1200, 285));
-  cmdNewPicture = Button(FraFill, tw, QRect(1620, 420, 1185, 315), "New picture");
-  cmdFillPic = Button(FraFill, tw, QRect(1620, 750, 1185, 315), "Library");
-  cmdDone.Load(0, Button(FraFill, tw, QRect(1710, 1100, 1065, 330), "Close"));
+  cmdNewPicture = Button(FraFill, tw, QRect(1620, 660, 1185, 315), "New picture");
+  cmdFillPic = Button(FraFill, tw, QRect(1620, 990, 1185, 315), "Library");
+  cmdDone.Load(0, Button(FraFill, tw, QRect(1710, 1340, 1065, 330), "Close"))->hide();
 
   FraTextColors = MakeFrame(this, tw, QRect(0, 0, 2865, 2250));
   heading(FraTextColors, 16, "Text Color");
@@ -430,7 +439,7 @@ void MainForm::BuildSidePanels() {
   option(optcolortext, 0, 26);
   option(optcolortext, 1, 31);
   cmbTransparency.Load(2, new ComboBox(FraTextColors))->setGeometry(tw.R(90, 1170, 1200, 285));
-  cmdDone.Load(1, Button(FraTextColors, tw, QRect(1710, 1800, 1065, 330), "Close"));
+  cmdDone.Load(1, Button(FraTextColors, tw, QRect(1710, 1800, 1065, 330), "Close"))->hide();
 
   FraText = MakeFrame(this, tw, QRect(0, 0, 2865, 4695));
   heading(FraText, 15, "Text");
@@ -482,7 +491,7 @@ void MainForm::BuildSidePanels() {
   txtSprite->setGeometry(tw.R(90, 2550, 2685, 1380));
   txtSprite->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   cmdChangeText = Button(FraText, tw, QRect(90, 4020, 1215, 330), "Enter");
-  cmdDone.Load(5, Button(FraText, tw, QRect(1710, 4020, 1065, 330), "Close"));
+  cmdDone.Load(5, Button(FraText, tw, QRect(1710, 4020, 1065, 330), "Close"))->hide();
 
   FraBackIcon = MakeFrame(this, tw, QRect(0, 0, 10875, 7080));
   picBackIcon = new PictureBox(FraBackIcon);
@@ -525,9 +534,9 @@ void MainForm::BuildSidePanels() {
   label(FraColorWheel, 40, 90, 3720, 2685, "More colors");
 
   FraGrad = MakeFrame(this, tw, QRect(0, 0, 2865, 1545));
-  label(FraGrad, 18, 90, 90, 880, "Horizontal");
-  label(FraGrad, 19, 990, 90, 880, "Vertical");
-  label(FraGrad, 20, 1890, 90, 900, "Diagonal");
+  label(FraGrad, 18, 90, 90, 1100, "Horizontal");
+  label(FraGrad, 19, 1290, 90, 1000, "Vertical");
+  label(FraGrad, 20, 90, 330, 1100, "Diagonal");
   label(FraGrad, 27, 90, 600, 1300, "Color 1");
   label(FraGrad, 28, 1500, 600, 1300, "Color 2");
   auto* directions = new QButtonGroup(FraGrad);

@@ -60,6 +60,11 @@ class MainForm : public toolkit::Form {
   toolkit::Label* lblShapeNum = nullptr;
   QLineEdit* Text1 = nullptr;
   QLineEdit* txtTemplateName = nullptr;
+  CommandButton* cmdloadtemplate = nullptr;   // "Load Template"
+  CommandButton* cmdSaveTemplate = nullptr;   // "Save Template"
+  toolkit::Label* Label1 = nullptr;           // "User Pic"
+  ControlArray<CommandButton> cmdUserpic;     // 0 Y, 1 N
+  CommandButton* Command1 = nullptr;          // "cmd"
 
   // ---- Category and shape panel
   Frame* FraShapes = nullptr;

@@ -137,6 +137,8 @@ class PanelServices {
 
   // ---- Retouch hand-off (retouch_handoff.cpp)
   void ConnectRetouchHandoff();
+  // "Retouch": 0 the background picture, 1 the picture of the region being edited.
+  void cmdRetouch_Click(int index);
 
   // ---- Insert-picture editor and its interaction (picture_editor*.cpp)
   void ConnectPictureEditor();

@@ -108,6 +108,7 @@ void PanelServices::cmdShape_Click(int index) {
       if (!needsSelection()) return;
       w_.FraRegion->hide();
       W.EditorRegion = W.ActiveRegion;
+      ShowTextPanel();
       break;
     case 4:
       if (!needsSelection()) return;
@@ -121,6 +122,7 @@ void PanelServices::cmdShape_Click(int index) {
       w_.picLittle->move(w_.picLittle->x(), w_.picFrame->height() - w_.picLittle->height() - w_.HScroll->height());
       W.PicturePanelMode = 2;
       ShowPicturePanel(W.PicturePanelMode);
+      ShowTextColorPanel();
       break;
     case 5:
       if (!needsSelection()) return;

@@ -191,6 +191,16 @@ void frmQMRMain::UserTemplatesCommand() {
     if (!SaveQuestion(4)) return;
     W.TemplateUntouched = true;
   }
+  // A cancelled dialog or a refused package leaves the composition on the canvas: it keeps
+  // its unsaved state and its mode.
+  const bool nothingToSave = P.NothingToSave, shapesShown = FraShapes->isVisible();
+  const int16_t mode = W.TemplateMode;
+  const QString lastSaveName = P.LastSaveName;
+  std::vector<std::pair<QWidget*, bool>> enabled;
+  for (QWidget* c : {static_cast<QWidget*>(cmdMain[6]), static_cast<QWidget*>(cmdUserShape[0]),
+                     static_cast<QWidget*>(cmdUserShape[1]), static_cast<QWidget*>(cmdShape[3]),
+                     static_cast<QWidget*>(cmdShape[4]), static_cast<QWidget*>(cmdShape[5])})
+    enabled.emplace_back(c, c->isEnabled());
   P.NothingToSave = true;
   W.TemplateMode = 1;
   P.LastSaveName.clear();
@@ -204,6 +214,12 @@ void frmQMRMain::UserTemplatesCommand() {
   cmdUserShape[1]->setEnabled(false);
   for (int b : {3, 4, 5}) cmdShape[b]->setEnabled(true);
   Templates->OpenUserTemplate();
+  if (Templates->UserTemplateOpened()) return;
+  P.NothingToSave = nothingToSave;
+  W.TemplateMode = mode;
+  P.LastSaveName = lastSaveName;
+  FraShapes->setVisible(shapesShown);
+  for (const auto& [c, on] : enabled) c->setEnabled(on);
 }
 
 void frmQMRMain::SaveTemplateCommand() {

@@ -18,6 +18,7 @@ TemplateServices::~TemplateServices() { categorySet_.Close(); }
 void TemplateServices::Attach(const TemplateNeighbours& neighbours) {
   n_ = neighbours;
   ConnectStrips();
+  ConnectAuthoringBar();
 }
 
 void TemplateServices::LoadBackgroundSamples() {
@@ -34,21 +35,12 @@ void TemplateServices::LoadBackgroundSamples() {
 
 int TemplateServices::SampleCount() const { return w_.LstSamples->ListCount(); }
 
-void TemplateServices::OptTN_Click(int) {
-  if (w_.W.InCodeChange) return;
-}
-
 void TemplateServices::Refuse(const QString& what, const std::string& why) {
   lastRefusal_ = what + ": " + QString::fromStdString(why);
   dialogs::MsgBox(what + " cannot be used, its data are damaged.\n" + QString::fromStdString(why),
                   dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, "Quillmoor", &w_);
 }
 
-void TemplateServices::cmdUserShape_Click(int) {}
-void TemplateServices::LoadTemplateRecords(QString&, int16_t) {}
-void TemplateServices::LoadUserTemplatePictures() {}
 void TemplateServices::imgBack_Click(int) {}
-void TemplateServices::OpenUserTemplate() {}
-void TemplateServices::SaveUserTemplate() {}
 
 }  // namespace templates

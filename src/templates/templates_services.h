@@ -59,6 +59,16 @@ class TemplateServices {
   bool imgShape_Click(int index);
   void OpenUserTemplate();
   void SaveUserTemplate();
+  // Whether the last OpenUserTemplate replaced the composition (false after a cancel or a
+  // refused package, when the canvas is as it was).
+  bool UserTemplateOpened() const { return userTemplateOpened_; }
+
+  // The hidden authoring bar: the slot twins "Y"/"N", "cmd" (shows or hides the pick map),
+  // and the single-template store's "Load Template" and "Save Template".
+  void cmdUserpic_Click(int index);
+  void Command1_Click();
+  void cmdloadtemplate_Click();
+  void cmdSaveTemplate_Click();
 
   // Number of samples listed by LoadBackgroundSamples.
   int SampleCount() const;
@@ -89,6 +99,10 @@ class TemplateServices {
   QImage LoadStoredPicture(const QString& name, bool fromFile, bool region2);
   QImage FetchSample(const QString& name);
   void ConnectStrips();
+  void ConnectAuthoringBar();
+  // Makes the selected object a user-picture slot or an ordinary object (the top bar's
+  // "Yes"/"No" and the authoring bar's "Y"/"N" differ in how they set the side panel).
+  bool SetSlot(bool slot);
   void ConnectIcons();
 
   form::MainForm& w_;
@@ -98,6 +112,9 @@ class TemplateServices {
   QString lastRefusal_;
   std::vector<QString> reportedDatabases_;
   QObject* preview_ = nullptr;  // the mouse-move watcher of the template strip
+  QString templateDialogName_;  // the full name the template dialogs last returned
+  bool scratchBusy_ = false;    // a save or open of a user template is running
+  bool userTemplateOpened_ = false;
 };
 
 }  // namespace templates

@@ -119,9 +119,20 @@ TEST_F(SidePanelsTest, TextColorNeedsTextAndThenShowsTheThumbnailAtTheBottom) {
   EXPECT_EQ(w.picLittle->y(), w.picFrame->height() - 128 - w.HScroll->height());
   EXPECT_TRUE(Shown(w.picLittle));
   EXPECT_EQ(w.W.PicturePanelMode, 2);
+  EXPECT_TRUE(Shown(w.FraTextColors));
   // The colour wheel waits right under the text-colour panel, the gradient frame under it.
   EXPECT_EQ(w.FraColorWheel->y(), w.FraTextColors->y() + w.FraTextColors->height());
   EXPECT_EQ(w.FraGrad->y(), w.FraColorWheel->y() + w.FraColorWheel->height());
+}
+
+TEST_F(SidePanelsTest, TextOpensTheTextPanelWithoutTheRegionChooser) {
+  Select();
+  w.FraRegion->show();
+  w.W.ActiveRegion = 2;
+  w.cmdShape[3]->Press();
+  EXPECT_TRUE(Shown(w.FraText));
+  EXPECT_FALSE(Shown(w.FraRegion));
+  EXPECT_EQ(w.W.EditorRegion, 2);
 }
 
 TEST_F(SidePanelsTest, BackgroundButtonPointsTheWheelAtTheBackgroundColour) {

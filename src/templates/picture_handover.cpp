@@ -1,0 +1,26 @@
+#include "templates/picture_handover.h"
+
+#include "common/program_state.h"
+#include "output/frm_save.h"
+#include "platform/files/files.h"
+
+namespace templates {
+
+bool HandOverPicture(const QImage& picture, const QString& target, bool transparent, uint32_t keyColor) {
+  auto& P = common::Program();
+  const QString scratch = files::AppPathJoin("\\TempFiles");
+  files::CreateFolder(scratch);
+  const QString handOver = files::JoinPath(scratch, "picsavezero.BMP");
+  files::DeleteFile(handOver);
+  files::DeleteFile(target);
+  if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB32).save(handOver, "BMP")) return false;
+  P.SavePath = target;
+  P.AskSaveName = false;
+  P.SavePngOnly = false;
+  P.SaveTransparent = transparent;
+  P.SaveKeyColor = keyColor;
+  output::RunSaveConverter();
+  return files::FileExists(target);
+}
+
+}  // namespace templates

@@ -1,0 +1,271 @@
+// User templates through the window: a composition with slots and a region picture saved
+// with Save Template, opened again with User Templates in a fresh window, compared record
+// by record and pixel by pixel; the refusals on the way.
+#include <QImage>
+
+#include "canvas/document.h"
+#include "gui/default_data.h"
+#include "gui/window_fixture.h"
+#include "templates/user_template_package.h"
+
+namespace fs = std::filesystem;
+using common::Program;
+using dialogs::script::PushFile;
+using dialogs::script::PushPress;
+
+namespace {
+
+struct Saved {
+  templates::TemplateMasterRecord master;
+  std::vector<templates::SpriteRecord> sprites;
+  std::vector<templates::PointsRecord> points;
+  QImage picture;
+};
+
+// Pixels whose channels differ by more than `tolerance`.
+int DifferentPixels(const QImage& a, const QImage& b, int tolerance) {
+  if (a.size() != b.size()) return a.width() * a.height() + 1;
+  const QImage x32 = a.convertToFormat(QImage::Format_RGB32), y32 = b.convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* pa = reinterpret_cast<const QRgb*>(x32.constScanLine(y));
+    const auto* pb = reinterpret_cast<const QRgb*>(y32.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = pa[x], q = pb[x];
+      n += std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+           std::abs(qBlue(p) - qBlue(q)) > tolerance;
+    }
+  }
+  return n;
+}
+
+class UserTemplatesWindowTest : public qmtest::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    qmtest::CopyDefaultData(home);
+    WriteManifest();
+    Setting("Options", "LanguageOffset", "0");
+    Setting("Options", "PictureLanguage", "none");
+    fs::create_directories(home / "out");
+  }
+
+  QImage withoutPhoto;  // the composition before object 2 took its photograph
+  QString Out(const std::string& name) const { return QString::fromStdString((home / "out" / name).string()); }
+
+  // A blank picture with two library shapes: object 1 a slot, object 2 an ordinary shape
+  // whose region 1 shows a photograph from its box.
+  shell::frmQMRMain& Compose() {
+    auto& w = Start();
+    dialogs::script::Reset();
+    w.W.AskCanvasSize = true;
+    PushPress(0);  // the size dialog: OK at 1920 x 1200
+    w.cmdMain[2]->Press();
+    auto& doc = *w.Doc;
+    emit w.imgShape[0]->Click();
+    EXPECT_EQ(doc.CurSprite, 1);
+    w.cmdUserShape[0]->Press();
+    doc.CurSprite = -1;
+    emit w.imgShape[1]->Click();
+    EXPECT_EQ(doc.SpriteCount, 2);
+    withoutPhoto = w.picActual->Image().copy();
+    auto& sp = doc.Sprites[2];
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+      for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x % 256, y, 120));
+    doc.picBoxClip[2] = photo;
+    doc.PathTable[2][sp.Region1Path].FillType = templates::FillPicture;
+    sp.Region1HasPic = -1;
+    sp.Pic1File = u"photo.jpg";
+    doc.Pic1Frame[2] = {0, 0, 300, 200};
+    sp.Crop1 = {0, 0, 300, 200};
+    doc.CurSprite = -1;
+    w.Canvas->RedrawPicture();
+    return w;
+  }
+
+  Saved Snapshot(shell::frmQMRMain& w) const {
+    Saved s;
+    s.master = w.Doc->TemplateMaster;
+    for (int i = 1; i <= w.Doc->SpriteCount; ++i) {
+      s.sprites.push_back(w.Doc->Sprites[i]);
+      s.points.push_back(w.Doc->SpritePts[i]);
+    }
+    s.picture = w.picActual->Image().copy();
+    return s;
+  }
+
+  // Save Template under `title`, answering message 11 with `answer` when it comes.
+  void SaveTemplate(shell::frmQMRMain& w, const std::string& title, int answer = 1) {
+    PushPress(answer);
+    PushFile(Out(title));
+    w.cmdMain[6]->Press();
+  }
+
+  // User Templates with `picked`, the save question answered No when it comes.
+  void OpenTemplate(shell::frmQMRMain& w, const QString& picked) {
+    if (!Program().NothingToSave && !w.W.TemplateUntouched) PushPress(1);
+    PushFile(picked);
+    w.cmdMain[5]->Press();
+  }
+};
+
+TEST_F(UserTemplatesWindowTest, SavedTemplateOpensAgainInAFreshWindow) {
+  auto& w = Compose();
+  SaveTemplate(w, "Trip");
+  EXPECT_EQ(Program().MsgId, 11);
+  const QString stem = Out("Trip QMR Template.");
+  for (const char* ext : {"qmr", "idx", "jpg"}) EXPECT_TRUE(files::FileExists(stem + ext)) << ext;
+  EXPECT_FALSE(files::FolderExists(files::AppPathJoin("\\TempUserT")));
+  EXPECT_TRUE(Program().NothingToSave);
+  const QImage icon(stem + "jpg");
+  EXPECT_EQ(icon.size(), QSize(256, 256));
+  // 1920 x 1200 fitted into 256 x 256: bars of &H404040 above and below.
+  const QRgb bar = icon.pixel(128, 5);
+  EXPECT_NEAR(qRed(bar), 0x40, 3);
+  EXPECT_NEAR(qBlue(bar), 0x40, 3);
+
+  // The index: the five record files and the region picture, in name order.
+  std::vector<templates::IndexRecord> records;
+  ASSERT_TRUE(templates::ReadUserTemplateIndex((stem + "idx").toStdString(), fs::file_size((stem + "qmr").toStdString()),
+                                               records));
+  std::vector<std::string> names;
+  for (const auto& r : records) names.push_back(r.FileName);
+  EXPECT_EQ(names, (std::vector<std::string>{"sCurves Trip QMR Template.Dat", "sMaster Trip QMR Template.Dat",
+                                             "sPaths Trip QMR Template.Dat", "sPts Trip QMR Template.Dat",
+                                             "sSprites Trip QMR Template.Dat", "Trip QMR TemplateSprite2 Region 1.jpg"}));
+  EXPECT_EQ(records[1].Length, 8274);
+  EXPECT_EQ(records[4].Length, 2 * 4108);
+
+  const Saved saved = Snapshot(w);
+  ASSERT_GT(DifferentPixels(saved.picture, withoutPhoto, 24), 1000);  // the photograph shows
+  EXPECT_EQ(saved.master.Name.Trimmed(), QString("Trip QMR Template"));
+  window.reset();
+
+  for (const char* picked : {"jpg", "QMR", "idx"}) {
+    SCOPED_TRACE(picked);
+    auto& v = Start();
+    dialogs::script::Reset();
+    QString name = stem + picked;
+    if (QString(picked) == "QMR") {
+      // The extension's letter case does not matter: a copy of the package under ".QMR".
+      files::CopyFile(stem + "qmr", stem + "QMR");
+      name = stem + "QMR";
+      files::CopyFile(stem + "idx", stem + "IDX");
+    }
+    OpenTemplate(v, name);
+    EXPECT_TRUE(v.Templates->UserTemplateOpened());
+    auto& doc = *v.Doc;
+    EXPECT_EQ(v.W.TemplateMode, 1);
+    EXPECT_TRUE(Program().NothingToSave);
+    EXPECT_FALSE(files::FolderExists(files::AppPathJoin("\\TempUserT")));
+    EXPECT_EQ(doc.TemplateMaster, saved.master);
+    ASSERT_EQ(doc.SpriteCount, 2);
+    for (int i = 1; i <= 2; ++i) {
+      templates::SpriteRecord expected = saved.sprites[i - 1];
+      expected.Text.FontSize = expected.UserPicSlot ? 30 : 10;  // the loader's font sizes
+      if (expected.UserPicSlot) expected.Text.Text = common::Phrase(11).trimmed();
+      EXPECT_EQ(doc.Sprites[i], expected) << i;
+      EXPECT_EQ(doc.SpritePts[i], saved.points[i - 1]) << i;
+    }
+    EXPECT_EQ(doc.Sprites[1].UserPicSlot, -1);
+    EXPECT_FALSE(doc.picBoxClip[2].isNull());
+    EXPECT_FALSE(v.picFraIconMain[0]->isVisible());
+    EXPECT_FALSE(v.picFraIconMain[1]->isVisible());
+    // The photograph went through JPEG: a tolerance there, the rest exact.
+    EXPECT_LE(DifferentPixels(v.picActual->Image(), saved.picture, 24), saved.picture.width() * saved.picture.height() / 200);
+    window.reset();
+  }
+}
+
+TEST_F(UserTemplatesWindowTest, SaveTemplateNeedsASlot) {
+  auto& w = Start();
+  dialogs::script::Reset();
+  w.W.AskCanvasSize = true;
+  PushPress(0);
+  w.cmdMain[2]->Press();
+  emit w.imgShape[0]->Click();
+  w.cmdMain[6]->Press();
+  EXPECT_EQ(Program().MsgId, 12);
+  EXPECT_EQ(Program().MsgIcon, 2);
+  EXPECT_TRUE(fs::is_empty(home / "out"));
+}
+
+TEST_F(UserTemplatesWindowTest, CancelAtTheTransparencyQuestionWritesNothing) {
+  auto& w = Compose();
+  const auto before = w.Doc->TemplateMaster;
+  const bool nothingToSave = Program().NothingToSave;
+  PushPress(2);  // Cancel
+  w.cmdMain[6]->Press();
+  EXPECT_EQ(Program().MsgId, 11);
+  EXPECT_EQ(dialogs::script::Pending(), 0u);
+  EXPECT_TRUE(fs::is_empty(home / "out"));
+  EXPECT_EQ(w.Doc->TemplateMaster, before);
+  EXPECT_EQ(Program().NothingToSave, nothingToSave);
+}
+
+TEST_F(UserTemplatesWindowTest, YesKeepsTheBackgroundTransparent) {
+  auto& w = Compose();
+  SaveTemplate(w, "Clear", 0);
+  EXPECT_EQ(w.Doc->TemplateMaster.BackTransparent, -1);
+  const QImage icon(Out("Clear QMR Template.jpg"));
+  ASSERT_FALSE(icon.isNull());
+  // The background colour came out white; the bars stay dark.
+  const QRgb back = icon.pixel(20, 128);
+  EXPECT_GT(qRed(back), 245);
+  EXPECT_GT(qBlue(back), 245);
+  EXPECT_LT(qRed(icon.pixel(128, 5)), 80);
+}
+
+TEST_F(UserTemplatesWindowTest, RefusedPackagesLeaveTheCanvasAsItWas) {
+  auto& w = Compose();
+  SaveTemplate(w, "Trip");
+  const QString stem = Out("Trip QMR Template.");
+  // Another stem than the one saved under: the partners are there, the master is not.
+  for (const char* ext : {"qmr", "idx", "jpg"}) files::CopyFile(stem + ext, Out("Renamed.") + ext);
+  // A damaged index: a length beyond the container.
+  files::CopyFile(stem + "qmr", Out("Broken QMR Template.qmr"));
+  {
+    std::array<uint8_t, templates::kIndexRecordSize> r{};
+    ASSERT_TRUE(templates::EncodeIndexRecord({1 << 30, "sMaster Broken QMR Template.Dat", 1}, r));
+    QFile f(Out("Broken QMR Template.idx"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(r.data()), r.size());
+  }
+  files::DeleteFile(stem + "idx");  // the saved package loses its index
+
+  w.Doc->Sprites[2].Bounds.Left += 7;  // an unsaved change
+  Program().NothingToSave = false;
+  const Saved before = Snapshot(w);
+  const int16_t mode = w.W.TemplateMode;
+  for (const QString& picked : {stem + "jpg", stem + "qmr", Out("Renamed.jpg"), Out("Broken QMR Template.qmr")}) {
+    SCOPED_TRACE(picked.toStdString());
+    dialogs::script::Reset();
+    OpenTemplate(w, picked);
+    EXPECT_FALSE(w.Templates->UserTemplateOpened());
+    const bool message13 = Program().MsgId == 13 && Program().MsgIcon == 2;
+    const bool damaged = !dialogs::script::Shown().empty() && dialogs::script::Shown().back().kind == "message";
+    EXPECT_TRUE(message13 || damaged);
+    EXPECT_EQ(w.Doc->SpriteCount, 2);
+    EXPECT_EQ(w.Doc->Sprites[2], before.sprites[1]);
+    EXPECT_EQ(w.picActual->Image(), before.picture);
+    EXPECT_FALSE(Program().NothingToSave);
+    EXPECT_EQ(w.W.TemplateMode, mode);
+    EXPECT_FALSE(files::FolderExists(files::AppPathJoin("\\TempUserT")));
+  }
+}
+
+TEST_F(UserTemplatesWindowTest, CancelledOpenKeepsTheUnsavedComposition) {
+  auto& w = Compose();
+  ASSERT_FALSE(Program().NothingToSave);
+  w.W.TemplateUntouched = false;
+  PushPress(1);  // message 4: do not save
+  dialogs::script::PushClose();
+  w.cmdMain[5]->Press();
+  EXPECT_FALSE(Program().NothingToSave);
+  EXPECT_EQ(w.W.TemplateMode, 0);
+  EXPECT_TRUE(w.cmdMain[6]->isEnabled());
+  EXPECT_EQ(w.Doc->SpriteCount, 2);
+}
+
+}  // namespace
