@@ -374,10 +374,13 @@ void MainForm::BuildSidePanels() {
   heading(FraBackground, 33, "Background");
   label(FraBackground, 10, 90, 1500, 2685, "");
   Label[10]->hide();
-  optBackground.Load(0, new OptionButton(FraBackground))->setGeometry(tw.R(90, 420, 255, 255));
+  optBackground.Load(0, new OptionButton(FraBackground))->setGeometry(tw.R(90, 1500, 255, 255));
+  optBackground[0]->hide();
   optBackground.Load(1, new OptionButton(FraBackground))->setGeometry(tw.R(90, 780, 255, 255));
-  cmdBackpic = Button(FraBackground, tw, QRect(420, 390, 1215, 315), "Picture");
-  cmdBackground = Button(FraBackground, tw, QRect(1710, 390, 1065, 315), "Library");
+  optBackground.Load(2, new OptionButton(FraBackground))->setGeometry(tw.R(60, 420, 255, 255));
+  optBackground.Load(3, new OptionButton(FraBackground))->setGeometry(tw.R(1440, 420, 255, 255));
+  cmdBackpic = Button(FraBackground, tw, QRect(330, 390, 1050, 315), "Picture");
+  cmdBackground = Button(FraBackground, tw, QRect(1740, 390, 1065, 315), "Library");
   label(FraBackground, 32, 420, 780, 1215, "Color");
   swatch(FraBackground, 2, 1710, 780);
   cmdDone.Load(4, Button(FraBackground, tw, QRect(1710, 1380, 1065, 330), "Close"))->hide();
@@ -494,14 +497,17 @@ void MainForm::BuildSidePanels() {
   cmdDone.Load(5, Button(FraText, tw, QRect(1710, 4020, 1065, 330), "Close"))->hide();
 
   FraBackIcon = MakeFrame(this, tw, QRect(0, 0, 10875, 7080));
-  picBackIcon = new PictureBox(FraBackIcon);
+  picbackmain = new PictureBox(FraBackIcon);
+  picbackmain->SetBackColor(common::kWindowBackColor);
+  picbackmain->setGeometry(tw.R(60, 60, 10470, 6300));
+  picBackIcon = new PictureBox(picbackmain);
   picBackIcon->SetBackColor(common::kWindowBackColor);
-  picBackIcon->setGeometry(tw.R(60, 60, 10470, 6300));
+  picBackIcon->setGeometry(0, 0, picbackmain->width(), picbackmain->height());
   for (int i = 0; i < 5; ++i) {
     auto* b = imgBack.Load(i, new ImageBox(picBackIcon));
     b->setGeometry(6 + 140 * i, 6, 128, 128);
     b->SetStretch(true);
-    b->hide();
+    b->setFrameShape(QFrame::Box);
   }
   vscrollBack = new ScrollBar(Qt::Vertical, FraBackIcon);
   vscrollBack->setGeometry(tw.R(10530, 60, 270, 6300));

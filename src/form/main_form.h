@@ -158,7 +158,7 @@ class MainForm : public toolkit::Form {
   Frame* FraBackground = nullptr;
   CommandButton* cmdBackpic = nullptr;
   CommandButton* cmdBackground = nullptr;
-  ControlArray<OptionButton> optBackground;  // 0 picture, 1 colour
+  ControlArray<OptionButton> optBackground;  // 1 colour, 2 picture file, 3 library; 0 never shown
   // Colour swatches: 0 border, 1 text, 2 background, 3 fill, 4 and 5 gradient colours 1 and 2.
   ControlArray<toolkit::Label> lblcolor;
   Frame* FraSubShape = nullptr;
@@ -184,7 +184,8 @@ class MainForm : public toolkit::Form {
   QPlainTextEdit* txtSprite = nullptr;  // the text being edited
   ComboBox* cmbtxtspritesize = nullptr;  // editable: the edit box's own font size
   Frame* FraBackIcon = nullptr;
-  PictureBox* picBackIcon = nullptr;
+  PictureBox* picbackmain = nullptr;  // the window onto three rows of picBackIcon
+  PictureBox* picBackIcon = nullptr;  // the thumbnails; vscrollBack moves it up and down
   ScrollBar* vscrollBack = nullptr;
   ControlArray<ImageBox> imgBack;  // 0..4 at design; more are loaded as the samples need
   ListBox* LstSamples = nullptr;

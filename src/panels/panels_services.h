@@ -3,7 +3,10 @@
 // editor of the main window. One object per window; it keeps PicturePanelMode and the
 // region-picture state in the window's variables.
 #include <cstdint>
+#include <QImage>
+#include <QString>
 #include <functional>
+#include <optional>
 
 #include "form/main_form.h"
 #include "panels/picture_editor_state.h"
@@ -131,9 +134,39 @@ class PanelServices {
 
   // ---- Background panel and background pictures (background.cpp)
   void ConnectBackground();
+  // Makes a picture file the background: PicOriginal holds it, picActual and the pick map
+  // take its size, BackgroundKind is 2 and BackgroundFile names its working copy in
+  // "\TempFiles\" (a keyed PNG for a picture with transparent areas, else "Background.jpg").
+  // A file that cannot be read leaves the background as it was. The caller sets the canvas
+  // size.
+  void LoadBackgroundPicture(QString& path);
+  // PicOriginal takes the loader's back colour; the three full-size surfaces are sized to
+  // CanvasWidth x CanvasHeight.
+  void ResetBackgroundSize();
+  void optBackground_Click(int index);
+  void cmdBackpic_Click();
+  void cmdBackground_Click();
+  // Presses Shapes without the size question to clear the canvas of its objects; true when
+  // the command that asked goes on (nothing was asked, or message 3 was answered No).
+  bool ClearCanvasByShapes();
 
   // ---- Region pictures (region_picture_commands.cpp)
   void ConnectRegionPictures();
+  // Loads a picture file into the active region of the selected object (region 1, or
+  // region 2 of a two-picture object), ready for the editor; a transparent PNG also gets a
+  // keyed working copy. A file that cannot be read leaves the region as it was.
+  void LoadRegionPicture(QString& path);
+  // True when some pixel of the image has exactly the red, green and blue of `colour`
+  // (an OLE colour).
+  static bool PictureHasColor(const QImage& image, uint32_t colour);
+  bool PictureHasColor(const toolkit::PictureBox& box, uint32_t colour) const;
+  void cmdNewPicture_Click();
+  // Flips chkMirror(index), which raises its own handler.
+  void cmdMirror_Click(int index);
+  // 0 a quarter turn anticlockwise, 1 clockwise, of the active region pictures.
+  void imgRotpicinsert_Click(int index);
+  // "Full Image": the object takes the aspect of its region-1 picture, about the same area.
+  void cmdfullshape_Click();
 
   // ---- Retouch hand-off (retouch_handoff.cpp)
   void ConnectRetouchHandoff();
@@ -163,6 +196,18 @@ class PanelServices {
   form::MainForm& w_;
   PanelNeighbours n_;
   // ---- state of the sections above, in the same order
+  // Background panel and background pictures
+  // The picture open dialog (LastClickSource 3); nothing when cancelled.
+  std::optional<QString> ChoosePictureFile();
+  // LoadBackgroundPicture; false when the file could not be read (nothing changed).
+  bool LoadBackground(const QString& path);
+  // The canvas size from picActual, the Retouch button, the composition and the view.
+  void ShowNewBackground();
+  // Region pictures
+  // 1 or 2 when the active region is that region of the object (region 2 only for an
+  // object whose second region takes a picture), else 0.
+  int ActiveRegionOf(int slot, bool region2) const;
+  void RebuildEditor(int region);
   // Colour tools
   bool hintPictureWatched_ = false;
   // Insert-picture editor and its interaction

@@ -72,7 +72,8 @@ void TemplateServices::ResetTemplate() {
   w_.lblcolor[2]->SetBackColor(0xAEFFFF);
   w_.txtTemplateName->clear();
   w_.txtSprite->clear();
-  w_.optBackground[0]->show();
+  w_.optBackground[2]->show();
+  w_.optBackground[3]->show();
   w_.cmdBackground->show();
   w_.cmdBackpic->show();
   w_.FraColorWheel->hide();

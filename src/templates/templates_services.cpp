@@ -18,29 +18,14 @@ TemplateServices::~TemplateServices() { categorySet_.Close(); }
 void TemplateServices::Attach(const TemplateNeighbours& neighbours) {
   n_ = neighbours;
   ConnectStrips();
+  ConnectSamples();
   ConnectAuthoringBar();
 }
-
-void TemplateServices::LoadBackgroundSamples() {
-  // No sample database reader yet: an empty list, the thumbnails hidden and the scroll
-  // bar at rest.
-  w_.LstSamples->Clear();
-  for (const auto& [i, img] : w_.imgBack) img->hide();
-  w_.picBackIcon->SetHeight(0);
-  w_.vscrollBack->SetMin(0);
-  w_.vscrollBack->SetMax(0);
-  w_.vscrollBack->SetSmallChange(140);
-  w_.vscrollBack->SetLargeChange(420);
-}
-
-int TemplateServices::SampleCount() const { return w_.LstSamples->ListCount(); }
 
 void TemplateServices::Refuse(const QString& what, const std::string& why) {
   lastRefusal_ = what + ": " + QString::fromStdString(why);
   dialogs::MsgBox(what + " cannot be used, its data are damaged.\n" + QString::fromStdString(why),
                   dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, "Quillmoor", &w_);
 }
-
-void TemplateServices::imgBack_Click(int) {}
 
 }  // namespace templates

@@ -98,6 +98,12 @@ class TemplateServices {
   // Region and background pictures by the picture-source rules; a null image when none.
   QImage LoadStoredPicture(const QString& name, bool fromFile, bool region2);
   QImage FetchSample(const QString& name);
+  // The background-sample library: the thumbnails' and scroll bar's events; the decoded
+  // picture of a sample (pngFile: its file of "\PNG files\" for a PNG sample); the picks.
+  void ConnectSamples();
+  QImage SamplePicture(const QString& name, QString* pngFile);
+  void PickRegionSample(int region, const QString& name, const QString& pngFile, const QImage& source);
+  void PickBackgroundSample(const QString& name, const QString& pngFile, const QImage& source);
   void ConnectStrips();
   void ConnectAuthoringBar();
   // Makes the selected object a user-picture slot or an ordinary object (the top bar's
@@ -112,6 +118,7 @@ class TemplateServices {
   QString lastRefusal_;
   std::vector<QString> reportedDatabases_;
   QObject* preview_ = nullptr;  // the mouse-move watcher of the template strip
+  QImage picPreview_;  // PicPreview: the last library picture, before a box or the background takes it
   QString templateDialogName_;  // the full name the template dialogs last returned
   bool scratchBusy_ = false;    // a save or open of a user template is running
   bool userTemplateOpened_ = false;

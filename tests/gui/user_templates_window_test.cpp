@@ -2,6 +2,8 @@
 // with Save Template, opened again with User Templates in a fresh window, compared record
 // by record and pixel by pixel; the refusals on the way.
 #include <QImage>
+#include <fstream>
+#include <iterator>
 
 #include "canvas/document.h"
 #include "gui/default_data.h"
@@ -266,6 +268,122 @@ TEST_F(UserTemplatesWindowTest, CancelledOpenKeepsTheUnsavedComposition) {
   EXPECT_EQ(w.W.TemplateMode, 0);
   EXPECT_TRUE(w.cmdMain[6]->isEnabled());
   EXPECT_EQ(w.Doc->SpriteCount, 2);
+}
+
+TEST_F(UserTemplatesWindowTest, APictureDrawnFromItsWorkingFileTravelsAsThatFile) {
+  auto& w = Compose();
+  auto& doc = *w.Doc;
+  // Object 2's picture now comes from a transparent PNG working copy, turned once.
+  QImage work(40, 30, QImage::Format_ARGB32);
+  work.fill(qRgba(200, 10, 10, 255));
+  for (int x = 0; x < 40; ++x) work.setPixel(x, 0, qRgba(0, 0, 0, 0));
+  fs::create_directories(home / "TempFiles");
+  ASSERT_TRUE(work.save(QString::fromStdString((home / "TempFiles" / "work.png").string())));
+  const std::string workBytes = [&] {
+    std::ifstream f(home / "TempFiles" / "work.png", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }();
+  doc.PicFromFile[2].Region1 = -1;
+  doc.Sprites[2].Pic1File = u"\\TempFiles\\work.png";
+  doc.Sprites[2].Pic1Orientation = 1;
+  w.Canvas->RedrawPicture();
+  SaveTemplate(w, "Work");
+
+  const QString stem = Out("Work QMR Template.");
+  std::vector<templates::IndexRecord> records;
+  ASSERT_TRUE(templates::ReadUserTemplateIndex((stem + "idx").toStdString(), fs::file_size((stem + "qmr").toStdString()),
+                                               records));
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(records[5].FileName, "Work QMR TemplateSprite2 Region 1.png");
+  std::ifstream qmr((stem + "qmr").toStdString(), std::ios::binary);
+  const std::string container(std::istreambuf_iterator<char>(qmr), {});
+  EXPECT_EQ(container.substr(static_cast<size_t>(records[5].Offset - 1), static_cast<size_t>(records[5].Length)), workBytes);
+  const QImage before = w.picActual->Image().copy();
+  window.reset();
+
+  auto& v = Start();
+  dialogs::script::Reset();
+  OpenTemplate(v, stem + "qmr");
+  ASSERT_TRUE(v.Templates->UserTemplateOpened());
+  // The region is drawn from a copy that outlives the scratch folder.
+  EXPECT_EQ(v.Doc->Sprites[2].Pic1File.Trimmed(), QString("\\TempFiles\\User Work QMR TemplateSprite2 Region 1.png"));
+  EXPECT_TRUE(fs::exists(home / "TempFiles" / "User Work QMR TemplateSprite2 Region 1.png"));
+  EXPECT_EQ(v.Doc->Sprites[2].Pic1Orientation, 1);
+  EXPECT_EQ(DifferentPixels(v.picActual->Image(), before, 2), 0);
+}
+
+TEST_F(UserTemplatesWindowTest, AuthoringBarSavesAndLoadsASingleTemplate) {
+  auto& w = Compose();
+  w.txtTemplateName->setText("");
+  w.cmdSaveTemplate->Press();
+  ASSERT_FALSE(dialogs::script::Shown().empty());
+  EXPECT_EQ(dialogs::script::Shown().back().title, QString("Enter a Name"));
+  EXPECT_FALSE(fs::exists(home / "TemplatesSingle"));
+
+  for (const char* bad : {"../up", "a/b"}) {
+    w.txtTemplateName->setText(bad);
+    w.cmdSaveTemplate->Press();
+    EXPECT_FALSE(fs::exists(home / "TemplatesSingle" / ("sMaster " + std::string(bad) + ".Dat"))) << bad;
+  }
+  EXPECT_FALSE(fs::exists(home / "up.jpg"));
+
+  w.txtTemplateName->setText("Party");
+  w.cmdSaveTemplate->Press();
+  EXPECT_EQ(dialogs::script::Shown().back().text, QString("Template Party saved."));
+  EXPECT_EQ(QImage(QString::fromStdString((home / "TemplateSingleIcons" / "Party.jpg").string())).size(), QSize(256, 256));
+  const Saved saved = Snapshot(w);
+
+  PushFile(QString::fromStdString((home / "TemplateSingleIcons" / "Party.jpg").string()));
+  w.cmdloadtemplate->Press();
+  EXPECT_EQ(w.W.TemplateMode, 1);
+  EXPECT_EQ(w.txtTemplateName->text().trimmed(), QString("Party"));
+  ASSERT_EQ(w.Doc->SpriteCount, 2);
+  EXPECT_EQ(w.Doc->TemplateMaster, saved.master);
+  EXPECT_EQ(w.Doc->Sprites[1].UserPicSlot, -1);
+  EXPECT_EQ(w.Doc->SpritePts[2], saved.points[1]);
+}
+
+TEST_F(UserTemplatesWindowTest, SlotButtonsMakeAndUnmakeASlot) {
+  auto& w = Compose();
+  auto& doc = *w.Doc;
+  doc.CurSprite = -1;
+  w.cmdUserShape[0]->Press();
+  EXPECT_EQ(Program().MsgId, 0);  // nothing selected
+
+  // "Yes" on the object with a photograph drops it: a white region with the placeholder.
+  doc.CurSprite = 2;
+  w.cmdUserShape[0]->Press();
+  const auto& sp = doc.Sprites[2];
+  EXPECT_EQ(sp.UserPicSlot, -1);
+  EXPECT_EQ(sp.Region1HasPic, 0);
+  EXPECT_EQ(sp.Pic1File.Trimmed(), QString("none"));
+  EXPECT_EQ(sp.HasText, -1);
+  EXPECT_EQ(sp.Text.Text.Trimmed(), QString("Click to select"));
+  EXPECT_EQ(sp.Text.FontSize, 30);
+  EXPECT_EQ(sp.Text.FontName.Trimmed(), w.cmbFontType->List(0));
+  EXPECT_EQ(doc.PathTable[2][sp.TextColorPath].FillType, templates::FillColor);
+  EXPECT_EQ(doc.PathTable[2][sp.TextColorPath].FillColor, 1);
+  EXPECT_EQ(doc.PathTable[2][sp.Region1Path].FillType, templates::FillColor);
+  EXPECT_EQ(doc.PathTable[2][sp.Region1Path].FillColor, 0xFFFFFF);
+  EXPECT_EQ(w.lblUserpic->Caption(), QString("Yes"));
+  EXPECT_FALSE(w.cmdShape[3]->isEnabled());
+  EXPECT_FALSE(w.cmdShape[4]->isEnabled());
+  EXPECT_FALSE(Program().NothingToSave);
+
+  // "No" removes the text and keeps the fills.
+  w.cmdUserShape[1]->Press();
+  EXPECT_EQ(sp.UserPicSlot, 0);
+  EXPECT_EQ(sp.HasText, 0);
+  EXPECT_TRUE(sp.Text.Text.Trimmed().isEmpty());
+  EXPECT_EQ(doc.PathTable[2][sp.Region1Path].FillColor, 0xFFFFFF);
+  EXPECT_EQ(doc.PathTable[2][sp.TextColorPath].FillColor, 1);
+  EXPECT_EQ(w.lblUserpic->Caption(), QString("No"));
+  EXPECT_TRUE(w.cmdShape[3]->isEnabled());
+
+  // Only free composition offers them.
+  w.cmdMain[3]->Press();
+  EXPECT_FALSE(w.cmdUserShape[0]->isEnabled());
+  EXPECT_FALSE(w.cmdUserShape[1]->isEnabled());
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ TEST_F(CropDialogTest, MovingTheFrameKeepsItsSizeAndStopsAtTheEdge) {
   DragFrame(QPoint(p.left + 2, p.top + 2), QPoint(p.left + 100, p.top + 100));
   EXPECT_FLOAT_EQ(d.Crop.left, moved.left);
   EXPECT_FLOAT_EQ(d.Crop.top, moved.top);
+  // Against the edge, position and size rounded apart may reach one pixel beyond the
+  // picture; the cut keeps to the picture's own pixels.
+  const IntRect c = CropRectangle(d.Crop, Fit(), 1920, 1200);
+  Ok(6);
+  EXPECT_EQ(d.Undo.Current().width(), std::min(c.width, 1920 - c.left));
+  EXPECT_EQ(d.Undo.Current().height(), std::min(c.height, 1200 - c.top));
 }
 
 TEST_F(CropDialogTest, OkCutsTheFrameOutPixelForPixel) {

@@ -135,6 +135,20 @@ TEST_F(RetouchDialogTest, WhileBusyTheTopBarAndTheStepsDoNothing) {
   d.RetouchBusy = false;
 }
 
+TEST_F(RetouchDialogTest, ACloseWhileBusyWaitsForTheComputationToEnd) {
+  auto& d = OpenBackground(Gradient(300, 200));
+  Tool(0);
+  d.RetouchBusy = true;  // as while a step's pixels are written
+  d.close();
+  EXPECT_TRUE(d.IsLoaded());
+  d.cmdOK_Click(0);  // the panel's OK waits as well
+  EXPECT_EQ(d.Undo.UndoTop(), 1);
+  d.RetouchBusy = false;
+  Step(0);  // the next computation ends by closing as asked
+  EXPECT_FALSE(d.IsLoaded());
+  EXPECT_EQ(common::Program().RetouchResult, 0);
+}
+
 TEST_F(RetouchDialogTest, UpdateWritesTheShownEntryBackIntoTheBackground) {
   auto& d = OpenBackground(Gradient(300, 200));
   Tool(4);
