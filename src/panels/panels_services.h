@@ -212,6 +212,8 @@ class PanelServices {
   bool hintPictureWatched_ = false;
   // Insert-picture editor and its interaction
   void StoreFrame(int16_t reason, bool clearRefit);
+  // An edit of the composition: NothingToSave false and, in template mode,
+  // TemplateUntouched false, so that the save questions see it.
   void MarkCompositionChanged();
   PictureEditorState editor_;
 };

@@ -62,9 +62,6 @@ Qt::CursorShape GripCursor(int i) {
 
 void PanelServices::ConnectPictureEditor() {
   auto* filter = new EditorPointerFilter(*this, w_);
-  // Shapes take no pointer: presses under the frame and the marks reach the grip or the box.
-  w_.shpSpriteInsert->setAttribute(Qt::WA_TransparentForMouseEvents);
-  for (const auto& [i, mark] : w_.shpInsHand) mark->setAttribute(Qt::WA_TransparentForMouseEvents);
   w_.picInsert->setMouseTracking(true);
   w_.picfratools->setMouseTracking(true);
   QObject::connect(w_.picInsert, &toolkit::PictureBox::MouseDown, w_.picInsert,

@@ -3,6 +3,8 @@
 // picture through the new crop on release, never during the drag.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 #include "canvas/doc_builder.h"
 #include "window_fixture.h"
@@ -100,6 +102,30 @@ TEST_F(PictureEditorWindowTest, CropDragsRecomposeThePictureOnRelease) {
   EXPECT_EQ(Sp().Refit1, 0);
   EXPECT_EQ(Picture(110, 100), kRed);
   EXPECT_EQ(Picture(290, 100), kRed);
+}
+
+// Through the window as the platform delivers the pointer: the press finds the grip under
+// the mark and the frame, and the moves and the release follow the pressed grip.
+TEST_F(PictureEditorWindowTest, WindowPointerReachesTheGripUnderItsMark) {
+  w->show();
+  w->W.PicturePanelMode = 1;
+  w->W.RedrawReason = 4;
+  int16_t sprite = static_cast<int16_t>(s);
+  w->Panels->ShowPictureEditor(sprite);
+  w->Panels->ShowPicturePanel(w->W.PicturePanelMode);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QWindow* win = w->windowHandle();
+  ASSERT_NE(win, nullptr);
+  const IntRect crop = Sp().Crop1;
+  // The middle of mark 6, which lies over grip 6.
+  const QPoint mark = w->shpInsHand[6]->mapTo(w, QPoint(4, 4));
+  ASSERT_EQ(w->childAt(mark), w->lblIns[6]);
+  QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, mark);
+  QTest::mouseMove(win, mark - QPoint(0, crop.Height / 2));
+  QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, mark - QPoint(0, crop.Height / 2));
+  EXPECT_EQ(Sp().Crop1.Height, crop.Height - crop.Height / 2);
+  EXPECT_EQ(Sp().Crop1.Top, crop.Top);  // grip 6 keeps the top edge
+  EXPECT_EQ(Sp().Refit1, 0);
 }
 
 }  // namespace

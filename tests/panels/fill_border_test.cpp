@@ -190,6 +190,15 @@ TEST_F(FillBorderTest, ColourSlotOptionsAndSwatchesPointTheWheel) {
   EXPECT_EQ(Path(1).FillType, 3);
 }
 
+TEST_F(FillBorderTest, WidthBeyondTheListShowsTheLastItemAndStaysStored) {
+  Sp().UserPicSlot = -1;
+  Path(1).BorderType = 1;
+  Path(1).BorderWidth = 250;  // only template or library data holds such a width
+  OpenRegion1();
+  EXPECT_EQ(w.cmbBorderwidth->currentText(), "192");
+  EXPECT_EQ(Path(1).BorderWidth, 250);
+}
+
 TEST_F(FillBorderTest, WidthListStoresTheWidthAndZeroMeansNoBorder) {
   Sp().UserPicSlot = -1;
   Path(1).BorderType = 1;
