@@ -1,4 +1,5 @@
 #include "output/frm_save.h"
+#include "platform/toolkit/screen.h"
 
 #include <QFile>
 
@@ -22,6 +23,11 @@ frmSave::frmSave() {
   cmdLoadfile = new toolkit::CommandButton(this, "Load File");
   cmdTransparent = new toolkit::CommandButton(this, "Transparent Picture");
   cmdSave = new toolkit::CommandButton(this, "Save");
+  cmdLoadfile->setGeometry(8, 360, 70, 24);
+  cmdTransparent->setGeometry(80, 360, 70, 24);
+  cmdSave->setGeometry(152, 360, 70, 24);
+  BuildPreviewControls();
+  BuildMenus();
   connect(cmdLoadfile, &toolkit::CommandButton::Click, this, &frmSave::cmdLoadfile_Click);
   connect(cmdTransparent, &toolkit::CommandButton::Click, this, &frmSave::cmdTransparent_Click);
   connect(cmdSave, &toolkit::CommandButton::Click, this, &frmSave::cmdSave_Click);
@@ -29,7 +35,15 @@ frmSave::frmSave() {
 
 frmSave::~frmSave() = default;
 
-void frmSave::Form_Load() { workImage_ = std::make_unique<imaging::c32bppDIB>(); }
+void frmSave::Form_Load() {
+  cboAngle->Clear();
+  for (int angle = 0; angle <= 360; angle += 15) cboAngle->AddItem(QStringLiteral("Rotate %1 degrees").arg(angle));
+  workImage_ = std::make_unique<imaging::c32bppDIB>();
+  mnuGray[8]->setChecked(true);
+  toolkit::SetTag(mnuGrayScale->menuAction(), "-1");
+  cboAngle->SetListIndex(0);
+  cboType->SetListIndex(8);  // "PNG": tries the sample beside the program and draws it
+}
 
 void frmSave::EnsureLoaded() {
   // A button pressed on an unloaded form loads it first.
@@ -73,6 +87,7 @@ void frmSave::cmdTransparent_Click() {
   if (P.SaveTransparent) workImage_->MakeTransparent(P.SaveKeyColor, false);
   lblTransparent->SetCaption(P.SaveTransparent ? "True" : "False");
   PicOriginal->SetSize(std::max(1, workImage_->Width()), std::max(1, workImage_->Height()));
+  ShowLoadedImage(true, true);
 }
 
 void frmSave::cmdSave_Click() {

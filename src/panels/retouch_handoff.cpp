@@ -1,12 +1,15 @@
 // The two "Retouch" buttons: the background picture, or the picture of the region being
 // edited, goes to the retouch dialog; afterwards the retouched picture comes back into the
 // canvas (reloaded from its working copy when it has a transparency key) and the editor.
+#include <QEvent>
+
 #include "canvas/document.h"
 #include "canvas/load_picture_gdiplus.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "panels/panels_services.h"
 #include "platform/files/files.h"
+#include "platform/toolkit/screen.h"
 #include "retouch/frm_colormatrix1.h"
 
 namespace panels {
@@ -14,11 +17,27 @@ namespace panels {
 namespace {
 // The key of a region picture drawn from its working copy, for both regions.
 constexpr uint32_t kRegionPictureKey = 0x41403F;
+
+// The mouse over the editor's Retouch button gives the tool bar its default pointer back,
+// as the other tool-bar controls do.
+class ToolBarPointer : public QObject {
+ public:
+  ToolBarPointer(QWidget* toolBar, QObject* parent) : QObject(parent), toolBar_(toolBar) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+      toolkit::SetMousePointer(toolBar_, toolkit::MousePointer::Default);
+    return false;
+  }
+
+ private:
+  QWidget* toolBar_;
+};
 }  // namespace
 
 void PanelServices::ConnectRetouchHandoff() {
   for (const auto& [i, b] : w_.cmdRetouch)
     QObject::connect(b, &toolkit::CommandButton::Click, b, [this, i = i] { cmdRetouch_Click(i); });
+  if (auto* b = w_.cmdRetouch.Get(1); b && w_.picfratools) b->installEventFilter(new ToolBarPointer(w_.picfratools, b));
 }
 
 void PanelServices::cmdRetouch_Click(int index) {

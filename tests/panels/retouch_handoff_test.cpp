@@ -1,6 +1,7 @@
 // The "Retouch" buttons hand the background or a region picture to the retouch dialog and
 // bring the result back into the canvas and the editor. The dialog is driven through the
 // dialog script: a grey commit, then Update (or Cancel).
+#include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "panels/panels_services.h"
 #include "platform/dialogs/script.h"
 #include "platform/files/files.h"
+#include "platform/toolkit/screen.h"
 #include "retouch/frm_colormatrix1.h"
 
 namespace {
@@ -132,6 +134,13 @@ TEST_F(RetouchHandoff, RegionTwoOfASpriteWithoutASecondPictureDoesNothing) {
   form.W.ActiveRegion = 2;  // the sprite's Kind is not 3
   form.cmdRetouch[1]->Press();
   EXPECT_TRUE(dialogs::script::Shown().empty());
+}
+
+TEST_F(RetouchHandoff, TheMouseOverTheEditorsButtonGivesTheToolBarItsDefaultPointer) {
+  toolkit::SetMousePointer(form.picfratools, toolkit::MousePointer::SizeAll);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(form.cmdRetouch[1], &enter);
+  EXPECT_FALSE(form.picfratools->testAttribute(Qt::WA_SetCursor));
 }
 
 }  // namespace
