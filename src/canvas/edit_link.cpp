@@ -1,5 +1,7 @@
 #include "canvas/edit_link.h"
 
+#include "form/artwork.h"
+
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +15,7 @@
 #include "canvas/sprite_moves.h"
 #include "common/colors.h"
 #include "common/program_state.h"
+#include "form/artwork.h"
 #include "platform/files/files.h"
 
 namespace canvas {
@@ -372,7 +375,7 @@ void CanvasEditLink::MouseMove(Qt::MouseButtons buttons, int x, int y) {
   }
   for (const auto& [i, g] : f_.shpRdHand) g->SetFillColor(kWhite);
   if (W.EyedropperOn) {
-    f_.picDisplay->setCursor(Qt::CrossCursor);
+    f_.picDisplay->setCursor(form::art::DropperPointer());
     const int64_t c = PickPixel(f_.picDisplay->Image(), {x - 11, y + 11});
     if (c >= 0) f_.lblNcolor->SetBackColor(static_cast<uint32_t>(c));
     return;
@@ -439,6 +442,7 @@ void CanvasEditLink::MouseUp(Qt::MouseButton button, int x, int y) {
     const int64_t c = PickPixel(f_.picDisplay->Image(), {x - 11, y + 11});
     if (c < 0) return;
     f_.lblNcolor->SetBackColor(static_cast<uint32_t>(c));
+    f_.lblCurcolor->SetBackColor(static_cast<uint32_t>(c));
     W.EyedropperOn = false;
     if (ApplyPickedColor) ApplyPickedColor(static_cast<uint32_t>(c));
     return;

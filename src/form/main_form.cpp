@@ -468,8 +468,8 @@ void MainForm::BuildSidePanels() {
   const char* styles[] = {"Bold", "Italic", "Underline"};
   const int styleLabels[] = {5, 8, 9};
   for (int i = 0; i < 3; ++i) {
-    chkFont.Load(i, new CheckBox(FraText))->setGeometry(tw.R(90 + 900 * i, 1110, 255, 255));
-    label(FraText, styleLabels[i], 345 + 900 * i, 1110, 640, styles[i]);
+    chkFont.Load(i, new CheckBox(FraText))->setGeometry(tw.R(90 + 840 * i, 1110, 255, 255));
+    label(FraText, styleLabels[i], 345 + 840 * i, 1110, i == 2 ? 900 : 585, styles[i]);
   }
   // Two groups: across (0..2) and up and down (3..5).
   const char* aligns[] = {"Left", "Center", "Right", "Top", "Center", "Bottom"};
@@ -479,9 +479,9 @@ void MainForm::BuildSidePanels() {
     for (int k = 0; k < 3; ++k) {
       const int i = g * 3 + k;
       auto* o = optalign.Load(i, new OptionButton(FraText));
-      o->setGeometry(tw.R(90 + 900 * k, 1470 + 360 * g, 255, 255));
+      o->setGeometry(tw.R(90 + 840 * k, 1470 + 360 * g, 255, 255));
       group->addButton(o);
-      label(FraText, alignLabels[i], 345 + 900 * k, 1470 + 360 * g, 640, aligns[i]);
+      label(FraText, alignLabels[i], 345 + 840 * k, 1470 + 360 * g, k == 2 ? 900 : 585, aligns[i]);
     }
   }
   optalign[4]->setChecked(true);

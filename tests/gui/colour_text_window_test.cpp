@@ -1,0 +1,135 @@
+// The colour tools and the text panels in a started main window: a colour taken with the
+// eyedropper from the canvas fills the selected region, and a text typed, entered and
+// coloured from the chart is drawn into the composed picture.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "canvas/doc_builder.h"
+#include "common/colors.h"
+#include "window_fixture.h"
+
+namespace {
+
+using canvastest::SpriteBuilder;
+using templates::IntRect;
+
+class ColourTextWindowTest : public qmtest::WindowTest {
+ protected:
+  shell::frmQMRMain* w = nullptr;
+
+  void SetUp() override {
+    WindowTest::SetUp();
+    w = &Start();
+    w->picDisplay->setGeometry(18, 18, 800, 600);
+    w->PicOriginal->SetPicture(canvastest::Plain(800, 600), true);
+  }
+  int Add(IntRect r, int32_t fill) {
+    SpriteBuilder b(*w->Doc, r);
+    b.Path(1, true, fill);
+    b.Box(1, templates::CurveRectangle, r.Left, r.Top, r.Width, r.Height);
+    b.Sprite().KeyColor = w->Doc->NextKeyColor();
+    b.Sprite().Center = {r.Left + r.Width / 2, r.Top + r.Height / 2};
+    b.Sprite().Region1Path = 1;
+    return b.Slot();
+  }
+  void Show() {
+    w->Canvas->RedrawPicture();
+    w->Canvas->FitOrFullView(0);
+  }
+  QRgb Picture(int x, int y) { return w->picActual->Image().pixel(x, y) & 0xFFFFFF; }
+  static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
+    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+  }
+  static void Click(QWidget* c, QPoint p = {3, 3}) {
+    Send(c, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    Send(c, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  }
+  // Where a picture point lies on the display.
+  QPoint OnDisplay(int x, int y) {
+    const auto& r = w->Canvas->Session().View().TruePicRect;
+    return {r.Left + x * r.Width / 800, r.Top + y * r.Height / 600};
+  }
+};
+
+TEST_F(ColourTextWindowTest, EyedropperTakesACanvasColourIntoTheSelectedFill) {
+  const int a = Add({100, 50, 200, 100}, canvastest::kRedOle);
+  Add({400, 300, 200, 100}, canvastest::kBlueOle);
+  Show();
+  Click(w->picDisplay, OnDisplay(200, 100));
+  ASSERT_EQ(w->Doc->CurSprite, a);
+  w->cmdShape[2]->click();  // "Region 1": the fill panel points the tools at the fill colour
+  ASSERT_EQ(w->W.ColorTarget, 3);
+  ASSERT_EQ(w->W.ColorSlot, 0);
+
+  Click(w->Piceyedrop);
+  ASSERT_TRUE(w->W.EyedropperOn);
+  const QPoint tip = OnDisplay(500, 350), pointer = tip + QPoint(11, -11);
+  Send(w->picDisplay, QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(w->lblNcolor->BackColor(), static_cast<uint32_t>(canvastest::kBlueOle)) << "the tip previews the colour";
+  EXPECT_EQ(w->picDisplay->cursor().shape(), Qt::BitmapCursor) << "the dropper pointer";
+  Send(w->picDisplay, QEvent::MouseButtonPress, pointer, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(w->Doc->CurSprite, a) << "a press picks nothing while the dropper is on";
+  Send(w->picDisplay, QEvent::MouseButtonRelease, pointer, Qt::LeftButton, Qt::NoButton);
+
+  EXPECT_FALSE(w->W.EyedropperOn);
+  EXPECT_EQ(w->Doc->PathTable[a][1].FillColor, canvastest::kBlueOle);
+  EXPECT_EQ(w->lblCurcolor->BackColor(), static_cast<uint32_t>(canvastest::kBlueOle));
+  EXPECT_EQ(w->lblcolor[3]->BackColor(), static_cast<uint32_t>(canvastest::kBlueOle));
+  EXPECT_EQ(Picture(200, 100), 0x0000FFu) << "the object is recomposed in the taken colour";
+  for (QWidget* c : {static_cast<QWidget*>(w->FraColorWheel), static_cast<QWidget*>(w->picDisplay),
+                     static_cast<QWidget*>(w->Piceyedrop), static_cast<QWidget*>(w->picFrame),
+                     static_cast<QWidget*>(w->Piccolpick)})
+    EXPECT_EQ(c->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ColourTextWindowTest, TextTypedEnteredAndColouredFromTheChartIsDrawn) {
+  SpriteBuilder b(*w->Doc, {100, 100, 400, 200});
+  b.Path(1, true, canvastest::kWhiteOle);
+  b.Box(1, templates::CurveRectangle, 100, 100, 400, 200);
+  b.Path(2, true, canvastest::kWhiteOle);
+  b.Box(2, templates::CurveTextBox, 100, 100, 400, 200);
+  const int s = b.Slot();
+  auto& sp = w->Doc->Sprites[s];
+  sp.KeyColor = w->Doc->NextKeyColor();
+  sp.Center = {300, 200};
+  sp.TextColorPath = 2;
+  sp.Text.FontName = u"DejaVu Sans";
+  sp.Text.FontSize = 30;
+  sp.Text.LineAlign = 1;
+  Show();
+  Click(w->picDisplay, OnDisplay(300, 200));
+  ASSERT_EQ(w->Doc->CurSprite, s);
+
+  w->cmdShape[3]->click();  // "Text"
+  ASSERT_FALSE(w->FraText->isHidden());
+  EXPECT_EQ(w->Doc->PathTable[s][2].FillColor, 0) << "an empty text starts black";
+  QTest::keyClicks(w->txtSprite, "WWW");
+  EXPECT_EQ(sp.HasText, 0) << "typing alone does not reach the object";
+  QTest::mouseClick(w->cmdChangeText, Qt::LeftButton);
+  EXPECT_EQ(sp.HasText, -1);
+  EXPECT_EQ(sp.Text.Text.Trimmed(), "WWW");
+  int dark = 0;
+  for (int y = 100; y < 300; ++y)
+    for (int x = 100; x < 500; ++x) dark += qGray(Picture(x, y)) < 60;
+  EXPECT_GT(dark, 200) << "black text pixels in the text box";
+
+  w->cmdShape[4]->click();  // "Text Color"
+  ASSERT_FALSE(w->FraTextColors->isHidden());
+  ASSERT_EQ(w->W.ColorTarget, 4);
+  const QImage chart = w->Piccolpick->Image();
+  Send(w->Piccolpick, QEvent::MouseMove, {0, 81}, Qt::NoButton, Qt::NoButton);
+  Send(w->Piccolpick, QEvent::MouseButtonPress, {0, 81}, Qt::LeftButton, Qt::LeftButton);
+  const QRgb red = chart.pixel(0, 81) & 0xFFFFFF;
+  EXPECT_EQ(w->Doc->PathTable[s][2].FillColor, static_cast<int32_t>(common::RgbToOle(red)));
+  int reddish = 0;
+  for (int y = 100; y < 300; ++y)
+    for (int x = 100; x < 500; ++x) {
+      const QColor c(Picture(x, y));
+      reddish += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    }
+  EXPECT_GT(reddish, 200) << "the text is drawn in the chart's red";
+}
+
+}  // namespace
