@@ -47,8 +47,9 @@ frmSize::frmSize(const toolkit::ControlArray<toolkit::ImageBox>* langPics, QWidg
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   const int tx = std::max(1, toolkit::TwipsPerPixelX()), ty = std::max(1, toolkit::TwipsPerPixelY());
   auto R = [&](int l, int t, int w, int h) { return QRect(l / tx, t / ty, w / tx, h / ty); };
-  // 4560 x 4425 twips outside; the inner area is that less the border and the title bar.
-  setFixedSize(4560 / tx - 6, 4425 / ty - 29);
+  // 4560 x 4425 twips outside; the inner area is that less the border and the title bar,
+  // but never so low that it cuts the OK and Cancel buttons (their foot is at 4095 twips).
+  setFixedSize(4560 / tx - 6, std::max(4425 / ty - 29, 4095 / ty + 6));
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));

@@ -57,6 +57,14 @@ TEST_F(SizeDialog, StartsAt1920By1200AndShowsTheMaximum) {
   EXPECT_EQ(dialog->windowTitle(), "Quillmoor");
 }
 
+TEST_F(SizeDialog, EveryControlLiesWhollyInsideTheDialog) {
+  for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isVisibleTo(dialog.get())) {
+      EXPECT_TRUE(dialog->rect().contains(w->geometry())) << w->metaObject()->className();
+    }
+  }
+}
+
 TEST_F(SizeDialog, TypingWithinTheMaximumMovesTheScrollBar) {
   Type(0, "3000");
   EXPECT_EQ(dialog->fsb[0]->Value(), 3000);
