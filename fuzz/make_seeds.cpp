@@ -43,6 +43,48 @@ Bytes Bmp32(int w, int h) {
   return b;
 }
 
+// A BMP file: info header of `headerSize` bytes (12: the OS/2 core header), then the bit
+// masks or colour table, then the pixel data.
+Bytes BmpFile(uint32_t headerSize, int w, int h, int bpp, int compression, const std::vector<uint32_t>& table,
+              const Bytes& pixels) {
+  const bool core = headerSize == 12;
+  const uint32_t entry = core ? 3 : 4;
+  const uint32_t off = 14 + headerSize + entry * static_cast<uint32_t>(table.size());
+  Bytes b{'B', 'M'};
+  Le32(b, off + static_cast<uint32_t>(pixels.size()));
+  Le32(b, 0);
+  Le32(b, off);
+  Le32(b, headerSize);
+  if (core) {
+    Le16(b, static_cast<uint16_t>(w));
+    Le16(b, static_cast<uint16_t>(h));
+    Le16(b, 1);
+    Le16(b, static_cast<uint16_t>(bpp));
+  } else {
+    Le32(b, static_cast<uint32_t>(w));
+    Le32(b, static_cast<uint32_t>(h));
+    Le16(b, 1);
+    Le16(b, static_cast<uint16_t>(bpp));
+    Le32(b, static_cast<uint32_t>(compression));
+    Le32(b, static_cast<uint32_t>(pixels.size()));
+    Le32(b, 2835);
+    Le32(b, 2835);
+    Le32(b, bpp <= 8 ? static_cast<uint32_t>(table.size()) : 0);
+    Le32(b, 0);
+    // A V4 or V5 header holds the masks itself; the rest of it stays zero.
+    if (headerSize > 40) {
+      for (size_t i = 0; i < 4; ++i) Le32(b, i < table.size() && bpp > 8 ? table[i] : 0);
+      b.resize(14 + headerSize, 0);
+    }
+  }
+  for (uint32_t c : headerSize > 40 && bpp > 8 ? std::vector<uint32_t>{} : table) {
+    for (uint32_t i = 0; i < entry; ++i) b.push_back(static_cast<uint8_t>(c >> (8 * i)));
+  }
+  b.resize(off, 0);
+  b.insert(b.end(), pixels.begin(), pixels.end());
+  return b;
+}
+
 Bytes Ico(const Bytes& entry, int w, int h, int bits) {
   Bytes f;
   Le16(f, 0);
@@ -151,6 +193,30 @@ int main(int argc, char** argv) {
   }
   Write(root / "bmp", "bmp32.bmp", Bmp32(3, 2));
   Write(root / "load", "bmp32.bmp", Bmp32(3, 2));
+  {
+    // The other depths and compressions, which go through the picture loader.
+    const std::vector<uint32_t> pal = {0xFF0000, 0x00FF00, 0x0000FF, 0x808080};
+    const std::vector<std::pair<const char*, Bytes>> bmps = {
+        {"bmp1.bmp", BmpFile(40, 3, 2, 1, 0, {0x000000, 0xFFFFFF}, {0xA0, 0, 0, 0, 0x40, 0, 0, 0})},
+        {"bmp4.bmp", BmpFile(40, 3, 2, 4, 0, pal, {0x01, 0x20, 0, 0, 0x32, 0x10, 0, 0})},
+        {"bmp8.bmp", BmpFile(40, 3, 2, 8, 0, pal, {0, 1, 2, 0, 3, 2, 1, 0})},
+        {"rle8.bmp", BmpFile(40, 5, 3, 8, 1, pal,
+                             {3, 1, 0, 3, 2, 3, 0, 0, 0, 2, 1, 1, 0, 0, 0, 4, 0, 1, 2, 3, 0, 1})},
+        {"rle4.bmp", BmpFile(40, 5, 3, 4, 2, pal, {5, 0x12, 0, 0, 0, 3, 0x30, 0x20, 0, 0, 4, 0x11, 0, 1})},
+        {"bmp16.bmp", BmpFile(40, 3, 2, 16, 0, {}, {0x1F, 0, 0xE0, 0x03, 0, 0x7C, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0})},
+        {"bmp565.bmp", BmpFile(40, 2, 2, 16, 3, {0xF800, 0x07E0, 0x001F}, {0x1F, 0, 0xE0, 0x07, 0, 0xF8, 0xFF, 0xFF})},
+        {"bmp24_topdown.bmp", BmpFile(40, 2, -2, 24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0})},
+        {"bmp32_fields.bmp", BmpFile(40, 2, 1, 32, 3, {0xFF0000, 0xFF00, 0xFF}, {1, 2, 3, 4, 5, 6, 7, 8})},
+        {"core8.bmp", BmpFile(12, 6, 4, 8, 0, pal, Bytes(32, 2))},
+        {"v5_32.bmp", BmpFile(124, 2, 1, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {1, 2, 3, 128, 5, 6, 7, 255})},
+    };
+    for (const auto& [name, file] : bmps) {
+      Write(root / "bmp", name, file);
+      Bytes withFlag{1};
+      withFlag.insert(withFlag.end(), file.begin(), file.end());
+      Write(root / "load", name, withFlag);
+    }
+  }
   const std::vector<Bytes> tgas = {
       Tga(2, 2, 2, 24, 0, {}, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
       Tga(2, 2, 1, 32, 32, {}, 0, {1, 2, 3, 4, 5, 6, 7, 8}),

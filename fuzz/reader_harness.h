@@ -17,6 +17,7 @@
 #include "codecs/ico_reader.h"
 #include "codecs/png_reader.h"
 #include "codecs/tga_reader.h"
+#include "platform/ole/loader.h"
 #include "support/mem_host.h"
 
 namespace qmfuzz {
@@ -133,6 +134,11 @@ inline int Bmp(const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data, data + size);
   codecs::cBMPparser().LoadStream(copy, host);
   CheckHost(host, false);
+  // BMP data only ever decode as BMP, and no form of it describes more pixels a byte than
+  // run-length data may claim: a larger picture was allocated from the header alone.
+  if (host.Handle() != 0 && size >= 2 && data[0] == 'B' && data[1] == 'M' &&
+      int64_t{host.Width()} * host.Height() > ole::kRlePixelsPerDataByte * static_cast<int64_t>(size))
+    Broken("picture out of proportion to its data");
   return 0;
 }
 

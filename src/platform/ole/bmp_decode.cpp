@@ -1,5 +1,9 @@
 // BMP files of every depth (1, 4, 8, 16, 24, 32 bits), uncompressed, RLE4, RLE8 and bit
 // fields, with the OS/2 core header too. The result is always bottom-up.
+//
+// Nothing is allocated before the file is known to hold what the picture needs: the rows of
+// an uncompressed bitmap must all be present, and a run-length bitmap may claim at most
+// kRlePixelsPerDataByte pixels for each byte of its data.
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
@@ -11,16 +15,31 @@ namespace {
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-// Value of a channel under a bit mask, scaled to 8 bits.
-uint8_t Channel(uint32_t v, uint32_t mask) {
-  if (!mask) return 0;
+// A bit-field mask as its lowest bit and its width; a zero mask gives a zero channel.
+struct Field {
+  uint32_t mask = 0;
   int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
   int bits = 0;
-  while (shift + bits < 32 && ((mask >> (shift + bits)) & 1)) ++bits;
-  const uint32_t x = (v & mask) >> shift;
-  const uint32_t max = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
-  return static_cast<uint8_t>(bits >= 8 ? x >> (bits - 8) : (x * 255 + max / 2) / max);
+};
+
+// False for a mask whose set bits are not one run, which the format does not allow.
+bool MakeField(uint32_t mask, Field& f) {
+  f = Field{mask, 0, 0};
+  if (!mask) return true;
+  while (!((mask >> f.shift) & 1)) ++f.shift;
+  const uint64_t run = uint64_t{mask} >> f.shift;
+  if ((run & (run + 1)) != 0) return false;
+  while (f.shift + f.bits < 32 && ((mask >> (f.shift + f.bits)) & 1)) ++f.bits;
+  return true;
+}
+
+// Value of a channel under its field, scaled to 8 bits.
+uint8_t Channel(uint32_t v, const Field& f) {
+  if (!f.mask) return 0;
+  const uint32_t x = (v & f.mask) >> f.shift;
+  if (f.bits >= 8) return static_cast<uint8_t>(x >> (f.bits - 8));
+  const uint32_t max = (1u << f.bits) - 1;
+  return static_cast<uint8_t>((x * 255 + max / 2) / max);
 }
 
 }  // namespace
@@ -62,11 +81,26 @@ gdi::HBITMAP DecodeBmp(const uint8_t* data, size_t size) {
   } else if (bpp == 32 && compression == 0) {
     masks[0] = 0x00FF0000; masks[1] = 0x0000FF00; masks[2] = 0x000000FF; masks[3] = 0xFF000000;
   }
+  Field fields[4];
+  for (int i = 0; i < 4; ++i)
+    if (!MakeField(masks[i], fields[i])) return 0;
   if (compression == 1 && bpp != 8) return 0;
   if (compression == 2 && bpp != 4) return 0;
   if (compression > 3 && compression != 6) return 0;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return 0;
   if (topDown && (compression == 1 || compression == 2)) return 0;
+
+  // The pixel data must be able to fill the picture before it is allocated.
+  if (offBits >= size) return 0;
+  const uint8_t* src = data + offBits;
+  const size_t avail = size - offBits;
+  const bool runLength = compression == 1 || compression == 2;
+  const size_t inStride = static_cast<size_t>(((int64_t{bpp} * width + 31) & ~int64_t{31}) / 8);
+  if (runLength) {
+    if (width * height > kRlePixelsPerDataByte * static_cast<int64_t>(avail)) return 0;
+  } else if (inStride * static_cast<size_t>(height) > avail) {
+    return 0;
+  }
 
   // Colour table.
   gdi::BITMAPINFO info;
@@ -92,11 +126,8 @@ gdi::HBITMAP DecodeBmp(const uint8_t* data, size_t size) {
   auto* out = static_cast<uint8_t*>(bitsPtr);
   const size_t outStride = static_cast<size_t>(((int64_t{outBpp} * width + 31) & ~int64_t{31}) / 8);
   const auto outRow = [&](int64_t yFromBottom) { return out + static_cast<size_t>(yFromBottom) * outStride; };
-  if (offBits >= size) { gdi::DeleteObject(bitmap); return 0; }
-  const uint8_t* src = data + offBits;
-  const size_t avail = size - offBits;
 
-  if (compression == 1 || compression == 2) {
+  if (runLength) {
     // Run-length data; unreached pixels stay index 0.
     size_t p = 0;
     int64_t x = 0, y = 0;
@@ -129,17 +160,15 @@ gdi::HBITMAP DecodeBmp(const uint8_t* data, size_t size) {
     return bitmap;
   }
 
-  const size_t inStride = static_cast<size_t>(((int64_t{bpp} * width + 31) & ~int64_t{31}) / 8);
-  if (inStride * static_cast<size_t>(height) > avail) { gdi::DeleteObject(bitmap); return 0; }
   for (int64_t row = 0; row < height; ++row) {
     const uint8_t* in = src + static_cast<size_t>(row) * inStride;
     uint8_t* o = outRow(topDown ? height - 1 - row : row);
     if (bpp != 16 && compression == 0) { std::memcpy(o, in, inStride); continue; }
     for (int64_t x = 0; x < width; ++x) {
       const uint32_t v = bpp == 16 ? U16(in + 2 * x) : U32(in + 4 * x);
-      const uint8_t b = Channel(v, masks[2]), g = Channel(v, masks[1]), r = Channel(v, masks[0]);
+      const uint8_t b = Channel(v, fields[2]), g = Channel(v, fields[1]), r = Channel(v, fields[0]);
       if (outBpp == 24) { o[3 * x] = b; o[3 * x + 1] = g; o[3 * x + 2] = r; }
-      else { o[4 * x] = b; o[4 * x + 1] = g; o[4 * x + 2] = r; o[4 * x + 3] = masks[3] ? Channel(v, masks[3]) : 0; }
+      else { o[4 * x] = b; o[4 * x + 1] = g; o[4 * x + 2] = r; o[4 * x + 3] = masks[3] ? Channel(v, fields[3]) : 0; }
     }
   }
   return bitmap;

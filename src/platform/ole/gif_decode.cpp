@@ -1,6 +1,8 @@
 // The first image of a GIF into an 8-bit bottom-up DIB section that keeps the palette
 // indices (local colour table, else the global one), de-interlaced. Data that end inside
-// the image leave the remaining pixels at index 0.
+// the image leave the remaining pixels at index 0, but a picture larger than its codes could
+// ever fill is refused before it is allocated.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -85,6 +87,11 @@ gdi::HBITMAP DecodeGif(const uint8_t* data, size_t size) {
     lzw.insert(lzw.end(), r.d + r.p, r.d + r.p + take);
     r.p += take;
   }
+  // Each table entry is one longer than the string of the code before it, so the k-th code
+  // gives at most k pixels, and none more than the table's longest string.
+  const int64_t codes = static_cast<int64_t>(lzw.size()) * 8 / (minCode + 1);
+  const int64_t fillable = std::min(codes * (codes + 1) / 2, codes * kGifPixelsPerCode);
+  if (int64_t{width} * height > fillable) return 0;
 
   std::vector<uint8_t> indices(static_cast<size_t>(width) * height, 0);
   {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <cstring>
+#include <functional>
 
 #include "imaging/handle_check.h"
 #include "platform/gdi/gdi.h"
@@ -95,6 +96,71 @@ TEST_F(PictureLoader, RefusesMalformedData) {
   EXPECT_FALSE(LoadPictureFromBytes(nullptr, 0));
 }
 
+// Run-length data of a picture: rows from `row(y)` (bottom first), each ended by an
+// end-of-line, then the end-of-bitmap.
+Bytes RleRows(int32_t rows, const std::function<Bytes(int32_t)>& row) {
+  Bytes d;
+  for (int32_t y = 0; y < rows; ++y) {
+    const Bytes r = row(y);
+    d.insert(d.end(), r.begin(), r.end());
+    d.insert(d.end(), {0, 0});
+  }
+  d.insert(d.end(), {0, 1});
+  return d;
+}
+
+TEST_F(PictureLoader, RunLengthPictureNoLargerThanItsDataCanCover) {
+  const uint32_t red = 0xFF0000, green = 0x00FF00;
+  // Dense: 1020 x 40, every row four runs of 255, the top row green, the others red.
+  Bytes dense = Bmp(1020, 40, 8, 1, {red, green}, RleRows(40, [](int32_t y) {
+    const uint8_t v = y == 39 ? 1 : 0;
+    return Bytes{255, v, 255, v, 255, v, 255, v};
+  }));
+  PicturePtr p = LoadPictureFromBytes(dense.data(), dense.size());
+  ASSERT_TRUE(p) << "a fully drawn picture";
+  EXPECT_EQ(PixelOf(p, 0, 0), gdi::RGB(0, 255, 0));
+  EXPECT_EQ(PixelOf(p, 1019, 0), gdi::RGB(0, 255, 0));
+  EXPECT_EQ(PixelOf(p, 1019, 1), gdi::RGB(255, 0, 0));
+  EXPECT_EQ(PixelOf(p, 0, 39), gdi::RGB(255, 0, 0));
+
+  // Sparse: 4000 x 60 of nothing but end-of-lines (about 2000 pixels a byte) still loads,
+  // in both run-length forms; its pixels are index 0.
+  for (uint16_t bpp : {uint16_t{8}, uint16_t{4}}) {
+    Bytes blank = Bmp(4000, 60, bpp, bpp == 8 ? 1 : 2, {green, red}, RleRows(60, [](int32_t) { return Bytes{}; }));
+    p = LoadPictureFromBytes(blank.data(), blank.size());
+    ASSERT_TRUE(p) << bpp;
+    EXPECT_EQ(PixelOf(p, 3999, 59), gdi::RGB(0, 255, 0));
+  }
+
+  // A header claiming 16 M pixels over a few bytes of commands is refused; so is one whose
+  // data offset lies past the end.
+  for (uint16_t bpp : {uint16_t{8}, uint16_t{4}}) {
+    Bytes tiny = Bmp(4096, 4096, bpp, bpp == 8 ? 1 : 2, {red}, {0, 0, 2, 1, 0, 0, 0, 1});
+    EXPECT_FALSE(LoadPictureFromBytes(tiny.data(), tiny.size())) << bpp;
+  }
+  Bytes past = Bmp(2, 1, 8, 1, {red}, {2, 0, 0, 1});
+  past[10] = static_cast<uint8_t>(past.size());
+  EXPECT_FALSE(LoadPictureFromBytes(past.data(), past.size()));
+}
+
+TEST_F(PictureLoader, BitFieldMasks) {
+  // 5-6-5 masks: red 0xF800, green 0x07E0, then half-way red (16 of 31).
+  Bytes rgb565 = Bmp(3, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0xE0, 0x07, 0x00, 0x80, 0, 0});
+  PicturePtr p = LoadPictureFromBytes(rgb565.data(), rgb565.size());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(PixelOf(p, 0, 0), gdi::RGB(255, 0, 0));
+  EXPECT_EQ(PixelOf(p, 1, 0), gdi::RGB(0, 255, 0));
+  EXPECT_EQ(PixelOf(p, 2, 0), gdi::RGB(132, 0, 0));
+  // A zero mask gives a zero channel.
+  Bytes noBlue = Bmp(1, 1, 16, 3, {0xF800, 0x07E0, 0}, {0xFF, 0xFF, 0, 0});
+  p = LoadPictureFromBytes(noBlue.data(), noBlue.size());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(PixelOf(p, 0, 0), gdi::RGB(255, 255, 0));
+  // Set bits that are not one run are no mask the format allows.
+  Bytes split = Bmp(1, 1, 16, 3, {0xF801, 0x07E0, 0x001E}, {0xFF, 0xFF, 0, 0});
+  EXPECT_FALSE(LoadPictureFromBytes(split.data(), split.size()));
+}
+
 // A 3 x 2 GIF with a local colour table (indices 0, 1, 2 / 2, 1, 0), LZW minimum code size 2.
 Bytes TinyGif(bool interlaced) {
   Bytes g = {'G', 'I', 'F', '8', '9', 'a', 3, 0, 2, 0, 0x80, 0, 0};
@@ -145,6 +211,23 @@ TEST_F(PictureLoader, GifKeepsPaletteIndicesBottomUp) {
   Bytes gif90 = g;
   gif90[4] = '0';
   EXPECT_FALSE(LoadPictureFromBytes(gif90.data(), gif90.size()));
+}
+
+TEST_F(PictureLoader, GifFrameLargerThanItsCodesCanFillIsRefused) {
+  // The tiny GIF's two data bytes with a 5000 x 5000 frame: at most five 3-bit codes.
+  Bytes g = TinyGif(false);
+  const size_t desc = 13 + 6 + 6;
+  ASSERT_EQ(g[desc], 0x2C);
+  Bytes big = {g.begin(), g.begin() + static_cast<std::ptrdiff_t>(desc + 5)};
+  big.insert(big.end(), {0x88, 0x13, 0x88, 0x13, 0});  // 5000 x 5000, no local table
+  big.insert(big.end(), {2, 2, 0x44, 0x01, 0, 0x3B});
+  EXPECT_FALSE(LoadPictureFromBytes(big.data(), big.size()));
+  // Five codes give at most 1 + 2 + 3 + 4 + 5 pixels: a 5 x 3 frame loads (what the
+  // codes leave unfilled stays index 0), a 4 x 4 one cannot be filled.
+  big[desc + 5] = 5; big[desc + 6] = 0; big[desc + 7] = 3; big[desc + 8] = 0;
+  EXPECT_TRUE(LoadPictureFromBytes(big.data(), big.size()));
+  big[desc + 5] = 4; big[desc + 7] = 4;
+  EXPECT_FALSE(LoadPictureFromBytes(big.data(), big.size()));
 }
 
 TEST_F(PictureLoader, JpegBecomesA24BitBitmap) {
