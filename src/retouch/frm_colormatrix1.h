@@ -21,6 +21,8 @@
 #include "retouch/crop_frame.h"
 #include "retouch/crop_handle.h"
 #include "retouch/fit_rect.h"
+#include "retouch/pixel_array.h"
+#include "retouch/pixel_tones.h"
 #include "retouch/undo_stack.h"
 
 namespace retouch {
@@ -125,6 +127,9 @@ class frmcolormatrix1 : public toolkit::Form {
   void SyncLabels();
   void EndBusy();
   void KeyRestore(QImage& result, const std::function<void(QImage&)>& adjust);
+  // A tone pass over the current picture with the progress bar, and over the key probe when
+  // the picture has a key colour.
+  QImage TonePass(const std::function<void(PixelArray2D&, const ColumnProgress&)>& tone);
   void HandBack();
   QImage ScaledEntry(const IntRect& r);
 

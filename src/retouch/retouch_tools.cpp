@@ -80,12 +80,11 @@ void frmcolormatrix1::ShowTempPicture() {
   picDisplay->update();
 }
 
-void frmcolormatrix1::Sepia() {
-  const float gamma = Adjust.Gamma();
+QImage frmcolormatrix1::TonePass(const std::function<void(PixelArray2D&, const ColumnProgress&)>& tone) {
   PixelArray2D data = ReadPixels2D(Undo.Current());
   ProgressBar->setValue(0);  // before the maximum, which may have become smaller
   ProgressBar->setMaximum(data.width);
-  ToneSepia(data, gamma, [this](int32_t done) {
+  tone(data, [this](int32_t done) {
     ProgressBar->setValue(done);
     if (done % 32 == 0 || done == ProgressBar->maximum()) ProgressBar->repaint();
   });
@@ -93,11 +92,18 @@ void frmcolormatrix1::Sepia() {
   if (common::Program().RetouchHasKey) {
     KeyRestore(result, [&](QImage& probe) {
       PixelArray2D p = ReadPixels2D(probe);
-      ToneSepia(p, gamma);
+      tone(p, {});
       probe = PicturePixels2D(p, p.width, p.height).convertToFormat(QImage::Format_RGB32);
     });
   }
-  PicTemp->SetPicture(result);
+  return result;
+}
+
+void frmcolormatrix1::Sepia() {
+  const float gamma = Adjust.Gamma();
+  PicTemp->SetPicture(TonePass([gamma](PixelArray2D& data, const ColumnProgress& progress) {
+    ToneSepia(data, gamma, progress);
+  }));
   ShowTempPicture();
 }
 
@@ -177,22 +183,9 @@ void frmcolormatrix1::picHueDemo_MouseDown(int x) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RetouchBusy = true;
   const float hue = (static_cast<float>(x) - 60.0f) / 60.0f;
-  PixelArray2D data = ReadPixels2D(Undo.Current());
-  ProgressBar->setValue(0);
-  ProgressBar->setMaximum(data.width);
-  ToneColorize(data, hue, false, 0.5f, [this](int32_t done) {
-    ProgressBar->setValue(done);
-    if (done % 32 == 0 || done == ProgressBar->maximum()) ProgressBar->repaint();
-  });
-  QImage result = PicturePixels2D(data, data.width, data.height).convertToFormat(QImage::Format_RGB32);
-  if (common::Program().RetouchHasKey) {
-    KeyRestore(result, [&](QImage& probe) {
-      PixelArray2D p = ReadPixels2D(probe);
-      ToneColorize(p, hue);
-      probe = PicturePixels2D(p, p.width, p.height).convertToFormat(QImage::Format_RGB32);
-    });
-  }
-  PicTemp->SetPicture(result);
+  PicTemp->SetPicture(TonePass([hue](PixelArray2D& data, const ColumnProgress& progress) {
+    ToneColorize(data, hue, false, 0.5f, progress);
+  }));
   huePicked_ = true;
   ShowTempPicture();
   QApplication::restoreOverrideCursor();

@@ -100,6 +100,13 @@ void TemplateServices::LoadTemplatePictures() {
     }
     form::NewBackground(surfaces, static_cast<uint32_t>(m.BackColor), m.BackColor);
   }
+  FinishTemplateBackground();
+}
+
+void TemplateServices::FinishTemplateBackground() {
+  auto& doc = *n_.Doc;
+  const auto& m = doc.TemplateMaster;
+  auto& W = w_.W;
   // Mirror first, then the quarter turns.
   QImage pic = w_.PicOriginal->Image();
   bool changed = false;

@@ -97,6 +97,9 @@ class TemplateServices {
   void Refuse(const QString& what, const std::string& why);
   // Region and background pictures by the picture-source rules; a null image when none.
   QImage LoadStoredPicture(const QString& name, bool fromFile, bool region2);
+  // The stored background's mirror and quarter turns, then the composition, pick map and
+  // view of a template just read (built-in or user).
+  void FinishTemplateBackground();
   QImage FetchSample(const QString& name);
   // The background-sample library: the thumbnails' and scroll bar's events; the decoded
   // picture of a sample (pngFile: its file of "\PNG files\" for a PNG sample); the picks.

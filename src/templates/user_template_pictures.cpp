@@ -137,29 +137,8 @@ void TemplateServices::LoadUserTemplatePictures() {
   if (!backFile) form::NewBackground(surfaces, static_cast<uint32_t>(m.BackColor), m.BackColor);
   w_.FraShapes->show();
 
-  // 8. Mirror first, then the quarter turns.
-  QImage pic = w_.PicOriginal->Image();
-  bool changed = false;
-  if (m.BackMirror == -1) {
-    pic = pic.mirrored(true, false);
-    changed = true;
-  }
-  if (m.BackTurns >= 1 && m.BackTurns <= 3) {
-    pic = pic.transformed(QTransform().rotate(90.0 * m.BackTurns));
-    changed = true;
-  }
-  if (changed) w_.PicOriginal->SetPicture(pic, true);
-
-  // 9. Finish: compose, pick map, view.
-  w_.picActual->SetSize(w_.PicOriginal->Image().width(), w_.PicOriginal->Image().height());
-  W.DragSprite = -1;
-  W.CurHandle = -1;
-  if (n_.Canvas) {
-    n_.Canvas->ComposePicture();
-    if (n_.Canvas->DrawPickMap) n_.Canvas->DrawPickMap();
-    n_.Canvas->FitOrFullViewForNewPicture();
-  }
-  doc.CurSprite = -1;
+  // 8. and 9. Mirror and quarter turns, then compose, pick map and view.
+  FinishTemplateBackground();
 }
 
 }  // namespace templates
