@@ -38,25 +38,13 @@ void TemplateServices::LoadTemplatePictures() {
   auto& W = w_.W;
   auto& P = common::Program();
   const int count = std::clamp<int>(m.SpriteCount, 0, kMaxObjects);
-  const QString placeholder = common::Phrase(11).trimmed();
-  for (int c = 0; c <= count; ++c) {
-    doc.ZOrder[c] = m.ZOrder[c];
-    doc.PicFromFile[c] = m.PicFromFile[c];
-    doc.Pic1Frame[c] = m.Pic1Frame[c];
-    doc.Pic2Frame[c] = m.Pic2Frame[c];
-    if (doc.Sprites[c].UserPicSlot == -1) doc.Sprites[c].Text.Text = placeholder;
-  }
+  RestoreSlotState(count);
   const QString firstFont = w_.cmbFontType->ListCount() > 0 ? w_.cmbFontType->List(0) : QString();
   for (int i = 1; i <= count; ++i) {
     const int s = doc.ZOrder[i];
     if (s == ZOrderFree || s < 1 || s > count) continue;
     SpriteRecord& sp = doc.Sprites[s];
-    sp.Text.FontSize = 10;
-    const bool slot = sp.UserPicSlot != 0;
-    if (slot) {
-      sp.Text.FontSize = 30;
-      sp.Text.FontName = firstFont;
-    }
+    const bool slot = SetTemplateFont(sp, firstFont);
     if (!slot && sp.Pic1File.Trimmed() != QLatin1String("none")) {
       W.ActiveRegion = W.EditorRegion = sp.Region1Path;
       doc.picBoxClip[s] = LoadStoredPicture(sp.Pic1File.Trimmed(), doc.PicFromFile[s].Region1 != 0, false);
@@ -101,6 +89,29 @@ void TemplateServices::LoadTemplatePictures() {
     form::NewBackground(surfaces, static_cast<uint32_t>(m.BackColor), m.BackColor);
   }
   FinishTemplateBackground();
+}
+
+void TemplateServices::RestoreSlotState(int count) {
+  auto& doc = *n_.Doc;
+  const auto& m = doc.TemplateMaster;
+  const QString placeholder = common::Phrase(11).trimmed();
+  for (int c = 0; c <= count; ++c) {
+    doc.ZOrder[c] = m.ZOrder[c];
+    doc.PicFromFile[c] = m.PicFromFile[c];
+    doc.Pic1Frame[c] = m.Pic1Frame[c];
+    doc.Pic2Frame[c] = m.Pic2Frame[c];
+    if (doc.Sprites[c].UserPicSlot == -1) doc.Sprites[c].Text.Text = placeholder;
+  }
+}
+
+bool TemplateServices::SetTemplateFont(SpriteRecord& sp, const QString& firstFont) {
+  sp.Text.FontSize = 10;
+  const bool slot = sp.UserPicSlot != 0;
+  if (slot) {
+    sp.Text.FontSize = 30;
+    sp.Text.FontName = firstFont;
+  }
+  return slot;
 }
 
 void TemplateServices::FinishTemplateBackground() {

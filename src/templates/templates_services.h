@@ -100,6 +100,12 @@ class TemplateServices {
   // The stored background's mirror and quarter turns, then the composition, pick map and
   // view of a template just read (built-in or user).
   void FinishTemplateBackground();
+  // The stored per-slot state of a template just read (stacking, picture sources, crops)
+  // and the placeholder text of its user-picture slots.
+  void RestoreSlotState(int count);
+  // The text size of a template object: 10, or 30 in the first listed font for a
+  // user-picture slot. True for a slot.
+  static bool SetTemplateFont(SpriteRecord& sp, const QString& firstFont);
   QImage FetchSample(const QString& name);
   // The background-sample library: the thumbnails' and scroll bar's events; the decoded
   // picture of a sample (pngFile: its file of "\PNG files\" for a PNG sample); the picks.

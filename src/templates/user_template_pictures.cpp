@@ -41,14 +41,7 @@ void TemplateServices::LoadUserTemplatePictures() {
   auto scratchFile = [&](const QString& rest) { return plainName ? files::JoinPath(scratch, name + rest) : QString(); };
 
   // 1. Stored per-slot state and the placeholder texts.
-  const QString placeholder = common::Phrase(11).trimmed();
-  for (int c = 0; c <= count; ++c) {
-    doc.ZOrder[c] = m.ZOrder[c];
-    doc.PicFromFile[c] = m.PicFromFile[c];
-    doc.Pic1Frame[c] = m.Pic1Frame[c];
-    doc.Pic2Frame[c] = m.Pic2Frame[c];
-    if (doc.Sprites[c].UserPicSlot == -1) doc.Sprites[c].Text.Text = placeholder;
-  }
+  RestoreSlotState(count);
 
   // 2. Fonts, 4. region pictures.
   const QString firstFont = w_.cmbFontType->ListCount() > 0 ? w_.cmbFontType->List(0) : QString();
@@ -57,12 +50,7 @@ void TemplateServices::LoadUserTemplatePictures() {
     const int s = doc.ZOrder[i];
     if (s == ZOrderFree || s < 1 || s > count) continue;
     SpriteRecord& sp = doc.Sprites[s];
-    sp.Text.FontSize = 10;
-    const bool slot = sp.UserPicSlot != 0;
-    if (slot) {
-      sp.Text.FontSize = 30;
-      sp.Text.FontName = firstFont;
-    }
+    const bool slot = SetTemplateFont(sp, firstFont);
     for (int region : {1, 2}) {
       auto& file = region == 1 ? sp.Pic1File : sp.Pic2File;
       if ((region == 1 && slot) || file.Trimmed() == QLatin1String("none")) continue;
