@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 namespace fs = std::filesystem;
-using namespace templates;
+using namespace records;
 
 namespace {
 

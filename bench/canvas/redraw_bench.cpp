@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace templates;
+using namespace records;
 
 struct Composition {
   std::unique_ptr<canvas::Document> doc = canvas::Document::Create();

@@ -13,7 +13,7 @@ namespace canvas {
 
 namespace {
 
-using templates::kMaxPaths;
+using records::kMaxPaths;
 
 class Composer {
  public:
@@ -55,10 +55,10 @@ class Composer {
     QRect bounds = path.GetBounds().toAlignedRect();
     if (n == sprite.Region1Path) region1Bounds_ = bounds;
 
-    if (n == sprite.Region1Path && rec.FillType == templates::FillPicture && sprite.Region1HasPic == -1) {
+    if (n == sprite.Region1Path && rec.FillType == records::FillPicture && sprite.Region1HasPic == -1) {
       DrawRegion1Picture(s, path, bounds);
-    } else if (rec.InRegion2 == -1 && sprite.Kind == templates::SpriteRegion2Picture && sprite.Region2HasPic == -1 &&
-               InPaths(sprite.Region2Path) && doc_.PathTable[s][sprite.Region2Path].FillType == templates::FillPicture) {
+    } else if (rec.InRegion2 == -1 && sprite.Kind == records::SpriteRegion2Picture && sprite.Region2HasPic == -1 &&
+               InPaths(sprite.Region2Path) && doc_.PathTable[s][sprite.Region2Path].FillType == records::FillPicture) {
       DrawRegion2Picture(s, path, bounds);
     } else {
       bounds = GrowBounds(bounds);
@@ -134,7 +134,7 @@ class Composer {
     if (!InPaths(sprite.Region2PicPath)) return;
     const auto corners = CurveCorners(doc_, s, doc_.PathTable[s][sprite.Region2PicPath].FirstCurve);
     if (!corners) return;
-    const QRect G = CurveBox(templates::CurveRectangle, (*corners)[0], (*corners)[1], (*corners)[2]);
+    const QRect G = CurveBox(records::CurveRectangle, (*corners)[0], (*corners)[1], (*corners)[2]);
     const QImage img = Source(s, 2);
     if (img.isNull()) return;
     const auto place = Region2Placement(doc_.Pic2Frame[s], sprite.Crop2, img.size(), G, bounds, sprite.Center);

@@ -97,7 +97,7 @@ bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 }  // namespace
 
 std::optional<std::string> CheckSpriteLimits(const Document& doc, int slot) {
-  using namespace templates;
+  using namespace records;
   if (!InRange(slot, 0, kMaxSlot)) return "slot " + std::to_string(slot) + " is outside 0..200";
   const SpriteRecord& s = doc.Sprites[slot];
   const std::string who = SlotText(slot);

@@ -11,30 +11,30 @@
 #include <string>
 
 #include "common/colors.h"
-#include "templates/records.h"
+#include "records/records.h"
 
 namespace canvas {
 
-using templates::CurveRecord;
-using templates::IntPoint;
-using templates::IntRect;
-using templates::PathRecord;
-using templates::PicFromFilePair;
-using templates::PointsRecord;
-using templates::SpriteRecord;
-using templates::TemplateMasterRecord;
-using templates::TextFormat;
-using templates::ZOrderFree;
+using records::CurveRecord;
+using records::IntPoint;
+using records::IntRect;
+using records::PathRecord;
+using records::PicFromFilePair;
+using records::PointsRecord;
+using records::SpriteRecord;
+using records::TemplateMasterRecord;
+using records::TextFormat;
+using records::ZOrderFree;
 
-inline constexpr int kSlotCount = templates::kMaxSlot + 1;   // slots 0..200
+inline constexpr int kSlotCount = records::kMaxSlot + 1;   // slots 0..200
 inline constexpr int kCopySlot = 0;                          // the copy buffer
 inline constexpr int kUntouchedSlot = 199;                   // never taken, never reset
 inline constexpr int kBlankSlot = 200;                       // the blank default
 inline constexpr int kPasteLimit = 99;
 inline constexpr int kInsertLimit = 198;
 
-using PathCells = std::array<PathRecord, templates::kMaxPaths + 1>;     // paths 0..300
-using CurveCells = std::array<CurveRecord, templates::kMaxCurves + 1>;  // curves 0..1500
+using PathCells = std::array<PathRecord, records::kMaxPaths + 1>;     // paths 0..300
+using CurveCells = std::array<CurveRecord, records::kMaxCurves + 1>;  // curves 0..1500
 
 struct Document {
   // Allocates a document in its start-up state (every table empty, counters as at start).

@@ -25,7 +25,7 @@ fs::path WorkingCopyName(Document& doc, const fs::path& folder, const QString& s
 
 namespace {
 
-void CopyWorkingFile(Document& doc, templates::FixedText<500>& field, const fs::path& programFolder) {
+void CopyWorkingFile(Document& doc, records::FixedText<500>& field, const fs::path& programFolder) {
   const QString name = field.Trimmed();
   const auto from = ResolvePictureName(name, programFolder);
   std::error_code ec;
@@ -62,7 +62,7 @@ PasteOutcome PasteObject(Document& doc, const DisplayMap& map, QSize picture, co
   const int32_t left = RoundEvenInt(cx - W / 2), top = RoundEvenInt(cy - H / 2);
   const int32_t dx = left - sp.Bounds.Left, dy = top - sp.Bounds.Top;
   auto& pts = doc.SpritePts[n].Pt;
-  const int count = std::clamp<int>(sp.PointCount, 0, templates::kMaxPoints);
+  const int count = std::clamp<int>(sp.PointCount, 0, records::kMaxPoints);
   for (int k = 1; k <= count; ++k) pts[k].X += dx, pts[k].Y += dy;
   sp.Bounds.Left = left;
   sp.Bounds.Top = top;

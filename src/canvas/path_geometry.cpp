@@ -9,13 +9,13 @@
 
 namespace canvas {
 
-using templates::kMaxCurves;
-using templates::kMaxPaths;
-using templates::kMaxPoints;
+using records::kMaxCurves;
+using records::kMaxPaths;
+using records::kMaxPoints;
 
 QRect CurveBox(int16_t kind, IntPoint p0, IntPoint p1, IntPoint p2) {
   const int h = std::abs(p2.Y - p1.Y);
-  if (kind == templates::CurveRoundRect || kind == templates::CurveEllipse)
+  if (kind == records::CurveRoundRect || kind == records::CurveEllipse)
     return QRect(p0.X, p0.Y, std::abs(p1.X - p0.X), h);
   return QRect(p0.X, p0.Y, std::abs(p2.X - p0.X), h);
 }
@@ -74,31 +74,31 @@ gdiplus::GraphicsPath BuildClosedPath(const Document& doc, int s, int n, const T
   for (int c = first; c <= last; ++c) {
     const CurveRecord& curve = doc.CurveTable[s][c];
     switch (curve.Kind) {
-      case templates::CurveLines: {
+      case records::CurveLines: {
         const auto pts = RunPoints(doc, s, curve);
         if (!pts.empty()) path.AddLines(pts);
         break;
       }
-      case templates::CurveCardinal: {
+      case records::CurveCardinal: {
         const auto pts = RunPoints(doc, s, curve);
         if (pts.size() >= 2) path.AddCurve(pts, 0.5f);
         break;
       }
-      case templates::CurveBeziers: {
+      case records::CurveBeziers: {
         const auto pts = RunPoints(doc, s, curve);
         if (!pts.empty()) path.AddBeziers(pts);
         break;
       }
-      case templates::CurveRectangle:
-      case templates::CurveRoundRect:
-      case templates::CurveEllipse:
-      case templates::CurveTextBox: {
+      case records::CurveRectangle:
+      case records::CurveRoundRect:
+      case records::CurveEllipse:
+      case records::CurveTextBox: {
         const auto corners = CurveCorners(doc, s, c);
         if (!corners) break;
         const QRect box = CurveBox(curve.Kind, (*corners)[0], (*corners)[1], (*corners)[2]);
-        if (curve.Kind == templates::CurveRectangle) path.AddRectangle(box);
-        else if (curve.Kind == templates::CurveRoundRect) AddRoundedRectangle(path, box);
-        else if (curve.Kind == templates::CurveEllipse) path.AddEllipse(box);
+        if (curve.Kind == records::CurveRectangle) path.AddRectangle(box);
+        else if (curve.Kind == records::CurveRoundRect) AddRoundedRectangle(path, box);
+        else if (curve.Kind == records::CurveEllipse) path.AddEllipse(box);
         else if (textBox) textBox(path, box);
         break;
       }
@@ -115,11 +115,11 @@ void StrokeOpenPath(QPainter& p, const gdiplus::Pen& pen, const Document& doc, i
   const int first = std::max<int>(rec->FirstCurve, 0), last = std::min<int>(rec->LastCurve, kMaxCurves);
   for (int c = first; c <= last; ++c) {
     const CurveRecord& curve = doc.CurveTable[s][c];
-    if (curve.Kind > templates::CurveBeziers || curve.Kind < 0) continue;
+    if (curve.Kind > records::CurveBeziers || curve.Kind < 0) continue;
     const auto pts = RunPoints(doc, s, curve);
     if (pts.empty()) continue;
-    if (curve.Kind == templates::CurveLines) gdiplus::DrawLines(p, pen, pts);
-    else if (curve.Kind == templates::CurveCardinal) gdiplus::DrawCurve(p, pen, pts, 0.5f);
+    if (curve.Kind == records::CurveLines) gdiplus::DrawLines(p, pen, pts);
+    else if (curve.Kind == records::CurveCardinal) gdiplus::DrawCurve(p, pen, pts, 0.5f);
     else gdiplus::DrawBeziers(p, pen, pts);
   }
 }
@@ -131,7 +131,7 @@ QRect OpenPathBounds(const Document& doc, int s, int n) {
   const int first = std::max<int>(rec->FirstCurve, 0), last = std::min<int>(rec->LastCurve, kMaxCurves);
   for (int c = first; c <= last; ++c) {
     const CurveRecord& curve = doc.CurveTable[s][c];
-    if (curve.Kind > templates::CurveBeziers || curve.Kind < 0) continue;
+    if (curve.Kind > records::CurveBeziers || curve.Kind < 0) continue;
     for (const QPoint& q : RunPoints(doc, s, curve)) {
       x0 = std::min(x0, q.x()), y0 = std::min(y0, q.y());
       x1 = std::max(x1, q.x()), y1 = std::max(y1, q.y());

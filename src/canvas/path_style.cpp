@@ -5,9 +5,9 @@
 namespace canvas {
 
 int StylePathOf(const Document& doc, int s, int n) {
-  if (n < 0 || n > templates::kMaxPaths) return n;
+  if (n < 0 || n > records::kMaxPaths) return n;
   const int r2 = doc.Sprites[s].Region2Path;
-  if (doc.PathTable[s][n].InRegion2 == -1 && r2 >= 0 && r2 <= templates::kMaxPaths) return r2;
+  if (doc.PathTable[s][n].InRegion2 == -1 && r2 >= 0 && r2 <= records::kMaxPaths) return r2;
   return n;
 }
 
@@ -38,10 +38,10 @@ std::optional<gdiplus::Pen> BorderPen(const PathRecord& style, const QRect& boun
   const int alpha = style.BorderAlpha;
   const float width = static_cast<float>(style.BorderWidth);
   std::optional<gdiplus::Pen> pen;
-  if (style.BorderType == templates::BorderColor) {
+  if (style.BorderType == records::BorderColor) {
     pen.emplace(DrawColor(style.BorderColor, alpha), width);
     if (closed) pen->SetMiterLimit(2);
-  } else if (style.BorderType >= templates::BorderVertical && style.BorderType <= templates::BorderDiagonal) {
+  } else if (style.BorderType >= records::BorderVertical && style.BorderType <= records::BorderDiagonal) {
     const auto brush = Gradient(style.BorderType, bounds, style.BorderGrad1, style.BorderGrad2, alpha);
     if (!brush) return std::nullopt;
     pen.emplace(*brush, width);
@@ -56,7 +56,7 @@ std::optional<gdiplus::Pen> BorderPen(const PathRecord& style, const QRect& boun
 }  // namespace
 
 std::optional<gdiplus::Brush> MakeFillBrush(const PathRecord& style, const QRect& bounds) {
-  if (style.FillType == templates::FillColor) return gdiplus::Brush::Solid(DrawColor(style.FillColor, style.FillAlpha));
+  if (style.FillType == records::FillColor) return gdiplus::Brush::Solid(DrawColor(style.FillColor, style.FillAlpha));
   return Gradient(style.FillType, bounds, style.FillGrad1, style.FillGrad2, style.FillAlpha);
 }
 

@@ -15,7 +15,7 @@ namespace canvas {
 
 namespace {
 
-using templates::kMaxPaths;
+using records::kMaxPaths;
 
 constexpr float kLeastBand = 14.0f;
 
@@ -45,11 +45,11 @@ void DrawPickPath(Document& doc, QPainter& p, int s, int n) {
   });
   const PathRecord& style = doc.PathTable[s][StylePathOf(doc, s, n)];
   // Painted whenever the style has a fill, whatever its opacity.
-  if (style.FillType != templates::FillNone) gdiplus::FillPath(p, gdiplus::Brush::Solid(key), path);
+  if (style.FillType != records::FillNone) gdiplus::FillPath(p, gdiplus::Brush::Solid(key), path);
   if (n == sprite.TextColorPath || n == sprite.Region2PicPath) return;
   float width = 0;
-  if (n == sprite.Region1Path && rec.FillType == templates::FillNone) width = kLeastBand;
-  else if (style.BorderType != templates::BorderNone) width = std::max<float>(style.BorderWidth, kLeastBand);
+  if (n == sprite.Region1Path && rec.FillType == records::FillNone) width = kLeastBand;
+  else if (style.BorderType != records::BorderNone) width = std::max<float>(style.BorderWidth, kLeastBand);
   if (width <= 0) return;
   gdiplus::Pen pen(key, width);
   pen.SetAlignment(gdiplus::PenAlignmentInset);

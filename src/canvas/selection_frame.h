@@ -11,8 +11,8 @@
 
 namespace canvas {
 
-using templates::DoublePoint;
-using templates::EdgeLineRecord;
+using records::DoublePoint;
+using records::EdgeLineRecord;
 
 using HandlePoints = std::array<DoublePoint, 9>;
 using EdgeLines = std::array<EdgeLineRecord, 4>;

@@ -35,7 +35,7 @@ void MoveSelectedSprite(Document& doc, int s, int32_t& dx, int32_t& dy, const Di
   if (s < 1 || s >= kSlotCount) return;
   SpriteRecord& sp = doc.Sprites[s];
   auto& pts = doc.SpritePts[s].Pt;
-  const int count = std::clamp<int>(sp.PointCount, 0, templates::kMaxPoints);
+  const int count = std::clamp<int>(sp.PointCount, 0, records::kMaxPoints);
   for (int k = 1; k <= count; ++k) pts[k].X += dx, pts[k].Y += dy;
   sp.Bounds.Left += dx;
   sp.Bounds.Top += dy;
@@ -61,7 +61,7 @@ bool ResizeSelectedSprite(Document& doc, int s, const HandlePoints& snap, const 
   sp.Center = {cx, cy};
   const int32_t NL = RoundEvenInt(cx - NW / 2.0), NT = RoundEvenInt(cy - NH / 2.0);
   auto& pts = doc.SpritePts[s].Pt;
-  const int count = std::clamp<int>(sp.PointCount, 0, templates::kMaxPoints);
+  const int count = std::clamp<int>(sp.PointCount, 0, records::kMaxPoints);
   for (int k = 1; k <= count; ++k) {
     pts[k].X = Scale(pts[k].X, sp.Bounds.Left, NW, sp.Bounds.Width, NL);
     pts[k].Y = Scale(pts[k].Y, sp.Bounds.Top, NH, sp.Bounds.Height, NT);

@@ -62,7 +62,7 @@ bool PanelServices::LoadBackground(const QString& path) {
   const QString file = path.trimmed();
   const QImage decoded = canvas::LoadWorkingPicture(file.toStdString());
   if (decoded.isNull()) return false;
-  m.BackgroundKind = templates::BackgroundPicture;
+  m.BackgroundKind = records::BackgroundPicture;
 
   const uint32_t panel = w_.lblcolor[2]->BackColor();
   w_.PicOriginal->SetBackColor(panel);
@@ -145,7 +145,7 @@ void PanelServices::cmdBackpic_Click() {
   if (!LoadBackground(*chosen)) return;
   auto& m = doc.TemplateMaster;
   common::Program().NothingToSave = false;
-  m.BackgroundKind = templates::BackgroundPicture;
+  m.BackgroundKind = records::BackgroundPicture;
   m.BackTurns = 0;
   m.BackMirror = 0;
   w_.W.InCodeChange = true;
@@ -172,7 +172,7 @@ void PanelServices::optBackground_Click(int index) {
   P.NothingToSave = false;
   switch (index) {
     case 1:
-      if ((doc.SpriteCount > 0 && m.BackgroundKind == templates::BackgroundPicture) || doc.PicFromFile[0].Region1 == 0) {
+      if ((doc.SpriteCount > 0 && m.BackgroundKind == records::BackgroundPicture) || doc.PicFromFile[0].Region1 == 0) {
         w_.cmdMain[2]->Press();
         w_.W.InCodeChange = true;
         if (P.DialogAnswer == 1) w_.optBackground[1]->SetValue(true);

@@ -3,7 +3,7 @@
 namespace panels {
 
 std::optional<PathColourSlot> PathColourFor(int target, int slot) {
-  using templates::PathRecord;
+  using records::PathRecord;
   if (slot < 0 || slot > 2) return std::nullopt;
   switch (target) {
     case kTargetBorder: {

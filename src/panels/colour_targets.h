@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "templates/records.h"
+#include "records/records.h"
 
 namespace panels {
 
@@ -20,7 +20,7 @@ enum ColourTarget : int16_t {
 
 // A colour field of a path and the swatch lblcolor(Swatch) that shows it.
 struct PathColourSlot {
-  int32_t templates::PathRecord::*Field = nullptr;
+  int32_t records::PathRecord::*Field = nullptr;
   int Swatch = -1;
 };
 

@@ -43,7 +43,7 @@ void PanelServices::ConnectFillBorder() {
 
 canvas::PathRecord* PanelServices::ActivePath() {
   const int16_t p = w_.W.ActiveRegion;
-  if (!HasSelection() || p < 0 || p > templates::kMaxPaths) return nullptr;
+  if (!HasSelection() || p < 0 || p > records::kMaxPaths) return nullptr;
   return &n_.Doc->PathTable[n_.Doc->CurSprite][p];
 }
 
@@ -90,7 +90,7 @@ void PanelServices::ShowFillPanel() {
   }
   int16_t none = 0;
   switch (path->FillType) {
-    case templates::FillNone: {
+    case records::FillNone: {
       CodeChange quiet(W.InCodeChange);
       ShowPicturePanel(none);
       w_.optFillType[0]->SetValue(true);
@@ -98,7 +98,7 @@ void PanelServices::ShowFillPanel() {
       w_.FraFill->show();
       return;
     }
-    case templates::FillColor: {
+    case records::FillColor: {
       CodeChange quiet(W.InCodeChange);
       ShowPicturePanel(none);
       W.ColorSlot = 0;
@@ -108,9 +108,9 @@ void PanelServices::ShowFillPanel() {
       w_.FraColorWheel->show();
       break;
     }
-    case templates::FillVertical:
-    case templates::FillHorizontal:
-    case templates::FillDiagonal: {
+    case records::FillVertical:
+    case records::FillHorizontal:
+    case records::FillDiagonal: {
       CodeChange quiet(W.InCodeChange);
       ShowPicturePanel(none);
       W.ColorSlot = 1;
@@ -122,7 +122,7 @@ void PanelServices::ShowFillPanel() {
       w_.FraGrad->show();
       break;
     }
-    case templates::FillPicture: {
+    case records::FillPicture: {
       // Live: when Picture was not selected yet, its own handling takes the picture up.
       w_.optFillType[3]->SetValue(true);
       w_.FraFillTrans->show();
@@ -140,7 +140,7 @@ void PanelServices::ShowFillPanel() {
         if (doc.Pic1Active[s] != 0 && sp.Region1HasPic != 0) openEditor(sp.Pic1Mirror, false);
         else ShowPicturePanel(none);
       }
-      if (W.ActiveRegion == sp.Region2Path && sp.Kind == templates::SpriteRegion2Picture) {
+      if (W.ActiveRegion == sp.Region2Path && sp.Kind == records::SpriteRegion2Picture) {
         if (doc.Pic2Active[s] != 0 && sp.Region2HasPic != 0) openEditor(sp.Pic2Mirror, true);
         else ShowPicturePanel(none);
       }
@@ -184,22 +184,22 @@ void PanelServices::ShowBorderPanel() {
   };
   const int16_t type = path->BorderType;
   switch (type) {
-    case templates::BorderNone:
+    case records::BorderNone:
       w_.optBordType[0]->SetValue(true);
       w_.FraBordDim->hide();
       w_.FraBorder->show();
       keepUnchanged();
       return;
-    case templates::BorderColor:
+    case records::BorderColor:
       W.ColorSlot = 0;
       w_.optBordType[1]->SetValue(true);
       SetWheelTitle(0, 0);
       w_.FraGrad->hide();
       w_.FraColorWheel->show();
       break;
-    case templates::BorderVertical:
-    case templates::BorderHorizontal:
-    case templates::BorderDiagonal:
+    case records::BorderVertical:
+    case records::BorderHorizontal:
+    case records::BorderDiagonal:
       W.ColorSlot = 1;
       w_.optBordType[2]->SetValue(true);
       w_.optGrad[DirectionForGradientType(type)]->SetValue(true);
@@ -241,11 +241,11 @@ void PanelServices::optFillType_Click(int index) {
   switch (index) {
     case 0:
       w_.FraFillTrans->hide();
-      StoreStyle(path->FillType, templates::FillNone);
+      StoreStyle(path->FillType, records::FillNone);
       break;
     case 1:
       w_.FraFillTrans->show();
-      StoreStyle(path->FillType, templates::FillColor);
+      StoreStyle(path->FillType, records::FillColor);
       W.ColorTarget = 3;
       W.ColorSlot = 0;
       SetWheelTitle(0, 3);
@@ -253,7 +253,7 @@ void PanelServices::optFillType_Click(int index) {
       break;
     case 2:
       w_.FraFillTrans->show();
-      StoreStyle(path->FillType, templates::FillHorizontal);
+      StoreStyle(path->FillType, records::FillHorizontal);
       W.ColorTarget = 3;
       W.ColorSlot = 1;
       SelectInCode(w_.optGrad[0]);
@@ -266,7 +266,7 @@ void PanelServices::optFillType_Click(int index) {
       w_.FraFillTrans->show();
       auto takeUp = [&](int16_t& active, bool second) {
         W.EditorRegion = W.ActiveRegion;
-        StoreStyle(path->FillType, templates::FillPicture);
+        StoreStyle(path->FillType, records::FillPicture);
         ShowPicturePanel(W.PicturePanelMode);
         active = -1;
         W.RedrawReason = 4;
@@ -300,13 +300,13 @@ void PanelServices::optBordType_Click(int index) {
   switch (index) {
     case 0:
       w_.FraBordDim->hide();
-      StoreStyle(path->BorderType, templates::BorderNone);
+      StoreStyle(path->BorderType, records::BorderNone);
       break;
     case 1:
       W.ColorTarget = 2;
       W.ColorSlot = 0;
       w_.FraBordDim->show();
-      StoreStyle(path->BorderType, templates::BorderColor);
+      StoreStyle(path->BorderType, records::BorderColor);
       w_.FraColorWheel->show();
       SetWheelTitle(0, 0);
       break;
@@ -314,7 +314,7 @@ void PanelServices::optBordType_Click(int index) {
       W.ColorTarget = 2;
       W.ColorSlot = 1;
       w_.FraBordDim->show();
-      StoreStyle(path->BorderType, templates::BorderHorizontal);
+      StoreStyle(path->BorderType, records::BorderHorizontal);
       SelectInCode(w_.optGrad[0]);
       SelectInCode(w_.optcolorGrad[0]);
       SetWheelTitle(1, 4);
@@ -362,7 +362,7 @@ void PanelServices::cmbBorderwidth_Click() {
   StoreStyle(path->BorderWidth, width);
   if (width == 0) {
     // No width is no border; the width row stays so the user can pick another.
-    StoreStyle(path->BorderType, templates::BorderNone);
+    StoreStyle(path->BorderType, records::BorderNone);
     SelectInCode(w_.optBordType[0]);
   }
   RedrawAfterStyle();

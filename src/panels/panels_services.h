@@ -16,8 +16,7 @@ struct Document;
 class CanvasWindowLink;
 class CanvasEditLink;
 }  // namespace canvas
-namespace templates {
-class TemplateServices;
+namespace records {
 struct PathRecord;
 }
 
@@ -29,7 +28,6 @@ struct PanelNeighbours {
   canvas::Document* Doc = nullptr;
   canvas::CanvasWindowLink* Canvas = nullptr;
   canvas::CanvasEditLink* Edit = nullptr;
-  templates::TemplateServices* Templates = nullptr;
   // The message box of the program (frmMsgbox): message id, buttons, icon; DialogAnswer.
   std::function<int16_t(int16_t id, int16_t buttons, int16_t icon)> ShowMessage;
 };
@@ -98,7 +96,7 @@ class PanelServices {
   void cmdFillPic_Click();
   void lblcolor_Click(int index);
   // The path the panels edit (CurSprite, ActiveRegion), or null without a selection.
-  templates::PathRecord* ActivePath();
+  records::PathRecord* ActivePath();
   // Stores a style value the user chose; a change marks the composition as changed.
   void StoreStyle(int16_t& field, int16_t value);
   void RedrawAfterStyle();

@@ -17,7 +17,7 @@ namespace panels {
 namespace {
 
 using common::VbRound;
-using templates::IntRect;
+using records::IntRect;
 
 constexpr uint32_t kEditorBackColor = 0x41403F;
 
@@ -53,7 +53,7 @@ void FitAndDraw(form::MainForm& w, const QImage& picture, IntRect& fitted) {
 // Height / width of the rectangle that frames the region-2 photograph in the composition.
 std::optional<float> Region2FrameAspect(const canvas::Document& doc, int s) {
   const int path = doc.Sprites[s].Region2PicPath;
-  if (path < 0 || path > templates::kMaxPaths) return std::nullopt;
+  if (path < 0 || path > records::kMaxPaths) return std::nullopt;
   const auto p = canvas::CurveCorners(doc, s, doc.PathTable[s][path].FirstCurve);
   if (!p) return std::nullopt;
   const int32_t w2 = std::abs((*p)[2].X - (*p)[0].X), h2 = std::abs((*p)[2].Y - (*p)[1].Y);
@@ -82,7 +82,7 @@ void RunEditor(form::MainForm& w, canvas::Document* doc, PictureEditorState& st,
   if (region == 1) w.cmdfullshape->setVisible(w.W.TemplateMode == 0);
   else w.cmdfullshape->hide();
   if (!doc || sprite < 0 || sprite >= canvas::kSlotCount) return;
-  templates::SpriteRecord& sp = doc->Sprites[sprite];
+  records::SpriteRecord& sp = doc->Sprites[sprite];
   const std::optional<float> aspect =
       region == 1 ? AspectOf(sp.Bounds.Width, sp.Bounds.Height) : Region2FrameAspect(*doc, sprite);
   const QImage& picture = region == 1 ? doc->picBoxClip[sprite] : doc->picBoxClipBpath[sprite];
@@ -124,10 +124,10 @@ void RunEditor(form::MainForm& w, canvas::Document* doc, PictureEditorState& st,
 
 std::optional<EditedRegion> RegionOf(canvas::Document& doc, int sprite, int activeRegion, int number) {
   if (sprite < 0 || sprite >= canvas::kSlotCount) return std::nullopt;
-  templates::SpriteRecord& sp = doc.Sprites[sprite];
+  records::SpriteRecord& sp = doc.Sprites[sprite];
   if (number == 1 && activeRegion == sp.Region1Path)
     return EditedRegion{1, &doc.Pic1Frame[sprite], &sp.Crop1, &sp.Refit1};
-  if (number == 2 && activeRegion == sp.Region2Path && sp.Kind == templates::SpriteRegion2Picture)
+  if (number == 2 && activeRegion == sp.Region2Path && sp.Kind == records::SpriteRegion2Picture)
     return EditedRegion{2, &doc.Pic2Frame[sprite], &sp.Crop2, &sp.Refit2};
   return std::nullopt;
 }

@@ -111,7 +111,7 @@ void PanelServices::picInsert_MouseMove(Qt::MouseButtons buttons, int x, int y) 
   if (!editor_.CropMoving || buttons != Qt::LeftButton || !n_.Doc || n_.Doc->CurSprite == -1) return;
   const float dx = static_cast<float>(x) - editor_.CropPressX, dy = static_cast<float>(y) - editor_.CropPressY;
   // Held inside the edited region's photograph; unbounded when no picture region is edited.
-  std::optional<templates::IntRect> fitted;
+  std::optional<records::IntRect> fitted;
   for (int number : {2, 1})
     if (const auto r = RegionOf(*n_.Doc, n_.Doc->CurSprite, w_.W.ActiveRegion, number)) fitted = *r->Fitted;
   const QPointF placed = MoveFrame(editor_.Shpold, dx, dy, fitted);
@@ -181,7 +181,7 @@ void PanelServices::StoreFrame(int16_t reason, bool clearRefit) {
   for (int number : {1, 2}) {
     const auto region = RegionOf(doc, s, w_.W.ActiveRegion, number);
     if (!region) continue;
-    const templates::IntRect crop = RoundedFrame(editor_.Frame);
+    const records::IntRect crop = RoundedFrame(editor_.Frame);
     changed |= *region->Crop != crop || (clearRefit && *region->Refit != 0);
     *region->Crop = crop;
     if (clearRefit) *region->Refit = 0;

@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "panels/picture_editor_state.h"
-#include "templates/records.h"
+#include "records/records.h"
 
 namespace panels {
 
-using templates::IntPoint;
-using templates::IntRect;
+using records::IntPoint;
+using records::IntRect;
 
 inline constexpr float kGripSize = 16;
 

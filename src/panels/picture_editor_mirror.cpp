@@ -33,7 +33,7 @@ void PanelServices::chkMirror_Click(int index) {
   bool changed = false;
   for (int number : {1, 2}) {
     if (!RegionOf(doc, s, W.ActiveRegion, number)) continue;
-    templates::SpriteRecord& sp = doc.Sprites[s];
+    records::SpriteRecord& sp = doc.Sprites[s];
     int16_t& mirror = number == 1 ? sp.Pic1Mirror : sp.Pic2Mirror;
     int16_t& orientation = number == 1 ? sp.Pic1Orientation : sp.Pic2Orientation;
     QImage& picture = number == 1 ? doc.picBoxClip[s] : doc.picBoxClipBpath[s];

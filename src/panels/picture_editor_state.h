@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "templates/records.h"
+#include "records/records.h"
 
 namespace panels {
 
@@ -19,10 +19,10 @@ struct FrameRect {
 
 struct PictureEditorState {
   // Written by ShowPictureEditor and ShowPictureEditor2.
-  templates::IntRect MaxCrop;           // the default crop; its size bounds a resize
+  records::IntRect MaxCrop;           // the default crop; its size bounds a resize
   float CropAspect = 0;                 // crop height / crop width
   int32_t MinCropWidth = 40, MinCropHeight = 40;
-  std::array<templates::IntPoint, 4> CropCorners{};  // top-left, top-right, bottom-right, bottom-left
+  std::array<records::IntPoint, 4> CropCorners{};  // top-left, top-right, bottom-right, bottom-left
   QRegion CropRegion;                   // hit region of the frame for a move
 
   FrameRect Frame;   // shpSpriteInsert as placed (its widget shows it rounded)

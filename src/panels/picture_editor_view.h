@@ -12,8 +12,8 @@ namespace panels {
 // The region whose photograph the editor works on, with the object's fields of it.
 struct EditedRegion {
   int Number = 0;  // 1 or 2
-  templates::IntRect* Fitted = nullptr;  // Pic1Frame or Pic2Frame of the object
-  templates::IntRect* Crop = nullptr;
+  records::IntRect* Fitted = nullptr;  // Pic1Frame or Pic2Frame of the object
+  records::IntRect* Crop = nullptr;
   int16_t* Refit = nullptr;
 };
 // Region 1 when `activeRegion` is the object's region-1 path, region 2 when it is its

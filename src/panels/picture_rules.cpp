@@ -45,7 +45,7 @@ bool FitObjectToPicture(canvas::Document& doc, int slot, QSize picture) {
   const int32_t a = common::VbRound(std::sqrt(W * H / r));
   const int32_t b = common::VbRound(double(r) * a);
   auto& pts = doc.SpritePts[slot].Pt;
-  const int count = std::clamp<int>(sp.PointCount, 0, templates::kMaxPoints);
+  const int count = std::clamp<int>(sp.PointCount, 0, records::kMaxPoints);
   for (int k = 1; k <= count; ++k) {
     pts[k].X = common::VbRound(L + a * (pts[k].X - L) / W);
     pts[k].Y = common::VbRound(T + b * (pts[k].Y - T) / H);

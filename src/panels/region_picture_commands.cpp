@@ -61,7 +61,7 @@ int PanelServices::ActiveRegionOf(int slot, bool region2) const {
   const auto& sp = n_.Doc->Sprites[slot];
   const int16_t active = w_.W.ActiveRegion;
   if (!region2) return active == sp.Region1Path ? 1 : 0;
-  return active == sp.Region2Path && sp.Kind == templates::SpriteRegion2Picture ? 2 : 0;
+  return active == sp.Region2Path && sp.Kind == records::SpriteRegion2Picture ? 2 : 0;
 }
 
 void PanelServices::RebuildEditor(int region) {
@@ -92,7 +92,7 @@ void PanelServices::LoadRegionPicture(QString& path) {
   w_.W.InCodeChange = false;
   (one ? sp.Region1HasPic : sp.Region2HasPic) = -1;
   const int16_t regionPath = one ? sp.Region1Path : sp.Region2Path;
-  if (regionPath >= 0 && regionPath <= templates::kMaxPaths) doc.PathTable[s][regionPath].FillType = templates::FillPicture;
+  if (regionPath >= 0 && regionPath <= records::kMaxPaths) doc.PathTable[s][regionPath].FillType = records::FillPicture;
   w_.W.InCodeChange = true;
   w_.optFillType[3]->SetValue(true);
   w_.W.InCodeChange = false;

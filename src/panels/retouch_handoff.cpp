@@ -70,7 +70,7 @@ void PanelServices::cmdRetouch_Click(int index) {
     if (s < 1 || s >= canvas::kSlotCount) return;
     const auto& sprite = doc.Sprites[s];
     if (w_.W.ActiveRegion == sprite.Region1Path) region = 1;
-    else if (w_.W.ActiveRegion == sprite.Region2Path && sprite.Kind == templates::SpriteRegion2Picture) region = 2;
+    else if (w_.W.ActiveRegion == sprite.Region2Path && sprite.Kind == records::SpriteRegion2Picture) region = 2;
     else return;
     P.RetouchRegion = static_cast<int16_t>(region - 1);
     P.RetouchResult = 0;

@@ -50,7 +50,6 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
   panelNeighbours.Doc = Doc.get();
   panelNeighbours.Canvas = Canvas.get();
   panelNeighbours.Edit = Edit.get();
-  panelNeighbours.Templates = Templates.get();
   panelNeighbours.ShowMessage = neighbours.ShowMessage;
   Panels->Attach(panelNeighbours);
   Panels->ConnectControls();
@@ -277,7 +276,7 @@ void frmQMRMain::InitMainForm() {
   Doc->TemplateMaster.BackColor = static_cast<int32_t>(common::kBlankBackColor);
   Doc->TemplateMaster.BackgroundFile = QString();
   Doc->TemplateMaster.Name = QString();
-  Doc->TemplateMaster.BackgroundKind = templates::BackgroundColor;
+  Doc->TemplateMaster.BackgroundKind = records::BackgroundColor;
   txtTemplateName->clear();
   // 20. Canvas size.
   P.CanvasHeight = 1200;

@@ -57,7 +57,7 @@ void frmQMRMain::SaveCommand() {
   Panels->HidePropertyPanels(hide);
   P.SaveTransparent = false;
   const bool backShows = Panels->PictureHasBackColor(*picActual, static_cast<uint32_t>(Doc->TemplateMaster.BackColor)) &&
-                         Doc->TemplateMaster.BackgroundKind == templates::BackgroundColor;
+                         Doc->TemplateMaster.BackgroundKind == records::BackgroundColor;
   if (backShows || Doc->PicFromFile[0].Region1) {
     switch (ShowMessage(11, 3, 1, &imgLangML)) {
       case 0:
@@ -108,7 +108,7 @@ void frmQMRMain::PrintCommand() {
 
 void frmQMRMain::ShapesCommand() {
   auto& P = common::Program();
-  if (!P.NothingToSave && (Doc->SpriteCount > 0 || Doc->TemplateMaster.BackgroundKind == templates::BackgroundPicture))
+  if (!P.NothingToSave && (Doc->SpriteCount > 0 || Doc->TemplateMaster.BackgroundKind == records::BackgroundPicture))
     if (!SaveQuestion(3)) return;
   cmdMain[6]->setEnabled(true);
   cmdUserShape[0]->setEnabled(true);

@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 
 #include "common/program_state.h"
-#include "templates/cp1252.h"
+#include "records/cp1252.h"
 
 namespace shell {
 namespace {
@@ -12,7 +12,7 @@ QString Decode(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError()) return text;
-  return templates::FromCp1252(bytes.constData(), static_cast<size_t>(bytes.size()));
+  return records::FromCp1252(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 QString Field(const QString& item) {

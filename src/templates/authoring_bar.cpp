@@ -11,7 +11,7 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
 #include "templates/composition_gather.h"
-#include "templates/cp1252.h"
+#include "records/cp1252.h"
 #include "templates/picture_handover.h"
 #include "templates/templates_services.h"
 #include "templates/user_template_package.h"
@@ -75,15 +75,15 @@ void TemplateServices::cmdSaveTemplate_Click() {
   }
   // The name becomes file names in the store: it must stay a plain name there.
   bool storable = false;
-  ToCp1252(name, &storable);
-  if (!storable || name.size() > 100 || !IsPlainPackedName(ToCp1252("sMaster " + name + ".Dat"))) {
+  records::ToCp1252(name, &storable);
+  if (!storable || name.size() > 100 || !IsPlainPackedName(records::ToCp1252("sMaster " + name + ".Dat"))) {
     dialogs::MsgBox("The name " + name + " cannot be a file name", dialogs::MsgBoxButtons::OK,
                     dialogs::MsgBoxIcon::Exclamation, "Enter a Name", &w_);
     return;
   }
 
   // The icon shows the slots without their texts.
-  const int count = std::clamp<int>(doc.SpriteCount, 0, kMaxObjects);
+  const int count = std::clamp<int>(doc.SpriteCount, 0, records::kMaxObjects);
   for (int i = 1; i <= count; ++i)
     if (doc.Sprites[i].UserPicSlot == -1) doc.Sprites[i].Text.Text = u"";
   if (n_.Canvas) n_.Canvas->ComposePicture();
@@ -113,7 +113,7 @@ void TemplateServices::cmdSaveTemplate_Click() {
   }
   const QString store = files::AppPathJoin("\\TemplatesSingle");
   files::CreateFolder(store);
-  const Status s = WriteSingleTemplate(store.toStdString(), name, GatherComposition(doc));
+  const records::Status s = records::WriteSingleTemplate(store.toStdString(), name, GatherComposition(doc));
   if (!s || !iconSaved) {
     dialogs::MsgBox("Template " + name + " was not saved: " +
                         (s ? QString("its icon could not be written") : QString::fromStdString(s.message())),

@@ -152,7 +152,7 @@ void TemplateServices::PickRegionSample(int region, const QString& name, const Q
   w_.chkMirror[0]->SetValue(0);
   W.InCodeChange = false;
   (one ? sp.Region1HasPic : sp.Region2HasPic) = -1;
-  if (regionPath >= 0 && regionPath <= kMaxPaths) doc.PathTable[s][regionPath].FillType = FillPicture;
+  if (regionPath >= 0 && regionPath <= records::kMaxPaths) doc.PathTable[s][regionPath].FillType = records::FillPicture;
   W.InCodeChange = true;
   w_.optFillType[3]->SetValue(true);
   W.InCodeChange = false;
@@ -175,7 +175,7 @@ void TemplateServices::PickBackgroundSample(const QString& name, const QString& 
   auto& P = common::Program();
   if (doc.SpriteCount > 0 && !n_.Panels->ClearCanvasByShapes()) return;
   auto& m = doc.TemplateMaster;
-  m.BackgroundKind = BackgroundPicture;
+  m.BackgroundKind = records::BackgroundPicture;
   m.BackTurns = 0;
   m.BackMirror = 0;
   QImage preview = source;

@@ -103,7 +103,7 @@ void TemplateServices::cmbCategories_Click(int index) {
   } else if (index == 1) {
     const QString name = W.TemplateGroupNames[static_cast<size_t>(pos)].trimmed();
     if (!files::FileExists(files::AppPathJoin("\\TemplateData\\mMaster " + name + ".qmr"))) return;
-    if (Status st = OpenCategoryTemplateFiles(categorySet_, folder.toStdString(), name); !st) {
+    if (records::Status st = records::OpenCategoryTemplateFiles(categorySet_, folder.toStdString(), name); !st) {
       categoryOpen_.clear();
       Refuse("Template category " + name, st.message());
       return;

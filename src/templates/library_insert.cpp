@@ -17,13 +17,13 @@ bool TemplateServices::imgShape_Click(int index) {
   if (pos < 0 || pos >= form::kMaxGroups || index < 0 || index >= LstShapeBox->ListCount()) return false;
   const QString group = W.ShapeGroupNames[static_cast<size_t>(pos)].trimmed();
   // The record is found and read whole before a slot is taken.
-  ShapeGroupFileSet set;
-  Status st = OpenShapeGroupFiles(set, files::AppPath().toStdString(), group);
-  StoredObject shape;
+  records::ShapeGroupFileSet set;
+  records::Status st = records::OpenShapeGroupFiles(set, files::AppPath().toStdString(), group);
+  records::StoredObject shape;
   if (st) {
-    const int record = FindShapeRecord(set, LstShapeBox->List(index));
-    st = record > 0 ? ReadShape(set, record, shape)
-                    : Status::Error("no shape of " + group.toStdString() + " is named " +
+    const int record = records::FindShapeRecord(set, LstShapeBox->List(index));
+    st = record > 0 ? records::ReadShape(set, record, shape)
+                    : records::Status::Error("no shape of " + group.toStdString() + " is named " +
                                     LstShapeBox->List(index).toStdString());
   }
   set.Close();
@@ -45,11 +45,11 @@ bool TemplateServices::imgShape_Click(int index) {
   for (int b : {6, 3, 4}) w_.cmdShape[b]->setEnabled(true);
   w_.cmdRetouch[0]->hide();
   w_.FraBackRotate->hide();
-  w_.cmdShape[1]->setEnabled(shape.sprite.Kind != SpriteOneRegion);
+  w_.cmdShape[1]->setEnabled(shape.sprite.Kind != records::SpriteOneRegion);
   PlaceLibraryShape(doc, slot, shape, replace, w_.picActual->Image().size(), index, w_.cmbFontType->currentText());
   doc.CurSprite = static_cast<int16_t>(slot);
   int16_t s16 = static_cast<int16_t>(slot);
-  const SpriteRecord& sp = doc.Sprites[slot];
+  const records::SpriteRecord& sp = doc.Sprites[slot];
   if (n_.Panels) {
     int16_t mode = 2;
     if (sp.Region2HasPic != 0) {

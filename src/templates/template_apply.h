@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "canvas/document.h"
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 namespace templates {
 
@@ -14,11 +14,11 @@ namespace templates {
 // objects 1..SpriteCount into slots 1.., their paths and curves into the tables under
 // their own numbers. Names are stored trimmed; a "Deleted" object's stacking positions
 // become ZOrderFree.
-void ApplyComposition(canvas::Document& doc, const StoredComposition& composition);
+void ApplyComposition(canvas::Document& doc, const records::StoredComposition& composition);
 
 // Where a library shape goes on a picture: one sixth of the picture width (a quarter more
 // for icon 120), the library's proportions, centred.
-canvas::IntRect InsertBounds(const IntRect& library, QSize picture, int iconIndex);
+canvas::IntRect InsertBounds(const records::IntRect& library, QSize picture, int iconIndex);
 
 // Puts library shape `shape` into slot `slot`. Insert mode (replace false): the shape's
 // own record with no pictures and an empty text in `fontName`, placed by InsertBounds.
@@ -26,7 +26,7 @@ canvas::IntRect InsertBounds(const IntRect& library, QSize picture, int iconInde
 // picture; its region-2 picture keeps its file, turn and mirror when the new shape has a
 // second picture region, else it is dropped. Either way the paths
 // are numbered from 1, the curves from 1, and the object takes the next key colour.
-void PlaceLibraryShape(canvas::Document& doc, int slot, const StoredObject& shape, bool replace, QSize picture,
+void PlaceLibraryShape(canvas::Document& doc, int slot, const records::StoredObject& shape, bool replace, QSize picture,
                        int iconIndex, const QString& fontName);
 
 }  // namespace templates

@@ -18,12 +18,12 @@ bool TemplateServices::imgTemplate_Click(int index) {
   const int category = w_.cmbCategories[1]->ListIndex();
   if (!categorySet_.Master.IsOpen() && category >= 0 && category < form::kMaxGroups) {
     const QString name = W.TemplateGroupNames[static_cast<size_t>(category)].trimmed();
-    if (OpenCategoryTemplateFiles(categorySet_, files::AppPath().toStdString(), name)) categoryOpen_ = name;
+    if (records::OpenCategoryTemplateFiles(categorySet_, files::AppPath().toStdString(), name)) categoryOpen_ = name;
   }
   // The whole template is read and checked before anything changes.
-  StoredComposition c;
-  Status st = ReadCategoryTemplate(categorySet_, index + 1, c);
-  if (st) st = ValidateComposition(c);
+  records::StoredComposition c;
+  records::Status st = records::ReadCategoryTemplate(categorySet_, index + 1, c);
+  if (st) st = records::ValidateComposition(c);
   if (!st) {
     Refuse("Template " + QString::number(index + 1), st.message());
     return false;
@@ -64,10 +64,10 @@ void TemplateServices::ResetTemplate() {
   W.EditActive = false;
   auto& m = doc.TemplateMaster;
   const int32_t width = m.Width, height = m.Height;
-  m = TemplateMasterRecord{};
+  m = records::TemplateMasterRecord{};
   m.Width = width;
   m.Height = height;
-  m.BackgroundKind = BackgroundColor;
+  m.BackgroundKind = records::BackgroundColor;
   m.BackColor = 0xAEFFFF;
   w_.lblcolor[2]->SetBackColor(0xAEFFFF);
   w_.txtTemplateName->clear();
@@ -133,9 +133,9 @@ void TemplateServices::ClearCanvas() {
 }
 
 void TemplateServices::LoadCategoryTemplateRecords(int16_t& templateNumber) {
-  StoredComposition c;
-  Status st = ReadCategoryTemplate(categorySet_, templateNumber, c);
-  if (st) st = ValidateComposition(c);
+  records::StoredComposition c;
+  records::Status st = records::ReadCategoryTemplate(categorySet_, templateNumber, c);
+  if (st) st = records::ValidateComposition(c);
   if (!st) {
     Refuse("Template " + QString::number(templateNumber), st.message());
     return;

@@ -37,13 +37,13 @@ void TemplateServices::LoadTemplatePictures() {
   auto& m = doc.TemplateMaster;
   auto& W = w_.W;
   auto& P = common::Program();
-  const int count = std::clamp<int>(m.SpriteCount, 0, kMaxObjects);
+  const int count = std::clamp<int>(m.SpriteCount, 0, records::kMaxObjects);
   RestoreSlotState(count);
   const QString firstFont = w_.cmbFontType->ListCount() > 0 ? w_.cmbFontType->List(0) : QString();
   for (int i = 1; i <= count; ++i) {
     const int s = doc.ZOrder[i];
-    if (s == ZOrderFree || s < 1 || s > count) continue;
-    SpriteRecord& sp = doc.Sprites[s];
+    if (s == records::ZOrderFree || s < 1 || s > count) continue;
+    records::SpriteRecord& sp = doc.Sprites[s];
     const bool slot = SetTemplateFont(sp, firstFont);
     if (!slot && sp.Pic1File.Trimmed() != QLatin1String("none")) {
       W.ActiveRegion = W.EditorRegion = sp.Region1Path;
@@ -63,7 +63,7 @@ void TemplateServices::LoadTemplatePictures() {
   P.CanvasHeight = m.Height;
   const form::Surfaces surfaces{w_.PicOriginal, w_.picActual, w_.picActualColor};
   QImage back;
-  if (m.BackgroundKind == BackgroundPicture) {
+  if (m.BackgroundKind == records::BackgroundPicture) {
     const PictureSource src = ResolvePictureSource(m.BackgroundFile.Trimmed(), doc.PicFromFile[0].Region1 != 0, false,
                                                    files::AppPath(), false);
     if (src.kind == PictureSource::File) {
@@ -104,7 +104,7 @@ void TemplateServices::RestoreSlotState(int count) {
   }
 }
 
-bool TemplateServices::SetTemplateFont(SpriteRecord& sp, const QString& firstFont) {
+bool TemplateServices::SetTemplateFont(records::SpriteRecord& sp, const QString& firstFont) {
   sp.Text.FontSize = 10;
   const bool slot = sp.UserPicSlot != 0;
   if (slot) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "form/main_form.h"
-#include "templates/file_sets.h"
-#include "templates/stored_composition.h"
+#include "records/file_sets.h"
+#include "records/stored_composition.h"
 
 namespace canvas {
 struct Document;
@@ -88,7 +88,7 @@ class TemplateServices {
   toolkit::ListBox* LstTemplateBox = nullptr;
 
   // The category set of the template category last opened.
-  const TemplateFileSet& CategorySet() const { return categorySet_; }
+  const records::TemplateFileSet& CategorySet() const { return categorySet_; }
   // Why the last template or shape was refused (empty when none was).
   const QString& LastRefusal() const { return lastRefusal_; }
 
@@ -105,7 +105,7 @@ class TemplateServices {
   void RestoreSlotState(int count);
   // The text size of a template object: 10, or 30 in the first listed font for a
   // user-picture slot. True for a slot.
-  static bool SetTemplateFont(SpriteRecord& sp, const QString& firstFont);
+  static bool SetTemplateFont(records::SpriteRecord& sp, const QString& firstFont);
   QImage FetchSample(const QString& name);
   // The background-sample library: the thumbnails' and scroll bar's events; the decoded
   // picture of a sample (pngFile: its file of "\PNG files\" for a PNG sample); the picks.
@@ -122,7 +122,7 @@ class TemplateServices {
 
   form::MainForm& w_;
   TemplateNeighbours n_;
-  TemplateFileSet categorySet_;
+  records::TemplateFileSet categorySet_;
   QString categoryOpen_;  // name of the category the set holds, empty when none
   QString lastRefusal_;
   std::vector<QString> reportedDatabases_;

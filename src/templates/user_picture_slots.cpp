@@ -17,8 +17,8 @@ constexpr int32_t kSlotRegionColour = 0xFFFFFF;
 bool TemplateServices::SetSlot(bool slot) {
   auto& doc = *n_.Doc;
   const int s = doc.CurSprite;
-  if (s < 1 || s > kMaxObjects) return false;
-  SpriteRecord& sp = doc.Sprites[s];
+  if (s < 1 || s > records::kMaxObjects) return false;
+  records::SpriteRecord& sp = doc.Sprites[s];
   sp.Region1HasPic = 0;
   sp.Pic1File = u"none";
   if (slot) {
@@ -28,8 +28,8 @@ bool TemplateServices::SetSlot(bool slot) {
     sp.Text.Text = u"Click to select";
     sp.Text.FontName = w_.cmbFontType->ListCount() > 0 ? w_.cmbFontType->List(0) : QString();
     auto fillSolid = [&](int path, int32_t colour) {
-      if (path < 0 || path > kMaxPaths) return;
-      doc.PathTable[s][path].FillType = FillColor;
+      if (path < 0 || path > records::kMaxPaths) return;
+      doc.PathTable[s][path].FillType = records::FillColor;
       doc.PathTable[s][path].FillColor = colour;
     };
     fillSolid(sp.TextColorPath, kSlotTextColour);
@@ -79,13 +79,13 @@ void TemplateServices::cmdUserpic_Click(int index) {
   const bool slot = index == 0;
   if (!SetSlot(slot)) return;
   auto& doc = *n_.Doc;
-  SpriteRecord& sp = doc.Sprites[doc.CurSprite];
+  records::SpriteRecord& sp = doc.Sprites[doc.CurSprite];
   W.InCodeChange = true;
   if (auto* border = w_.OptRegion.Get(3)) border->SetValue(true);
   W.InCodeChange = false;
   if (!slot) {
     if (auto* fill = w_.OptRegion.Get(2)) fill->setEnabled(true);
-    if (sp.Region1Path >= 0 && sp.Region1Path <= kMaxPaths) doc.PathTable[doc.CurSprite][sp.Region1Path].FillType = 0;
+    if (sp.Region1Path >= 0 && sp.Region1Path <= records::kMaxPaths) doc.PathTable[doc.CurSprite][sp.Region1Path].FillType = 0;
     if (n_.Panels) {
       int16_t none = 0;
       n_.Panels->ShowPicturePanel(none);

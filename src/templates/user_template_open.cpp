@@ -22,16 +22,16 @@ const char* const kTemplateOpenFilter = "Template(*.jpg;*.qmr;*.idx (*.jpg *.qmr
 
 // The single-template set named by a master file "<folder>/sMaster <name>.Dat", read whole
 // and checked.
-Status ReadMasterFileSet(const QString& masterPath, StoredComposition& out) {
+records::Status ReadMasterFileSet(const QString& masterPath, records::StoredComposition& out) {
   const fs::path path = masterPath.toStdString();
   const QString file = QString::fromStdString(path.filename().string());
-  if (!file.startsWith("sMaster ") || !file.endsWith(".Dat")) return Status::Error("not a master file: " + path.string());
+  if (!file.startsWith("sMaster ") || !file.endsWith(".Dat")) return records::Status::Error("not a master file: " + path.string());
   const QString name = file.mid(8, file.size() - 12);
-  TemplateFileSet set;
-  if (Status s = OpenSingleTemplateFiles(set, path.parent_path(), name, OpenRecordFile::Mode::Read); !s) return s;
-  StoredComposition c;
-  if (Status s = ReadSingleTemplate(set, c); !s) return s;
-  if (Status s = ValidateComposition(c); !s) return s;
+  records::TemplateFileSet set;
+  if (records::Status s = records::OpenSingleTemplateFiles(set, path.parent_path(), name, records::OpenRecordFile::Mode::Read); !s) return s;
+  records::StoredComposition c;
+  if (records::Status s = records::ReadSingleTemplate(set, c); !s) return s;
+  if (records::Status s = records::ValidateComposition(c); !s) return s;
   out = std::move(c);
   return {};
 }
@@ -39,8 +39,8 @@ Status ReadMasterFileSet(const QString& masterPath, StoredComposition& out) {
 }  // namespace
 
 void TemplateServices::LoadTemplateRecords(QString& path, int16_t) {
-  StoredComposition c;
-  if (Status s = ReadMasterFileSet(path, c); !s) {
+  records::StoredComposition c;
+  if (records::Status s = ReadMasterFileSet(path, c); !s) {
     Refuse("Template " + common::GetFileName(path), s.message());
     return;
   }
@@ -81,7 +81,7 @@ void TemplateServices::OpenUserTemplate() {
     w_.FraTopButtons->setEnabled(true);
     scratchBusy_ = false;
   };
-  const Status unpacked = UnpackUserTemplate((*stem + "qmr").toStdString(), (*stem + "idx").toStdString(),
+  const records::Status unpacked = UnpackUserTemplate((*stem + "qmr").toStdString(), (*stem + "idx").toStdString(),
                                              scratch.toStdString(), [] { QCoreApplication::processEvents(); });
   // 6. Master file, named after the title the package was picked under.
   const QString master = files::JoinPath(scratch, UserTemplateMasterName(common::GetFileName(*chosen)));
@@ -90,8 +90,8 @@ void TemplateServices::OpenUserTemplate() {
     showMissing();
     return;
   }
-  StoredComposition c;
-  if (Status s = ReadMasterFileSet(master, c); !s) {
+  records::StoredComposition c;
+  if (records::Status s = ReadMasterFileSet(master, c); !s) {
     finish();
     Refuse("User template " + common::GetFileName(*chosen), s.message());
     return;

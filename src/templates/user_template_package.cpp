@@ -8,14 +8,14 @@
 #include <system_error>
 
 #include "common/paths.h"
-#include "templates/cp1252.h"
+#include "records/cp1252.h"
 
 namespace templates {
 namespace fs = std::filesystem;
 
 namespace {
 
-Status Fail(const std::string& why) { return Status::Error(why); }
+records::Status Fail(const std::string& why) { return records::Status::Error(why); }
 
 void PutI32(uint8_t* p, int32_t v) {
   const auto u = static_cast<uint32_t>(v);
@@ -41,14 +41,14 @@ std::string Shown(const fs::path& p) { return p.filename().string(); }
 // page cannot hold it.
 std::optional<std::string> StoredName(const fs::path& p) {
   bool lossless = false;
-  std::string bytes = ToCp1252(QString::fromStdString(p.filename().string()), &lossless);
+  std::string bytes = records::ToCp1252(QString::fromStdString(p.filename().string()), &lossless);
   if (!lossless) return std::nullopt;
   return bytes;
 }
 
 // Copies `length` bytes from `in` to `out` (either may be null: nothing is read or
 // written on that side) in whole blocks and one remainder.
-Status CopyBytes(std::FILE* in, std::FILE* out, uint64_t length, const PumpMessages& pump) {
+records::Status CopyBytes(std::FILE* in, std::FILE* out, uint64_t length, const PumpMessages& pump) {
   std::array<uint8_t, kCopyChunkSize> chunk{};
   while (length > 0) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(length, kCopyChunkSize));
@@ -62,7 +62,7 @@ Status CopyBytes(std::FILE* in, std::FILE* out, uint64_t length, const PumpMessa
 
 }  // namespace
 
-Status EncodeIndexRecord(const IndexRecord& r, std::array<uint8_t, kIndexRecordSize>& out) {
+records::Status EncodeIndexRecord(const IndexRecord& r, std::array<uint8_t, kIndexRecordSize>& out) {
   const size_t n = r.FileName.size();
   if (n > kMaxPackedNameLength)
     return Fail("the name \"" + r.FileName + "\" is longer than " + std::to_string(kMaxPackedNameLength) + " characters");
@@ -75,7 +75,7 @@ Status EncodeIndexRecord(const IndexRecord& r, std::array<uint8_t, kIndexRecordS
   return {};
 }
 
-Status DecodeIndexRecord(std::span<const uint8_t, kIndexRecordSize> b, IndexRecord& out) {
+records::Status DecodeIndexRecord(std::span<const uint8_t, kIndexRecordSize> b, IndexRecord& out) {
   const size_t n = static_cast<size_t>(b[4]) | (static_cast<size_t>(b[5]) << 8);
   if (n > kMaxPackedNameLength) return Fail("a name length of " + std::to_string(n) + " does not fit its record");
   out.Length = GetI32(b.data());
@@ -104,7 +104,7 @@ QString UserTemplateBaseName(const QString& title) {
   return t;
 }
 
-Status PackUserTemplate(const fs::path& folder, const fs::path& container, const fs::path& index,
+records::Status PackUserTemplate(const fs::path& folder, const fs::path& container, const fs::path& index,
                         const PumpMessages& pump, std::vector<IndexRecord>* records) {
   std::error_code ec;
   std::vector<fs::path> listed;
@@ -123,7 +123,7 @@ Status PackUserTemplate(const fs::path& folder, const fs::path& container, const
     fs::remove(containerPart, ignored);
     fs::remove(indexPart, ignored);
   };
-  Status result;
+  records::Status result;
   std::vector<IndexRecord> written;
   {
     File qmr = OpenFile(containerPart, "wb"), idx = OpenFile(indexPart, "wb");
@@ -175,7 +175,7 @@ Status PackUserTemplate(const fs::path& folder, const fs::path& container, const
   return {};
 }
 
-Status ReadUserTemplateIndex(const fs::path& index, uint64_t containerSize, std::vector<IndexRecord>& out) {
+records::Status ReadUserTemplateIndex(const fs::path& index, uint64_t containerSize, std::vector<IndexRecord>& out) {
   File idx = OpenFile(index, "rb");
   if (!idx) return Fail("the index " + Shown(index) + " cannot be read");
   std::vector<IndexRecord> records;
@@ -184,7 +184,7 @@ Status ReadUserTemplateIndex(const fs::path& index, uint64_t containerSize, std:
   while (std::fread(bytes.data(), 1, bytes.size(), idx.get()) == bytes.size()) {
     IndexRecord r;
     const std::string where = "index record " + std::to_string(records.size() + 1) + ": ";
-    if (Status s = DecodeIndexRecord(bytes, r); !s) return Fail(where + s.message());
+    if (records::Status s = DecodeIndexRecord(bytes, r); !s) return Fail(where + s.message());
     if (r.Length < 0) return Fail(where + "a negative length");
     total += static_cast<uint64_t>(r.Length);
     if (total > containerSize) return Fail(where + "the files reach past the end of the container");
@@ -194,27 +194,27 @@ Status ReadUserTemplateIndex(const fs::path& index, uint64_t containerSize, std:
   return {};
 }
 
-Status UnpackUserTemplate(const fs::path& container, const fs::path& index, const fs::path& folder,
+records::Status UnpackUserTemplate(const fs::path& container, const fs::path& index, const fs::path& folder,
                           const PumpMessages& pump, std::vector<std::string>* written) {
   std::error_code ec;
   const auto size = fs::file_size(container, ec);
   if (ec) return Fail("the container " + Shown(container) + " cannot be read");
   std::vector<IndexRecord> records;
-  if (Status s = ReadUserTemplateIndex(index, size, records); !s) return s;
+  if (records::Status s = ReadUserTemplateIndex(index, size, records); !s) return s;
   File qmr = OpenFile(container, "rb");
   if (!qmr) return Fail("the container " + Shown(container) + " cannot be read");
   std::vector<std::string> names;
   for (const IndexRecord& r : records) {
     File out;
     if (IsPlainPackedName(r.FileName)) {
-      const QString name = FromCp1252(r.FileName);
+      const QString name = records::FromCp1252(r.FileName);
       out = OpenFile(folder / name.toStdString(), "wb");
     }
     // A file that cannot be created is lost; its bytes are still passed over.
-    if (Status s = CopyBytes(qmr.get(), out.get(), static_cast<uint64_t>(r.Length), pump); !s) return s;
+    if (records::Status s = CopyBytes(qmr.get(), out.get(), static_cast<uint64_t>(r.Length), pump); !s) return s;
     if (out) {
       const bool ok = std::fclose(out.release()) == 0;
-      if (ok) names.push_back(FromCp1252(r.FileName).toStdString());
+      if (ok) names.push_back(records::FromCp1252(r.FileName).toStdString());
     }
   }
   if (written) *written = std::move(names);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "templates/status.h"
+#include "records/status.h"
 
 namespace templates {
 
@@ -36,9 +36,9 @@ struct IndexRecord {
 
 // Lays a record out in its 128 bytes (the filler is zeros). A name longer than 118 bytes
 // does not fit and is refused.
-Status EncodeIndexRecord(const IndexRecord& record, std::array<uint8_t, kIndexRecordSize>& out);
+records::Status EncodeIndexRecord(const IndexRecord& record, std::array<uint8_t, kIndexRecordSize>& out);
 // Reads a record; a stored name length beyond 118 is refused.
-Status DecodeIndexRecord(std::span<const uint8_t, kIndexRecordSize> bytes, IndexRecord& out);
+records::Status DecodeIndexRecord(std::span<const uint8_t, kIndexRecordSize> bytes, IndexRecord& out);
 
 // A name that may be created inside the scratch folder: not empty, not "." or "..", and
 // free of "\", "/", ":" and NUL.
@@ -56,21 +56,21 @@ using PumpMessages = std::function<void()>;
 // replace any files of those names only when the whole package is complete, so a failed
 // save never leaves a half package or destroys an older one. The records written are
 // returned in `records` when given.
-Status PackUserTemplate(const std::filesystem::path& folder, const std::filesystem::path& container,
+records::Status PackUserTemplate(const std::filesystem::path& folder, const std::filesystem::path& container,
                         const std::filesystem::path& index, const PumpMessages& pump = {},
                         std::vector<IndexRecord>* records = nullptr);
 
 // Reads every whole record of an index and checks it against the container's size: each
 // name fits its record, no length is negative, and the files together do not reach past
 // the container's end. A trailing part of less than 128 bytes is ignored.
-Status ReadUserTemplateIndex(const std::filesystem::path& index, uint64_t containerSize,
+records::Status ReadUserTemplateIndex(const std::filesystem::path& index, uint64_t containerSize,
                              std::vector<IndexRecord>& out);
 
 // Unpacks a package into `folder` (which must exist). The index is checked whole first
 // (ReadUserTemplateIndex); a damaged package writes nothing. The container is read
 // straight on in index order; a record whose name is not plain is not written, though its
 // bytes are passed over. The names written are returned in `written` when given.
-Status UnpackUserTemplate(const std::filesystem::path& container, const std::filesystem::path& index,
+records::Status UnpackUserTemplate(const std::filesystem::path& container, const std::filesystem::path& index,
                           const std::filesystem::path& folder, const PumpMessages& pump = {},
                           std::vector<std::string>* written = nullptr);
 

@@ -9,7 +9,7 @@
 #include "common/program_state.h"
 #include "form/new_background.h"
 #include "platform/files/files.h"
-#include "templates/cp1252.h"
+#include "records/cp1252.h"
 #include "templates/templates_services.h"
 #include "templates/user_template_package.h"
 
@@ -32,12 +32,12 @@ void TemplateServices::LoadUserTemplatePictures() {
   auto& m = doc.TemplateMaster;
   auto& W = w_.W;
   auto& P = common::Program();
-  const int count = std::clamp<int>(m.SpriteCount, 0, kMaxObjects);
+  const int count = std::clamp<int>(m.SpriteCount, 0, records::kMaxObjects);
   const QString scratch = files::AppPathJoin("\\TempUserT");
   // The picture files are named after the template; a name that could reach outside the
   // scratch folder names no files.
   const QString name = m.Name.Trimmed();
-  const bool plainName = IsPlainPackedName(ToCp1252(name + "background.png"));
+  const bool plainName = IsPlainPackedName(records::ToCp1252(name + "background.png"));
   auto scratchFile = [&](const QString& rest) { return plainName ? files::JoinPath(scratch, name + rest) : QString(); };
 
   // 1. Stored per-slot state and the placeholder texts.
@@ -48,8 +48,8 @@ void TemplateServices::LoadUserTemplatePictures() {
   const QString lasting = files::AppPathJoin("\\TempFiles");
   for (int i = 1; i <= count; ++i) {
     const int s = doc.ZOrder[i];
-    if (s == ZOrderFree || s < 1 || s > count) continue;
-    SpriteRecord& sp = doc.Sprites[s];
+    if (s == records::ZOrderFree || s < 1 || s > count) continue;
+    records::SpriteRecord& sp = doc.Sprites[s];
     const bool slot = SetTemplateFont(sp, firstFont);
     for (int region : {1, 2}) {
       auto& file = region == 1 ? sp.Pic1File : sp.Pic2File;

@@ -11,7 +11,7 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
 #include "templates/composition_gather.h"
-#include "templates/cp1252.h"
+#include "records/cp1252.h"
 #include "templates/picture_handover.h"
 #include "templates/templates_services.h"
 #include "templates/user_template_package.h"
@@ -78,8 +78,8 @@ void TemplateServices::SaveUserTemplate() {
   const QString B = UserTemplateBaseName(title);
   const QString T = B.trimmed();
   bool storable = false;
-  ToCp1252(T, &storable);
-  if (T.size() > kMaxUserTemplateNameLength || !storable || !IsPlainPackedName(ToCp1252(T))) {
+  records::ToCp1252(T, &storable);
+  if (T.size() > kMaxUserTemplateNameLength || !storable || !IsPlainPackedName(records::ToCp1252(T))) {
     dialogs::MsgBox("The template name \"" + T + "\" cannot be used: a template name holds at most " +
                         QString::number(kMaxUserTemplateNameLength) + " characters of the Western alphabet.",
                     dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, "Save Template", &w_);
@@ -116,7 +116,7 @@ void TemplateServices::SaveUserTemplate() {
 
   // 7. Background picture. It is packed as shown, already mirrored and turned.
   bool backgroundPacked = false;
-  if (m.BackgroundKind == BackgroundPicture && !m.BackgroundFile.Trimmed().isEmpty()) {
+  if (m.BackgroundKind == records::BackgroundPicture && !m.BackgroundFile.Trimmed().isEmpty()) {
     const bool png = doc.PicFromFile[0].Region1 != 0;
     const QString target = files::JoinPath(scratch, T + "background" + (png ? ".png" : ".jpg"));
     backgroundPacked = HandOverPicture(w_.PicOriginal->Image(), target, png, static_cast<uint32_t>(m.BackColor));
@@ -124,7 +124,7 @@ void TemplateServices::SaveUserTemplate() {
   }
 
   // 8. Stored copies of the per-slot state.
-  for (int i = 0; i <= std::clamp<int>(doc.SpriteCount, 0, kMaxObjects); ++i) {
+  for (int i = 0; i <= std::clamp<int>(doc.SpriteCount, 0, records::kMaxObjects); ++i) {
     m.ZOrder[i] = doc.ZOrder[i];
     m.PicFromFile[i] = doc.PicFromFile[i];
     m.Pic1Frame[i] = doc.Pic1Frame[i];
@@ -132,19 +132,19 @@ void TemplateServices::SaveUserTemplate() {
   }
 
   // 9. Region pictures.
-  for (int i = 1; i <= std::clamp<int>(doc.SpriteCount, 0, kMaxObjects); ++i) {
-    const SpriteRecord& sp = doc.Sprites[i];
+  for (int i = 1; i <= std::clamp<int>(doc.SpriteCount, 0, records::kMaxObjects); ++i) {
+    const records::SpriteRecord& sp = doc.Sprites[i];
     if (canvas::Document::IsFreeName(sp)) continue;
-    const auto fill = [&](int path) { return path >= 0 && path <= kMaxPaths ? doc.PathTable[i][path].FillType : 0; };
+    const auto fill = [&](int path) { return path >= 0 && path <= records::kMaxPaths ? doc.PathTable[i][path].FillType : 0; };
     const QString stem = files::JoinPath(scratch, T + "Sprite" + QString::number(i));
     const uint32_t key = static_cast<uint32_t>(m.BackColor);
-    if (fill(sp.Region1Path) == FillPicture && sp.Pic1File.Trimmed() != QLatin1String("none")) {
+    if (fill(sp.Region1Path) == records::FillPicture && sp.Pic1File.Trimmed() != QLatin1String("none")) {
       const bool png = doc.PicFromFile[i].Region1 != 0;
       if (!WriteRegionPicture(stem + " Region 1" + (png ? ".png" : ".jpg"), png, sp.Pic1File.Trimmed(),
                               doc.picBoxClip[i], key))
         failures << "the picture of object " + QString::number(i);
     }
-    if (fill(sp.Region2Path) == FillPicture && sp.Pic2File.Trimmed() != QLatin1String("none")) {
+    if (fill(sp.Region2Path) == records::FillPicture && sp.Pic2File.Trimmed() != QLatin1String("none")) {
       const bool png = doc.PicFromFile[i].Region2 != 0;
       if (!WriteRegionPicture(stem + " Region 2" + (png ? ".png" : ".jpg"), png, sp.Pic2File.Trimmed(),
                               doc.picBoxClipBpath[i], key))
@@ -153,17 +153,17 @@ void TemplateServices::SaveUserTemplate() {
   }
 
   // 10. Records. A packed background is stored upright: its turns and mirror are in it.
-  StoredComposition c = GatherComposition(doc);
+  records::StoredComposition c = GatherComposition(doc);
   if (backgroundPacked) {
     c.master.BackTurns = 0;
     c.master.BackMirror = 0;
   }
-  const Status records = WriteSingleTemplate(scratch.toStdString(), T, c);
+  const records::Status records = records::WriteSingleTemplate(scratch.toStdString(), T, c);
   if (!records) failures << QString::fromStdString(records.message());
 
   // 11. Packing (a package without its records is not written), 12. clean-up.
   if (records) {
-    if (Status s = PackUserTemplate(scratch.toStdString(), (F + T + ".qmr").toStdString(), (F + T + ".idx").toStdString(),
+    if (records::Status s = PackUserTemplate(scratch.toStdString(), (F + T + ".qmr").toStdString(), (F + T + ".idx").toStdString(),
                                     PumpWindowMessages);
         !s)
       failures << QString::fromStdString(s.message());

@@ -6,7 +6,7 @@
 namespace canvastest {
 namespace {
 
-using namespace templates;
+using namespace records;
 using canvas::CanvasSession;
 
 struct SessionScene : Scene {

@@ -8,7 +8,7 @@
 namespace canvastest {
 namespace {
 
-using namespace templates;
+using namespace records;
 
 TEST(Composition, WithoutObjectsThePictureIsTheBackgroundByteForByte) {
   Scene scene(1920, 1200);

@@ -5,7 +5,7 @@
 namespace canvastest {
 namespace {
 
-using namespace templates;
+using namespace records;
 using namespace canvas;
 
 void FillLive(Document& doc, int n) {

@@ -17,7 +17,7 @@ std::unique_ptr<Document> Five() {
   for (int i = 0; i < 5; ++i) {
     SpriteBuilder b(*doc, {10 * i, 10, 200, 100});
     b.Path(1);
-    b.Box(1, templates::CurveRectangle, 10 * i, 10, 200, 100);
+    b.Box(1, records::CurveRectangle, 10 * i, 10, 200, 100);
     b.Sprite().KeyColor = doc->NextKeyColor();
   }
   return doc;

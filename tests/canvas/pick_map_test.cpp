@@ -20,7 +20,7 @@ struct PickScene : Scene {
     p.FillType = fill;
     p.BorderType = border;
     p.BorderWidth = width;
-    b.Box(1, templates::CurveRectangle, r.Left, r.Top, r.Width, r.Height);
+    b.Box(1, records::CurveRectangle, r.Left, r.Top, r.Width, r.Height);
     b.Sprite().KeyColor = doc->NextKeyColor();
     return b.Slot();
   }
@@ -90,7 +90,7 @@ TEST(PickMap, OpenLineIsPickableAlongA14PixelStroke) {
   PickScene s;
   SpriteBuilder b(*s.doc, {50, 100, 200, 1});
   b.Path(1, false).BorderType = 0;
-  b.Curve(1, templates::CurveLines, {{50, 100}, {250, 100}});
+  b.Curve(1, records::CurveLines, {{50, 100}, {250, 100}});
   b.Sprite().KeyColor = s.doc->NextKeyColor();
   s.Draw();
   EXPECT_EQ(s.Hit(150, 100), b.Slot());
@@ -138,7 +138,7 @@ TEST(PickMap, NothingWhileCurSpriteIsZeroAndTextEmptiedWithoutHasText) {
   PickScene s;
   SpriteBuilder b(*s.doc, {20, 20, 200, 100});
   b.Path(1);
-  b.Box(1, templates::CurveTextBox, 20, 20, 200, 100);
+  b.Box(1, records::CurveTextBox, 20, 20, 200, 100);
   b.Sprite().Text.Text = u"Hello";
   b.Sprite().KeyColor = s.doc->NextKeyColor();
   s.doc->CurSprite = 0;

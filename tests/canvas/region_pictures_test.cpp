@@ -9,7 +9,7 @@
 namespace canvastest {
 namespace {
 
-using namespace templates;
+using namespace records;
 namespace fs = std::filesystem;
 
 constexpr QRgb A = 0xFFFF0000, B = 0xFF00FF00, C = 0xFF0000FF, D = 0xFFFFFF00;

@@ -22,7 +22,7 @@ struct MoveScene {
   MoveScene(IntRect r = {100, 50, 200, 100}) {
     SpriteBuilder b(*doc, r);
     b.Path(1);
-    b.Box(1, templates::CurveRectangle, r.Left, r.Top, r.Width, r.Height);
+    b.Box(1, records::CurveRectangle, r.Left, r.Top, r.Width, r.Height);
     s = b.Slot();
   }
   canvas::SpriteRecord& Sp() { return doc->Sprites[s]; }

@@ -6,7 +6,7 @@
 namespace canvastest {
 namespace {
 
-using namespace templates;
+using namespace records;
 
 // The rectangle covered by pixels that differ from white.
 QRect Painted(const QImage& img) {

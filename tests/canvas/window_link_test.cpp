@@ -8,7 +8,7 @@
 namespace canvastest {
 namespace {
 
-using namespace templates;
+using namespace records;
 
 class WindowLink : public ::testing::Test {
  protected:

@@ -7,11 +7,11 @@
 #include "built_folder.h"
 #include "canvas/compositor.h"
 #include "canvas/document.h"
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 namespace {
 namespace fs = std::filesystem;
-using namespace templates;
+using namespace records;
 
 constexpr int kCell = 520;
 

@@ -12,11 +12,11 @@
 #include "built_folder.h"
 #include "platform/imagedb/image_database.h"
 #include "support/test_env.h"
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 namespace {
 namespace fs = std::filesystem;
-using namespace templates;
+using namespace records;
 
 // The records of one template put where a template load puts them.
 std::unique_ptr<canvas::Document> Load(const StoredComposition& c) {

@@ -9,7 +9,7 @@
 #include "databuilder/builder.h"
 #include "platform/imagedb/image_database.h"
 #include "support/test_env.h"
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 namespace fs = std::filesystem;
 
@@ -106,21 +106,21 @@ TEST(Builder, WritesTheDataFolderTheSameEveryTime) {
   for (size_t i = 0; i < std::size(files); ++i) EXPECT_TRUE(Read(program / files[i]) == first[i]) << files[i];
 
   // The records: the placeholder and the decoration.
-  templates::TemplateFileSet set;
-  ASSERT_TRUE(templates::OpenCategoryTemplateFiles(set, program, "Group 1"));
-  templates::StoredComposition c;
-  ASSERT_TRUE(templates::ReadCategoryTemplate(set, 1, c));
+  records::TemplateFileSet set;
+  ASSERT_TRUE(records::OpenCategoryTemplateFiles(set, program, "Group 1"));
+  records::StoredComposition c;
+  ASSERT_TRUE(records::ReadCategoryTemplate(set, 1, c));
   EXPECT_TRUE(c.master.Name.Is(u"Card"));
-  EXPECT_EQ(c.master.BackgroundKind, templates::BackgroundPicture);
+  EXPECT_EQ(c.master.BackgroundKind, records::BackgroundPicture);
   EXPECT_TRUE(c.master.BackgroundFile.Is(u"Paper.jpg"));
   EXPECT_EQ(c.master.PicFromFile[2].Region1, -1);
   ASSERT_EQ(c.objects.size(), 2u);
   EXPECT_EQ(c.objects[0].sprite.UserPicSlot, -1);
   EXPECT_TRUE(c.objects[0].sprite.Text.Text.Is(u"Click to select"));
-  EXPECT_EQ(c.objects[0].sprite.Bounds, (templates::IntRect{100, 100, 800, 400}));
+  EXPECT_EQ(c.objects[0].sprite.Bounds, (records::IntRect{100, 100, 800, 400}));
   EXPECT_EQ(c.objects[0].points.Pt[3].Y, 500);  // the box's right-bottom, scaled into the bounds
   EXPECT_TRUE(c.objects[1].sprite.Pic1File.Is(u"QMRpngDot.png"));
-  EXPECT_EQ(c.objects[1].paths[0].record.FillType, templates::FillPicture);
+  EXPECT_EQ(c.objects[1].paths[0].record.FillType, records::FillPicture);
   std::vector<QString> names;
   ASSERT_TRUE(imagedb::ListImageNames(program / "TemplateData/TemplateIcons Group 1.mdb", names));
   EXPECT_EQ(names, std::vector<QString>{"Card.jpg"});

@@ -12,10 +12,10 @@
 #include "databuilder/builder.h"
 #include "platform/imagedb/image_database.h"
 #include "support/test_env.h"
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 namespace fs = std::filesystem;
-using namespace templates;
+using namespace records;
 
 namespace {
 

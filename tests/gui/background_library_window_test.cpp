@@ -66,12 +66,12 @@ TEST_F(BackgroundLibraryTest, ADatabaseSampleBecomesTheBackgroundAfterTheSaveQue
   emit w.imgBack[sunset]->Click();
   EXPECT_EQ(Program().MsgId, 3);
   EXPECT_EQ(w.Doc->SpriteCount, 1);
-  EXPECT_EQ(w.Doc->TemplateMaster.BackgroundKind, templates::BackgroundColor);
+  EXPECT_EQ(w.Doc->TemplateMaster.BackgroundKind, records::BackgroundColor);
   // No: the canvas is emptied and the sample applied.
   PushPress(1);
   emit w.imgBack[sunset]->Click();
   EXPECT_EQ(w.Doc->SpriteCount, 0);
-  EXPECT_EQ(w.Doc->TemplateMaster.BackgroundKind, templates::BackgroundPicture);
+  EXPECT_EQ(w.Doc->TemplateMaster.BackgroundKind, records::BackgroundPicture);
   EXPECT_EQ(w.Doc->TemplateMaster.BackgroundFile.Trimmed(), "Sunset.jpg");
   EXPECT_EQ(w.Doc->PicFromFile[0].Region1, 0);
   EXPECT_EQ(Program().CanvasWidth, w.PicOriginal->Image().width());
@@ -103,7 +103,7 @@ TEST_F(BackgroundLibraryTest, PngSamplesForARegionGetNumberedKeyedCopies) {
   }
   EXPECT_EQ(doc.PicFromFile[s].Region1, -1);
   EXPECT_EQ(doc.Sprites[s].Region1HasPic, -1);
-  EXPECT_EQ(doc.PathTable[s][doc.Sprites[s].Region1Path].FillType, templates::FillPicture);
+  EXPECT_EQ(doc.PathTable[s][doc.Sprites[s].Region1Path].FillType, records::FillPicture);
   EXPECT_EQ(doc.Sprites[s].Refit1, -1);
   EXPECT_EQ(w.W.PicturePanelMode, 2);
   EXPECT_FALSE(Program().NothingToSave);

@@ -14,9 +14,9 @@
 namespace {
 
 using canvastest::SpriteBuilder;
-using templates::DoublePoint;
-using templates::IntPoint;
-using templates::IntRect;
+using records::DoublePoint;
+using records::IntPoint;
+using records::IntRect;
 
 class CanvasEditTest : public qmtest::WindowTest {
  protected:
@@ -38,7 +38,7 @@ class CanvasEditTest : public qmtest::WindowTest {
   int Add(IntRect r, double angle = 0) {
     SpriteBuilder b(*w->Doc, r);
     b.Path(1);
-    b.Box(1, templates::CurveRectangle, r.Left, r.Top, r.Width, r.Height);
+    b.Box(1, records::CurveRectangle, r.Left, r.Top, r.Width, r.Height);
     b.Sprite().KeyColor = w->Doc->NextKeyColor();
     b.Sprite().Angle = angle;
     return b.Slot();

@@ -12,7 +12,7 @@
 namespace {
 
 using canvastest::SpriteBuilder;
-using templates::IntRect;
+using records::IntRect;
 
 class ColourTextWindowTest : public qmtest::WindowTest {
  protected:
@@ -27,7 +27,7 @@ class ColourTextWindowTest : public qmtest::WindowTest {
   int Add(IntRect r, int32_t fill) {
     SpriteBuilder b(*w->Doc, r);
     b.Path(1, true, fill);
-    b.Box(1, templates::CurveRectangle, r.Left, r.Top, r.Width, r.Height);
+    b.Box(1, records::CurveRectangle, r.Left, r.Top, r.Width, r.Height);
     b.Sprite().KeyColor = w->Doc->NextKeyColor();
     b.Sprite().Center = {r.Left + r.Width / 2, r.Top + r.Height / 2};
     b.Sprite().Region1Path = 1;
@@ -87,9 +87,9 @@ TEST_F(ColourTextWindowTest, EyedropperTakesACanvasColourIntoTheSelectedFill) {
 TEST_F(ColourTextWindowTest, TextTypedEnteredAndColouredFromTheChartIsDrawn) {
   SpriteBuilder b(*w->Doc, {100, 100, 400, 200});
   b.Path(1, true, canvastest::kWhiteOle);
-  b.Box(1, templates::CurveRectangle, 100, 100, 400, 200);
+  b.Box(1, records::CurveRectangle, 100, 100, 400, 200);
   b.Path(2, true, canvastest::kWhiteOle);
-  b.Box(2, templates::CurveTextBox, 100, 100, 400, 200);
+  b.Box(2, records::CurveTextBox, 100, 100, 400, 200);
   const int s = b.Slot();
   auto& sp = w->Doc->Sprites[s];
   sp.KeyColor = w->Doc->NextKeyColor();

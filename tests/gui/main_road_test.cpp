@@ -46,7 +46,7 @@ class MainRoadTest : public qmtest::WindowTest {
   // Save with the transparency question answered when it comes.
   QString Save(shell::frmQMRMain& w, const QString& name, bool transparent = false) {
     const bool asks = w.Panels->PictureHasBackColor(*w.picActual, static_cast<uint32_t>(w.Doc->TemplateMaster.BackColor)) &&
-                      w.Doc->TemplateMaster.BackgroundKind == templates::BackgroundColor;
+                      w.Doc->TemplateMaster.BackgroundKind == records::BackgroundColor;
     if (asks) PushPress(transparent ? 0 : 1);
     const QString path = QString::fromStdString((home / "out" / name.toStdString()).string());
     fs::create_directories(home / "out");
@@ -143,7 +143,7 @@ TEST_F(MainRoadTest, SaveQuestionsAreAskedWhenThePartsSay) {
   PushPress(0);
   const bool asks11 =
       w.Panels->PictureHasBackColor(*w.picActual, static_cast<uint32_t>(w.Doc->TemplateMaster.BackColor)) &&
-      w.Doc->TemplateMaster.BackgroundKind == templates::BackgroundColor;
+      w.Doc->TemplateMaster.BackgroundKind == records::BackgroundColor;
   if (asks11) PushPress(1);
   PushClose();
   w.cmdMain[2]->Press();
@@ -242,7 +242,7 @@ TEST_F(MainRoadTest, AFailingWriteAndACancelledSaveAsLeaveThePictureUnsaved) {
   dialogs::script::Reset();
   const bool asks =
       w.Panels->PictureHasBackColor(*w.picActual, static_cast<uint32_t>(w.Doc->TemplateMaster.BackColor)) &&
-      w.Doc->TemplateMaster.BackgroundKind == templates::BackgroundColor;
+      w.Doc->TemplateMaster.BackgroundKind == records::BackgroundColor;
   if (asks) PushPress(1);
   PushClose();
   w.cmdMain[0]->Press();

@@ -11,7 +11,7 @@
 
 namespace {
 
-using templates::IntRect;
+using records::IntRect;
 
 constexpr QRgb kRed = 0xFF0000, kBlue = 0x0000FF;
 
@@ -26,8 +26,8 @@ class PictureEditorWindowTest : public qmtest::WindowTest {
     w->picDisplay->setGeometry(18, 18, 800, 600);
     w->PicOriginal->SetPicture(canvastest::Plain(800, 600), true);
     canvastest::SpriteBuilder b(*w->Doc, {100, 50, 200, 100});
-    b.Path(1).FillType = templates::FillPicture;
-    b.Box(1, templates::CurveRectangle, 100, 50, 200, 100);
+    b.Path(1).FillType = records::FillPicture;
+    b.Box(1, records::CurveRectangle, 100, 50, 200, 100);
     b.Sprite().KeyColor = w->Doc->NextKeyColor();
     s = b.Slot();
     auto& sp = Sp();

@@ -58,13 +58,13 @@ TEST_F(SidePanelsWindowTest, ALibraryShapeOpensOnItsRegionOneFillAndTakesAGradie
   const QImage before = w.picActual->Image();
 
   QTest::mouseClick(w.Label[30], Qt::LeftButton);  // the "Gradient" caption
-  EXPECT_EQ(path.FillType, templates::FillHorizontal);
+  EXPECT_EQ(path.FillType, records::FillHorizontal);
   EXPECT_TRUE(Shown(w, w.FraGrad));
   EXPECT_EQ(w.FraGrad->y(), w.FraColorWheel->y() + w.FraColorWheel->height());
   const QImage horizontal = w.picActual->Image();
   EXPECT_NE(horizontal, before);
   QTest::mouseClick(w.optGrad[1], Qt::LeftButton);  // Vertical
-  EXPECT_EQ(path.FillType, templates::FillVertical);
+  EXPECT_EQ(path.FillType, records::FillVertical);
   EXPECT_NE(w.picActual->Image(), horizontal);
   w.cmbTransparency[1]->SetListIndex(0);  // "0": fully transparent
   EXPECT_EQ(path.FillAlpha, 0);

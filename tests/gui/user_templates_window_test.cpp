@@ -18,9 +18,9 @@ using dialogs::script::PushPress;
 namespace {
 
 struct Saved {
-  templates::TemplateMasterRecord master;
-  std::vector<templates::SpriteRecord> sprites;
-  std::vector<templates::PointsRecord> points;
+  records::TemplateMasterRecord master;
+  std::vector<records::SpriteRecord> sprites;
+  std::vector<records::PointsRecord> points;
   QImage picture;
 };
 
@@ -76,7 +76,7 @@ class UserTemplatesWindowTest : public qmtest::WindowTest {
     for (int y = 0; y < photo.height(); ++y)
       for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x % 256, y, 120));
     doc.picBoxClip[2] = photo;
-    doc.PathTable[2][sp.Region1Path].FillType = templates::FillPicture;
+    doc.PathTable[2][sp.Region1Path].FillType = records::FillPicture;
     sp.Region1HasPic = -1;
     sp.Pic1File = u"photo.jpg";
     doc.Pic1Frame[2] = {0, 0, 300, 200};
@@ -164,7 +164,7 @@ TEST_F(UserTemplatesWindowTest, SavedTemplateOpensAgainInAFreshWindow) {
     EXPECT_EQ(doc.TemplateMaster, saved.master);
     ASSERT_EQ(doc.SpriteCount, 2);
     for (int i = 1; i <= 2; ++i) {
-      templates::SpriteRecord expected = saved.sprites[i - 1];
+      records::SpriteRecord expected = saved.sprites[i - 1];
       expected.Text.FontSize = expected.UserPicSlot ? 30 : 10;  // the loader's font sizes
       if (expected.UserPicSlot) expected.Text.Text = common::Phrase(11).trimmed();
       EXPECT_EQ(doc.Sprites[i], expected) << i;
@@ -361,9 +361,9 @@ TEST_F(UserTemplatesWindowTest, SlotButtonsMakeAndUnmakeASlot) {
   EXPECT_EQ(sp.Text.Text.Trimmed(), QString("Click to select"));
   EXPECT_EQ(sp.Text.FontSize, 30);
   EXPECT_EQ(sp.Text.FontName.Trimmed(), w.cmbFontType->List(0));
-  EXPECT_EQ(doc.PathTable[2][sp.TextColorPath].FillType, templates::FillColor);
+  EXPECT_EQ(doc.PathTable[2][sp.TextColorPath].FillType, records::FillColor);
   EXPECT_EQ(doc.PathTable[2][sp.TextColorPath].FillColor, 1);
-  EXPECT_EQ(doc.PathTable[2][sp.Region1Path].FillType, templates::FillColor);
+  EXPECT_EQ(doc.PathTable[2][sp.Region1Path].FillType, records::FillColor);
   EXPECT_EQ(doc.PathTable[2][sp.Region1Path].FillColor, 0xFFFFFF);
   EXPECT_EQ(w.lblUserpic->Caption(), QString("Yes"));
   EXPECT_FALSE(w.cmdShape[3]->isEnabled());

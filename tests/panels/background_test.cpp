@@ -52,7 +52,7 @@ TEST_F(Background, APictureFileBecomesTheBackgroundWithABitmapWorkingCopy) {
   EXPECT_EQ(w.PicOriginal->Image().size(), QSize(200, 200));
   EXPECT_EQ(w.picActual->Image().size(), QSize(200, 200));
   EXPECT_EQ(w.picActualColor->Image().size(), QSize(200, 200));
-  EXPECT_EQ(doc->TemplateMaster.BackgroundKind, templates::BackgroundPicture);
+  EXPECT_EQ(doc->TemplateMaster.BackgroundKind, records::BackgroundPicture);
   EXPECT_EQ(doc->PicFromFile[0].Region1, 0);
   const QString copy = doc->TemplateMaster.BackgroundFile.Trimmed();
   EXPECT_EQ(copy, QString::fromStdString((Scratch() / "Background.jpg").string()));

@@ -22,7 +22,7 @@
 namespace {
 
 using canvastest::SpriteBuilder;
-using templates::PathRecord;
+using records::PathRecord;
 
 // ---- The chart
 
@@ -139,7 +139,7 @@ class ColourToolsTest : public ::testing::Test {
     w.PicOriginal->SetPicture(canvastest::Plain(400, 300), true);
     SpriteBuilder b(*doc, {100, 100, 200, 100});
     b.Path(1, true, canvastest::kRedOle);
-    b.Box(1, templates::CurveRectangle, 100, 100, 200, 100);
+    b.Box(1, records::CurveRectangle, 100, 100, 200, 100);
     s = b.Slot();
     doc->Sprites[s].Center = {200, 150};
     doc->Sprites[s].TextColorPath = 1;
@@ -241,7 +241,7 @@ TEST_F(ColourToolsTest, ColourBehindATransparentBackgroundRedrawsThePictureOverI
   doc->TemplateMaster.BackgroundFile = file + "   ";
   doc->TemplateMaster.BackMirror = -1;
   doc->Sprites[s].Bounds = {0, 0, 0, 0};
-  doc->ZOrder[s] = templates::ZOrderFree;
+  doc->ZOrder[s] = records::ZOrderFree;
   Apply(5, 0, kGreenOle);
   EXPECT_EQ(doc->TemplateMaster.BackColor, static_cast<int32_t>(kGreenOle));
   EXPECT_EQ(Swatch(w.lblcolor[2]), kGreenOle);

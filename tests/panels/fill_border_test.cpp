@@ -46,7 +46,7 @@ TEST_F(FillBorderTest, OpeningTheFillPanelShowsTheStyleWithoutChangingIt) {
     Path(1).FillAlpha = 128;
     Path(1).FillColor = 0x112233;
     Path(1).FillGrad1 = 0x445566;
-    const templates::PathRecord before = Path(1);
+    const records::PathRecord before = Path(1);
     redraws = 0;
     OpenRegion1();
     EXPECT_TRUE(Path(1) == before);
@@ -257,7 +257,7 @@ TEST_F(FillBorderTest, PictureFillCanBeSwitchedOffAndBack) {
   Sp().Region1HasPic = -1;
   doc->Pic1Active[s] = -1;
   doc->picBoxClip[s] = canvastest::Plain(100, 100, 0xFF0000FF);
-  Path(1).FillType = templates::FillPicture;
+  Path(1).FillType = records::FillPicture;
   w.W.PicturePanelMode = 1;
   OpenRegion1();
   EXPECT_TRUE(w.optFillType[3]->Value());
@@ -272,7 +272,7 @@ TEST_F(FillBorderTest, PictureFillCanBeSwitchedOffAndBack) {
 
   w.W.RedrawReason = 0;
   QTest::mouseClick(w.optFillType[3], Qt::LeftButton);
-  EXPECT_EQ(Path(1).FillType, templates::FillPicture);
+  EXPECT_EQ(Path(1).FillType, records::FillPicture);
   EXPECT_EQ(doc->Pic1Active[s], -1);
   EXPECT_EQ(w.W.RedrawReason, 4);
   EXPECT_TRUE(Shown(w.fraInsertPic));

@@ -54,11 +54,11 @@ class PanelTest : public ::testing::Test {
 
     canvastest::SpriteBuilder b(*doc, {50, 50, 100, 100});
     b.Path(1, true, canvastest::kRedOle);
-    b.Box(1, templates::CurveRectangle, 50, 50, 100, 100);
+    b.Box(1, records::CurveRectangle, 50, 50, 100, 100);
     b.Path(2, true, canvastest::kGreenOle);
-    b.Box(2, templates::CurveRectangle, 75, 75, 50, 50);
+    b.Box(2, records::CurveRectangle, 75, 75, 50, 50);
     s = b.Slot();
-    Sp().Kind = templates::SpriteRegion2Picture;
+    Sp().Kind = records::SpriteRegion2Picture;
     Sp().Region1Path = 1;
     Sp().Region2Path = 2;
     Sp().Center = {100, 100};
@@ -71,7 +71,7 @@ class PanelTest : public ::testing::Test {
   }
 
   canvas::SpriteRecord& Sp() { return doc->Sprites[s]; }
-  templates::PathRecord& Path(int p) { return doc->PathTable[s][p]; }
+  records::PathRecord& Path(int p) { return doc->PathTable[s][p]; }
   void Select() { doc->CurSprite = static_cast<int16_t>(s); }
   bool Shown(const QWidget* c) const { return c->isVisibleTo(&w); }
   QRgb Pixel(int x, int y) const { return w.picActual->Image().pixel(x, y) & 0xFFFFFF; }

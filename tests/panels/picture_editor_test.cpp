@@ -14,7 +14,7 @@
 namespace {
 
 using canvastest::SpriteBuilder;
-using templates::IntRect;
+using records::IntRect;
 
 constexpr QRgb kRed = 0xFF0000, kBlue = 0x0000FF, kKey = 0x3F4041;  // kKey: OLE &H41403F
 
@@ -47,7 +47,7 @@ class PictureEditorTest : public ::testing::Test {
     w.picLittle->SetSize(128, 128);
     SpriteBuilder b(*doc, {100, 100, 200, 100});  // aspect 0.5
     b.Path(1);
-    b.Box(1, templates::CurveRectangle, 100, 100, 200, 100);
+    b.Box(1, records::CurveRectangle, 100, 100, 200, 100);
     s = b.Slot();
     Sp().Region1Path = 1;
     Sp().Region1HasPic = -1;
@@ -55,7 +55,7 @@ class PictureEditorTest : public ::testing::Test {
     doc->CurSprite = static_cast<int16_t>(s);
     w.W.ActiveRegion = w.W.EditorRegion = 1;
   }
-  templates::SpriteRecord& Sp() { return doc->Sprites[s]; }
+  records::SpriteRecord& Sp() { return doc->Sprites[s]; }
   const panels::PictureEditorState& St() { return panels.EditorState(); }
   void Editor(int16_t reason, int region = 1) {
     w.W.RedrawReason = reason;
@@ -165,7 +165,7 @@ TEST_F(PictureEditorTest, FullImageShownOnlyForRegionOneInFreeComposition) {
 }
 
 TEST_F(PictureEditorTest, RegionTwoTakesItsAspectFromItsPictureFrame) {
-  Sp().Kind = templates::SpriteRegion2Picture;
+  Sp().Kind = records::SpriteRegion2Picture;
   Sp().Region2Path = 2;
   Sp().Region2PicPath = 3;
   auto& pts = doc->SpritePts[s].Pt;

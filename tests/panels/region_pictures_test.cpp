@@ -48,7 +48,7 @@ TEST(PictureSize, SmallPicturesAreEnlargedToTheMinimumArea) {
 }
 
 TEST(FullImage, TheObjectTakesThePicturesAspectWithAboutItsArea) {
-  struct Case { templates::IntRect bounds; QSize picture; templates::IntRect result; templates::IntPoint centre; };
+  struct Case { records::IntRect bounds; QSize picture; records::IntRect result; records::IntPoint centre; };
   const Case cases[] = {{{100, 50, 400, 300}, {300, 600}, {100, 50, 245, 490}, {222, 295}},
                         {{0, 0, 300, 200}, {640, 480}, {0, 0, 283, 212}, {142, 106}}};
   for (const auto& c : cases) {
@@ -61,9 +61,9 @@ TEST(FullImage, TheObjectTakesThePicturesAspectWithAboutItsArea) {
     ASSERT_TRUE(panels::FitObjectToPicture(*doc, 1, c.picture));
     EXPECT_EQ(sp.Bounds, c.result);
     EXPECT_EQ(sp.Center, c.centre);
-    EXPECT_EQ(doc->SpritePts[1].Pt[1], (templates::IntPoint{c.bounds.Left, c.bounds.Top}));
+    EXPECT_EQ(doc->SpritePts[1].Pt[1], (records::IntPoint{c.bounds.Left, c.bounds.Top}));
     EXPECT_EQ(doc->SpritePts[1].Pt[2],
-              (templates::IntPoint{c.result.Left + c.result.Width, c.result.Top + c.result.Height}));
+              (records::IntPoint{c.result.Left + c.result.Width, c.result.Top + c.result.Height}));
   }
   auto doc = canvas::Document::Create();
   doc->Sprites[1].Bounds = {0, 0, 0, 100};
@@ -129,7 +129,7 @@ TEST_F(RegionPictures, AnOpaquePictureIsSizedAndDrawnFromItsBox) {
   EXPECT_EQ(Sp().Region1HasPic, -1);
   EXPECT_EQ(Sp().Refit1, -1);
   EXPECT_EQ(doc->Pic1Active[s], -1);
-  EXPECT_EQ(Path(1).FillType, templates::FillPicture);
+  EXPECT_EQ(Path(1).FillType, records::FillPicture);
   EXPECT_TRUE(w.optFillType[3]->Value());
   EXPECT_TRUE(Sp().Pic1File.Trimmed().endsWith("wide.jpg"));
   EXPECT_EQ(w.W.PicturePanelMode, 2);
@@ -164,7 +164,7 @@ TEST_F(RegionPictures, ATransparentPngGetsAKeyedWorkingCopyAtItsOwnSize) {
   EXPECT_NE(Sp().Pic2File.Trimmed(), copy);
   EXPECT_TRUE(QFile::exists(copy));
   EXPECT_TRUE(QFile::exists(Sp().Pic2File.Trimmed()));
-  EXPECT_EQ(Path(2).FillType, templates::FillPicture);
+  EXPECT_EQ(Path(2).FillType, records::FillPicture);
 }
 
 TEST_F(RegionPictures, AFileThatCannotBeReadOrNoPictureRegionChangesNothing) {
@@ -177,7 +177,7 @@ TEST_F(RegionPictures, AFileThatCannotBeReadOrNoPictureRegionChangesNothing) {
   Load(bad);
   EXPECT_EQ(Sp(), before);
   EXPECT_TRUE(doc->picBoxClip[s].isNull());
-  EXPECT_NE(Path(1).FillType, templates::FillPicture);
+  EXPECT_NE(Path(1).FillType, records::FillPicture);
 
   // Region 2 of an object whose second region takes no picture.
   Sp().Kind = 0;

@@ -226,7 +226,7 @@ TEST_F(RegionPictureTest, ChosenFileFillsRegionOne) {
     Sp().Pic1Orientation = 6;  // left from an earlier picture
     Sp().Pic1Mirror = 1;
     Sp().Region1HasPic = 0;
-    Path(1).FillType = templates::FillColor;
+    Path(1).FillType = records::FillColor;
     doc->PicFromFile[s].Region1 = 7;
     w.W.PicturePanelMode = 0;
     common::Program().NothingToSave = true;
@@ -242,7 +242,7 @@ TEST_F(RegionPictureTest, ChosenFileFillsRegionOne) {
     } else {
       EXPECT_EQ(Sp().Pic1File.Trimmed(), path);
     }
-    EXPECT_EQ(Path(1).FillType, templates::FillPicture);
+    EXPECT_EQ(Path(1).FillType, records::FillPicture);
     EXPECT_EQ(Sp().Region1HasPic, -1);
     EXPECT_EQ(doc->Pic1Active[s], -1);
     EXPECT_EQ(Sp().Refit1, -1);
@@ -273,7 +273,7 @@ TEST_F(RegionPictureTest, CancelledOrUnreadableFileChangesNothing) {
   Sp().Pic1File = u"old.png";
   Sp().Text.Text = u"Click to select";
   Sp().HasText = -1;
-  Path(1).FillType = templates::FillColor;
+  Path(1).FillType = records::FillColor;
   const std::filesystem::path bad = dir / "broken.png";
   std::ofstream(bad) << "not a picture";
   for (bool cancel : {true, false}) {
@@ -286,7 +286,7 @@ TEST_F(RegionPictureTest, CancelledOrUnreadableFileChangesNothing) {
     }
     EXPECT_EQ(Sp().Pic1File.Trimmed(), "old.png");
     EXPECT_TRUE(common::Program().NothingToSave);
-    EXPECT_EQ(Path(1).FillType, templates::FillColor);
+    EXPECT_EQ(Path(1).FillType, records::FillColor);
     EXPECT_EQ(Sp().Region1HasPic, 0);
     EXPECT_EQ(Sp().HasText, -1);
     EXPECT_EQ(redraws, 0);

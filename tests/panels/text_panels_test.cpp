@@ -99,9 +99,9 @@ class TextPanelsTest : public ::testing::Test {
     w.PicOriginal->SetPicture(canvastest::Plain(400, 300), true);
     SpriteBuilder b(*doc, {50, 50, 300, 200});
     b.Path(1, true, canvastest::kWhiteOle);  // the shape, white on the white picture
-    b.Box(1, templates::CurveRectangle, 50, 50, 300, 200);
+    b.Box(1, records::CurveRectangle, 50, 50, 300, 200);
     b.Path(2, true, canvastest::kBlackOle);  // the text box, coloured by its own fill
-    b.Box(2, templates::CurveTextBox, 50, 50, 300, 200);
+    b.Box(2, records::CurveTextBox, 50, 50, 300, 200);
     s = b.Slot();
     auto& sp = doc->Sprites[s];
     sp.Center = {200, 150};
@@ -115,8 +115,8 @@ class TextPanelsTest : public ::testing::Test {
     doc->CurSprite = static_cast<int16_t>(s);
   }
   void TearDown() override { common::ResetProgram(); }
-  templates::SpriteRecord& Sp() { return doc->Sprites[s]; }
-  templates::PathRecord& TextPath() { return doc->PathTable[s][2]; }
+  records::SpriteRecord& Sp() { return doc->Sprites[s]; }
+  records::PathRecord& TextPath() { return doc->PathTable[s][2]; }
   // Columns of the picture that hold dark text pixels.
   std::pair<int, int> InkColumns() {
     const QImage& img = w.picActual->Image();

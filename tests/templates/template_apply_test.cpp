@@ -5,6 +5,7 @@
 #include "templates/picture_source.h"
 #include "templates/template_apply.h"
 
+using namespace records;
 using namespace templates;
 
 namespace {

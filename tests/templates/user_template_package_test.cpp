@@ -6,6 +6,7 @@
 #include "support/test_env.h"
 #include "templates/user_template_package.h"
 
+using namespace records;
 using namespace templates;
 namespace fs = std::filesystem;
 

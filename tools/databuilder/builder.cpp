@@ -146,7 +146,7 @@ class DataBuilder {
     if (groups.empty()) notes_.push_back("no shape groups");
     for (int g : groups) {
       const QString shown = QString("shapes/%1").arg(g);
-      templates::ShapeGroupWriter writer;
+      records::ShapeGroupWriter writer;
       std::vector<jet::ImageRow> icons;
       for (const fs::path& file : JsonFiles(source_ / "shapes" / std::to_string(g), shown)) {
         const QString where = shown + "/" + Shown(file.filename());
@@ -155,7 +155,7 @@ class DataBuilder {
         const QString key = LibraryKey(g, def.name.trimmed());
         if (library_.contains(key)) Fail(where, "a second shape named " + def.name + " in this group");
         def.object.sprite.ShapeNumber = static_cast<int16_t>(writer.ShapeCount() + 1);
-        if (templates::Status s = writer.Add(def.object); !s) Fail(where, QString::fromStdString(s.message()));
+        if (records::Status s = writer.Add(def.object); !s) Fail(where, QString::fromStdString(s.message()));
         QByteArray icon;
         if (!def.icon.isEmpty()) {
           const Picture& pic = pictures_.Load(def.icon, node.At("icon"));
@@ -170,7 +170,7 @@ class DataBuilder {
         library_.insert(key, std::move(def));
       }
       const QString group = QString("Group %1").arg(g);
-      if (templates::Status s = writer.Write(out_, group); !s) Fail(shown, QString::fromStdString(s.message()));
+      if (records::Status s = writer.Write(out_, group); !s) Fail(shown, QString::fromStdString(s.message()));
       WriteDatabase(out_ / "ShapeData" / ("ShapeIcons " + group + ".mdb").toStdString(), icons);
     }
   }
@@ -207,13 +207,13 @@ class DataBuilder {
     };
     for (int c : categories) {
       const QString shown = QString("templates/%1").arg(c);
-      templates::CategoryWriter writer;
+      records::CategoryWriter writer;
       std::vector<jet::ImageRow> icons;
       for (const fs::path& file : JsonFiles(source_ / "templates" / std::to_string(c), shown)) {
         const QString where = shown + "/" + Shown(file.filename());
         Node node = LoadJson(file, where);
         TemplateDef def = ReadTemplateDef(node, library_, lookup);
-        if (templates::Status s = writer.Add(def.composition); !s) Fail(where, QString::fromStdString(s.message()));
+        if (records::Status s = writer.Add(def.composition); !s) Fail(where, QString::fromStdString(s.message()));
         QByteArray icon;
         if (!def.icon.isEmpty()) {
           icon = pictures_.Load(def.icon, where + ": \"icon\"").bytes;
@@ -223,7 +223,7 @@ class DataBuilder {
         icons.push_back(Row(def.composition.master.Name.Trimmed() + ".jpg", icon));
       }
       const QString group = QString("Group %1").arg(c);
-      if (templates::Status s = writer.Write(out_, group); !s) Fail(shown, QString::fromStdString(s.message()));
+      if (records::Status s = writer.Write(out_, group); !s) Fail(shown, QString::fromStdString(s.message()));
       WriteDatabase(out_ / "TemplateData" / ("TemplateIcons " + group + ".mdb").toStdString(), icons);
     }
   }

@@ -9,7 +9,7 @@
 
 namespace databuilder {
 
-using namespace templates;
+using namespace records;
 
 QImage DrawOutlines(const std::vector<const StoredObject*>& objects, const QRect& frame, QSize size, QColor background,
                     bool transparentBackground) {

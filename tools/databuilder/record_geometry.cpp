@@ -6,7 +6,7 @@
 
 namespace databuilder {
 
-using namespace templates;
+using namespace records;
 
 QColor OleColor(int32_t c, int alpha) {
   return QColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF, std::clamp(alpha, 0, 255));

@@ -7,7 +7,7 @@
 #include <QRectF>
 #include <vector>
 
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 namespace databuilder {
 
@@ -20,7 +20,7 @@ struct PathGeometry {
 };
 
 // The curves of path `sp` of object `o`; a text box ends an open figure as a new figure would.
-PathGeometry GeometryOf(const templates::StoredObject& o, const templates::StoredPath& sp);
+PathGeometry GeometryOf(const records::StoredObject& o, const records::StoredPath& sp);
 
 // A fill or border style: 1 solid, 2 vertical, 3 horizontal, 4 diagonal gradient over box.
 QBrush StyleBrush(int16_t type, int32_t solid, int32_t from, int32_t to, int alpha, const QRectF& box);

@@ -5,7 +5,7 @@
 namespace databuilder {
 namespace {
 
-using namespace templates;
+using namespace records;
 
 int16_t Flag(bool b) { return b ? -1 : 0; }
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "databuilder/source_error.h"
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 namespace databuilder {
 
@@ -16,7 +16,7 @@ namespace databuilder {
 // given (absolute in the shape's own frame).
 struct ShapeDef {
   QString name;
-  templates::StoredObject object;
+  records::StoredObject object;
   QString icon;  // a picture reference, or empty
 };
 
@@ -33,14 +33,14 @@ inline QString LibraryKey(int group, const QString& name) { return QString::numb
 using PictureLookup = std::function<std::optional<QSize>(const QString& name, bool fromFile)>;
 
 struct TemplateDef {
-  templates::StoredComposition composition;
+  records::StoredComposition composition;
   QString icon;
 };
 TemplateDef ReadTemplateDef(Node& node, const ShapeLibrary& library, const PictureLookup& pictures);
 
 // The outlines of objects in stacking order, drawn into a picture of the given size: the
 // frame (picture pixels) is fitted into it, on the background colour.
-QImage DrawOutlines(const std::vector<const templates::StoredObject*>& objects, const QRect& frame, QSize size,
+QImage DrawOutlines(const std::vector<const records::StoredObject*>& objects, const QRect& frame, QSize size,
                     QColor background, bool transparentBackground = false);
 
 }  // namespace databuilder

@@ -11,7 +11,7 @@
 namespace databuilder::content {
 namespace {
 
-using namespace templates;
+using namespace records;
 
 const StoredPath* FindPath(const StoredObject& o, int number) {
   for (const StoredPath& p : o.paths)

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 namespace databuilder::content {
 
@@ -18,6 +18,6 @@ using IconPictureLookup = std::function<QImage(const QString& name, bool fromFil
 inline constexpr int kTemplateIconWidth = 192;
 inline constexpr int kTemplateIconHeight = 120;
 
-QImage DrawTemplateIcon(const templates::StoredComposition& composition, const IconPictureLookup& pictures);
+QImage DrawTemplateIcon(const records::StoredComposition& composition, const IconPictureLookup& pictures);
 
 }  // namespace databuilder::content

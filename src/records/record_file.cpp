@@ -1,8 +1,8 @@
-#include "templates/record_file.h"
+#include "records/record_file.h"
 
 #include <cmath>
 
-namespace templates {
+namespace records {
 namespace {
 int16_t g_nextFileNum = 0;
 }
@@ -72,4 +72,4 @@ Status OpenRecordFile::WriteBytes(int recordNumber, std::span<const uint8_t> byt
   return {};
 }
 
-}  // namespace templates
+}  // namespace records

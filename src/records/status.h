@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-namespace templates {
+namespace records {
 
 class Status {
  public:
@@ -18,4 +18,4 @@ class Status {
   std::string message_;
 };
 
-}  // namespace templates
+}  // namespace records

@@ -4,7 +4,7 @@
 #include <QString>
 #include <type_traits>
 
-#include "templates/record_codec.h"
+#include "records/record_codec.h"
 
 namespace qmtest {
 
@@ -13,16 +13,16 @@ struct DistinctFill {
   template <class T> void operator()(T& field) {
     if constexpr (std::is_same_v<T, double>) field = 0.5 + next++;
     else if constexpr (std::is_arithmetic_v<T>) field = static_cast<T>((next++ * 7919) ^ (sizeof(T) == 4 ? 0x5A000000 : 0));
-    else if constexpr (templates::detail::IsFixedText<T>::value) field.Set(QStringLiteral("t%1é").arg(next++));
-    else if constexpr (templates::detail::IsArray<T>::value) for (auto& e : field) (*this)(e);
-    else templates::Fields(field, *this);
+    else if constexpr (records::detail::IsFixedText<T>::value) field.Set(QStringLiteral("t%1é").arg(next++));
+    else if constexpr (records::detail::IsArray<T>::value) for (auto& e : field) (*this)(e);
+    else records::Fields(field, *this);
   }
 };
 
 template <class R> R Distinct(int seed = 1) {
   R r{};
   DistinctFill fill{seed};
-  templates::Fields(r, fill);
+  records::Fields(r, fill);
   return r;
 }
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "templates/cp1252.h"
+#include "records/cp1252.h"
 
-namespace templates {
+namespace records {
 
 template <size_t N>
 struct FixedText {
@@ -53,4 +53,4 @@ struct FixedText {
   friend bool operator==(const FixedText&, const FixedText&) = default;
 };
 
-}  // namespace templates
+}  // namespace records

@@ -1,8 +1,8 @@
-#include "templates/cp1252.h"
+#include "records/cp1252.h"
 
 #include <array>
 
-namespace templates {
+namespace records {
 namespace {
 
 // Characters of bytes 0x80..0x9F; the five bytes without one keep their own value.
@@ -50,4 +50,4 @@ std::string ToCp1252(QStringView text, bool* lossless) {
   return out;
 }
 
-}  // namespace templates
+}  // namespace records

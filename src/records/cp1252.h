@@ -6,7 +6,7 @@
 #include <QStringView>
 #include <string>
 
-namespace templates {
+namespace records {
 
 // Decodes code-page bytes.
 QString FromCp1252(const char* bytes, size_t length);
@@ -16,4 +16,4 @@ inline QString FromCp1252(const std::string& bytes) { return FromCp1252(bytes.da
 // given) tells whether every character was kept.
 std::string ToCp1252(QStringView text, bool* lossless = nullptr);
 
-}  // namespace templates
+}  // namespace records

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "templates/record_codec.h"
-#include "templates/status.h"
+#include "records/record_codec.h"
+#include "records/status.h"
 
-namespace templates {
+namespace records {
 
 class OpenRecordFile {
  public:
@@ -55,4 +55,4 @@ class OpenRecordFile {
   std::FILE* file_ = nullptr;
 };
 
-}  // namespace templates
+}  // namespace records

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "templates/record_codec.h"
-#include "templates/record_fill.h"
+#include "records/record_codec.h"
+#include "records/record_fill.h"
 
-using namespace templates;
+using namespace records;
 
 namespace {
 

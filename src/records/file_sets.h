@@ -6,9 +6,9 @@
 #include <QString>
 #include <filesystem>
 
-#include "templates/record_file.h"
+#include "records/record_file.h"
 
-namespace templates {
+namespace records {
 
 // Files in the order master, sprites, paths, curves, points.
 enum class RecordKind { Master, Sprites, Paths, Curves, Points };
@@ -43,4 +43,4 @@ Status OpenShapeGroupFiles(ShapeGroupFileSet& set, const std::filesystem::path& 
 Status OpenSingleTemplateFiles(TemplateFileSet& set, const std::filesystem::path& folder, const QString& name,
                                OpenRecordFile::Mode mode);
 
-}  // namespace templates
+}  // namespace records

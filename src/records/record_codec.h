@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "templates/records.h"
+#include "records/records.h"
 
-namespace templates {
+namespace records {
 namespace detail {
 
 template <class T> struct IsFixedText : std::false_type {};
@@ -104,4 +104,4 @@ template <class R> bool Decode(std::span<const uint8_t> in, R& record) {
   return true;
 }
 
-}  // namespace templates
+}  // namespace records

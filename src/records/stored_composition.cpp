@@ -1,9 +1,9 @@
-#include "templates/stored_composition.h"
+#include "records/stored_composition.h"
 
 #include <algorithm>
 #include <string>
 
-namespace templates {
+namespace records {
 namespace {
 
 std::string Num(int n) { return std::to_string(n); }
@@ -324,4 +324,4 @@ Status ShapeGroupWriter::Write(const std::filesystem::path& programFolder, const
   return {};
 }
 
-}  // namespace templates
+}  // namespace records

@@ -2,15 +2,16 @@
 // The five record kinds of the template and shape files, held in memory with the widths
 // they have on disk. One definition of each, shared by the document model and the file
 // sets; `Fields` lists a record's fields in stored order and is the only description of
-// the layout, used by both the reader and the writer (record_codec.h).
+// the layout, used by both the reader and the writer (record_codec.h). This folder is the
+// layer below the canvas and the templates: Qt Core only, no widget or picture.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
-#include "templates/fixed_text.h"
+#include "records/fixed_text.h"
 
-namespace templates {
+namespace records {
 
 inline constexpr int16_t ZOrderFree = 999;
 
@@ -229,4 +230,4 @@ template <class R, class V> constexpr void Fields(R& r, V&& v) requires std::is_
   v(r.BackTurns), v(r.BackMirror), v(r.BackTransparent);
 }
 
-}  // namespace templates
+}  // namespace records

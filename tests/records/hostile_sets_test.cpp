@@ -7,10 +7,10 @@
 #include <random>
 
 #include "support/test_env.h"
-#include "templates/record_fill.h"
-#include "templates/stored_composition.h"
+#include "records/record_fill.h"
+#include "records/stored_composition.h"
 
-using namespace templates;
+using namespace records;
 namespace fs = std::filesystem;
 
 namespace {

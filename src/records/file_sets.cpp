@@ -1,6 +1,6 @@
-#include "templates/file_sets.h"
+#include "records/file_sets.h"
 
-namespace templates {
+namespace records {
 namespace {
 
 std::filesystem::path Join(const std::filesystem::path& folder, const QString& fileName) {
@@ -129,4 +129,4 @@ Status OpenSingleTemplateFiles(TemplateFileSet& set, const std::filesystem::path
   return {};
 }
 
-}  // namespace templates
+}  // namespace records

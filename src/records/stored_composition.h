@@ -5,9 +5,9 @@
 // that fails a check is refused with a message naming the record.
 #include <vector>
 
-#include "templates/file_sets.h"
+#include "records/file_sets.h"
 
-namespace templates {
+namespace records {
 
 struct StoredCurve {
   int16_t number = 0;  // curve number in the object (a record number in a shape group)
@@ -73,4 +73,4 @@ class ShapeGroupWriter {
   int paths_ = 0, curves_ = 0;
 };
 
-}  // namespace templates
+}  // namespace records
