@@ -88,6 +88,16 @@ Status GdipCreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride, 
 Status GdipLoadImageFromFile(const std::string& filename, GpImage** image);
 Status GdipLoadImageFromStream(const ole::StreamPtr& stream, GpImage** image);
 Status GdipDisposeImage(GpImage* image);
+// The size a picture file claims in its header, no pixels decoded. FileNotFound when it
+// cannot be opened, UnknownImageFormat for a format the layer does not decode.
+Status GetImageFileSize(const std::string& filename, int32_t* width, int32_t* height);
+// Decodes a picture file straight to width x height, for a caller that would draw it at
+// that size: a decoder that can decode at a reduced scale (JPEG) decodes at the smallest
+// of its scales that still covers the size, and the result is resampled to it with the
+// smooth filter, so the whole picture is never held. NotImplemented for other formats and
+// for sizes that are not smaller than the picture. The decode ceiling applies to the size
+// the file claims.
+Status LoadImageFileAtSize(const std::string& filename, int32_t width, int32_t height, GpImage** image);
 Status GdipImageRotateFlip(GpImage* image, RotateFlipType type);
 Status GdipGetImageBounds(GpImage* image, RectF* bounds, Unit* unit);
 Status GdipSaveImageToFile(GpImage* image, const std::string& filename, const CLSID* encoder,
