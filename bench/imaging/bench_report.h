@@ -17,8 +17,7 @@ namespace qmbench {
 inline double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 inline void Repeated(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Repetitions(7)->ComputeStatistics("min", Min)
-      ->ReportAggregatesOnly(true);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->ComputeStatistics("min", Min)->ReportAggregatesOnly(true);
 }
 
 // The fastest repetition of each benchmark in ms, by name and arguments ("OwnBlend/255/0/0").
@@ -53,12 +52,13 @@ class Reporter : public benchmark::ConsoleReporter {
   std::function<void()> summary_;
 };
 
-// Runs the registered benchmarks with interleaved repetitions; arguments given on the
-// command line come later and win.
+// Runs the registered benchmarks with 9 interleaved repetitions each; arguments given on
+// the command line come later and win.
 inline int Run(int argc, char** argv, const std::function<void()>& summary) {
   std::vector<char*> args(argv, argv + argc);
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
+  static char repetitions[] = "--benchmark_repetitions=9";
+  args.insert(args.begin() + 1, {interleave, repetitions});
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   Reporter reporter(summary);

@@ -101,8 +101,8 @@ bool c32bppDIB::BlendToTarget(gdi::HDC destinationDC, WorkArray& work, int32_t S
   }
   style.opacity = static_cast<uint32_t>(std::clamp(opacity, 0, 255));
   const SimdLevel level = BestSimdLevel();
-  // 6. Rows from the top. On a host the rectangle is clipped to its edges once, so every
-  // row is one run of pixels inside it.
+  // 6. The pixels. On a host the rectangle is clipped to its edges once, so every row is
+  // one run of pixels inside it.
   int32_t x0 = 0, x1 = destWidth, y0 = 0, y1 = destHeight;
   if (destHostDIB) {
     x0 = std::max(0, -destX);
@@ -112,16 +112,17 @@ bool c32bppDIB::BlendToTarget(gdi::HDC destinationDC, WorkArray& work, int32_t S
   }
   // Rows are independent unless the source is the host's own memory; then they go from the
   // top, as the table has them, else in memory order (bottom row first), which streams.
-  const bool fromTop = destHostDIB && source.bits == host.bits;
-  for (int32_t i = y0; i < y1; ++i) {
-    if (x1 <= x0) break;
-    const int32_t y = fromTop ? i : y1 - 1 - (i - y0);
-    const uint8_t* src = source.px(col0 + x0, row0 + y);
+  if (x1 > x0 && y1 > y0) {
+    const int32_t rows = y1 - y0, n = x1 - x0;
     if (destHostDIB) {
-      BlendRow(level, 4, src, host.px(destX + x0, destY + y), x1 - x0, style);
+      const bool fromTop = source.bits == host.bits;
+      const int32_t first = fromTop ? y0 : y1 - 1;
+      const ptrdiff_t step = fromTop ? -1 : 1;  // memory rows run upwards from the bottom
+      BlendRows(level, 4, source.px(col0 + x0, row0 + first), step * ptrdiff_t{source.width} * 4,
+                host.px(destX + x0, destY + first), step * ptrdiff_t{host.width} * 4, n, rows, style);
     } else {
-      uint8_t* dcRow = tempBits + static_cast<size_t>(destHeight - 1 - y) * tempStride;
-      BlendRow(level, 3, src, dcRow, destWidth, style);
+      BlendRows(level, 3, source.px(col0, row0 + destHeight - 1), ptrdiff_t{source.width} * 4, tempBits,
+                static_cast<ptrdiff_t>(tempStride), destWidth, destHeight, style);
     }
   }
   // 7. Finish.

@@ -1,6 +1,8 @@
 #include "imaging/blend_rows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -113,88 +115,209 @@ void Sse2HostRow(const uint8_t* src, uint8_t* d, int32_t n, const BlendRowStyle&
 
 QM_AVX2 inline __m256i Div255(__m256i x, __m256i m) { return _mm256_srli_epi16(_mm256_mulhi_epu16(x, m), 7); }
 
-// Whole groups of 8 pixels from the start of the row; stops before a group holding an
-// overfull byte and returns the pixels done. The upper register halves are cleared on the
-// way out, as the plain and SSE2 code that runs next expects.
-template <bool IsFull>
-QM_AVX2 int32_t Avx2HostRun(const uint8_t* src, uint8_t* d, int32_t n, const BlendRowStyle& st) {
-  const __m256i low = _mm256_set1_epi32(kLow), c255 = _mm256_set1_epi16(255);
-  const __m256i m = _mm256_set1_epi16(static_cast<short>(0x8081));
-  const __m256i O = _mm256_set1_epi16(static_cast<short>(st.opacity));
-  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+// A group of 8 pixels, or of the first `count` of them through masked loads and stores
+// (a pixel left out is read as 0 and never written).
+struct Lanes {
+  bool partial = false;
+  __m256i mask;
+};
+
+QM_AVX2 inline Lanes FirstLanes(int32_t count) {
+  return Lanes{true, _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))};
+}
+QM_AVX2 inline __m256i Load8(const uint8_t* p, const Lanes& l) {
+  return l.partial ? _mm256_maskload_epi32(reinterpret_cast<const int*>(p), l.mask)
+                   : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+QM_AVX2 inline void Store8(uint8_t* p, __m256i v, const Lanes& l) {
+  if (l.partial) _mm256_maskstore_epi32(reinterpret_cast<int*>(p), l.mask, v);
+  else _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+struct Avx2Constants {
+  __m256i low, c255, m, O, alphaBytes, ones, toBytes, toLanes;
+};
+
+// Hides a constant's value from the compiler, which would otherwise build it again inside
+// the loop instead of keeping it in a register.
+QM_AVX2 inline void KeepInRegister(__m256i& v) { asm("" : "+x"(v)); }
+
+QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
+  Avx2Constants k;
+  k.low = _mm256_set1_epi32(kLow);
+  k.c255 = _mm256_set1_epi16(255);
+  k.m = _mm256_set1_epi16(static_cast<short>(0x8081));
+  k.O = _mm256_set1_epi16(static_cast<short>(opacity));
+  k.alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   // Alpha into all four bytes of its pixel, and into both 16-bit lanes of it.
-  const __m256i toBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7,
-                                           7, 11, 11, 11, 11, 15, 15, 15, 15);
-  const __m256i toLanes = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7,
-                                           -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
-  int32_t x = 0;
-  for (; x + 8 <= n; x += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * x));
-    // Eight transparent pixels leave the destination as it is; at full opacity eight
-    // opaque ones replace it.
-    if (_mm256_testz_si256(s, alphaBytes)) continue;
-    if (IsFull && _mm256_testc_si256(s, alphaBytes)) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * x), s);
-      continue;
+  k.toBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11,
+                               11, 15, 15, 15, 15);
+  k.toLanes = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7, -1, 7, -1, 11,
+                               -1, 11, -1, 15, -1, 15, -1);
+  k.ones = _mm256_set1_epi8(-1);
+  KeepInRegister(k.low), KeepInRegister(k.c255), KeepInRegister(k.m), KeepInRegister(k.O);
+  KeepInRegister(k.alphaBytes), KeepInRegister(k.ones), KeepInRegister(k.toBytes), KeepInRegister(k.toLanes);
+  return k;
+}
+
+enum class Group { Overfull, Passed, Blended };
+
+// One group: Overfull when it holds an overfull byte and was left alone, Passed when it
+// was all transparent (or, at full opacity, all opaque).
+template <bool IsFull>
+QM_AVX2 inline Group Avx2Group(const uint8_t* src, uint8_t* d, const Avx2Constants& k, const Lanes& l) {
+  const __m256i s = Load8(src, l);
+  // Eight transparent pixels leave the destination as it is; at full opacity eight
+  // opaque ones replace it.
+  if (_mm256_testz_si256(s, k.alphaBytes)) return Group::Passed;
+  if (IsFull && _mm256_testc_si256(s, k.alphaBytes)) {
+    Store8(d, s, l);
+    return Group::Passed;
+  }
+  if (!_mm256_testz_si256(_mm256_subs_epu8(s, _mm256_shuffle_epi8(s, k.toBytes)), k.ones)) return Group::Overfull;
+  const __m256i t = Load8(d, l);
+  const __m256i a = _mm256_shuffle_epi8(s, k.toLanes);
+  const __m256i de = _mm256_and_si256(t, k.low), dO = _mm256_srli_epi16(t, 8);
+  if constexpr (IsFull) {
+    // No byte exceeds 255 here, so the source is added bytewise.
+    const __m256i inv = _mm256_sub_epi16(k.c255, a);
+    const __m256i qe = Div255(_mm256_mullo_epi16(de, inv), k.m), qo = Div255(_mm256_mullo_epi16(dO, inv), k.m);
+    Store8(d, _mm256_add_epi8(_mm256_or_si256(qe, _mm256_slli_epi16(qo, 8)), s), l);
+  } else {
+    const __m256i se = _mm256_and_si256(s, k.low), so = _mm256_srli_epi16(s, 8);
+    const __m256i f = _mm256_sub_epi16(k.c255, Div255(_mm256_mullo_epi16(a, k.O), k.m));
+    const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, k.O)), k.m);
+    const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, f), _mm256_mullo_epi16(so, k.O)), k.m);
+    Store8(d, _mm256_or_si256(re, _mm256_slli_epi16(ro, 8)), l);
+  }
+  return Group::Blended;
+}
+
+// Where the rectangle loop stands: a row, a pixel in it, and, after a stop, the width of
+// the group with an overfull byte that stopped it.
+struct Position {
+  int32_t row = 0, x = 0, stopped = 0;
+};
+
+// The rectangle from `at` on, each row as a head group that brings the destination onto a
+// 32-byte line, whole groups, and a tail group. Returns false at a group with an overfull
+// byte, `at` on it. The upper register halves are cleared on the way out, as the plain
+// code that runs next expects.
+template <bool IsFull>
+QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst0, ptrdiff_t dstStride, int32_t n,
+                          int32_t rows, const BlendRowStyle& st, Position& at) {
+  const Avx2Constants k = MakeConstants(st.opacity);
+  const Lanes whole{false, _mm256_setzero_si256()};
+  bool ok = true;
+  for (; at.row < rows && ok; ++at.row, at.x = 0) {
+    const uint8_t* src = src0 + at.row * srcStride;
+    uint8_t* d = dst0 + at.row * dstStride;
+    int32_t x = at.x;
+    if (x == 0 && (reinterpret_cast<uintptr_t>(d) & 3) == 0) {
+      const int32_t head = std::min(n, static_cast<int32_t>(((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4));
+      if (head > 0) {
+        if (Avx2Group<IsFull>(src, d, k, FirstLanes(head)) == Group::Overfull) {
+          at.stopped = head;
+          ok = false;
+          break;
+        }
+        x = head;
+      }
     }
-    if (!_mm256_testz_si256(_mm256_subs_epu8(s, _mm256_shuffle_epi8(s, toBytes)), _mm256_set1_epi8(-1))) break;
-    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * x));
-    const __m256i a = _mm256_shuffle_epi8(s, toLanes);
-    const __m256i de = _mm256_and_si256(t, low), dO = _mm256_srli_epi16(t, 8);
-    __m256i r;
-    if constexpr (IsFull) {
-      // No byte exceeds 255 here, so the source is added bytewise.
-      const __m256i inv = _mm256_sub_epi16(c255, a);
-      const __m256i qe = Div255(_mm256_mullo_epi16(de, inv), m), qo = Div255(_mm256_mullo_epi16(dO, inv), m);
-      r = _mm256_add_epi8(_mm256_or_si256(qe, _mm256_slli_epi16(qo, 8)), s);
-    } else {
-      const __m256i se = _mm256_and_si256(s, low), so = _mm256_srli_epi16(s, 8);
-      const __m256i k = _mm256_sub_epi16(c255, Div255(_mm256_mullo_epi16(a, O), m));
-      const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, k), _mm256_mullo_epi16(se, O)), m);
-      const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, k), _mm256_mullo_epi16(so, O)), m);
-      r = _mm256_or_si256(re, _mm256_slli_epi16(ro, 8));
+    // Runs of transparent (or, at full opacity, opaque) pixels are passed over 32 at a
+    // time, tried again whenever a group turns out to be one.
+    bool run = true;
+    while (x + 8 <= n) {
+      if (run && x + 32 <= n) {
+        const uint8_t* s = src + 4 * x;
+        const __m256i s0 = Load8(s, whole), s1 = Load8(s + 32, whole), s2 = Load8(s + 64, whole), s3 = Load8(s + 96, whole);
+        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), k.alphaBytes)) {
+          x += 32;
+          continue;
+        }
+        if (IsFull &&
+            _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
+          uint8_t* t = d + 4 * x;
+          Store8(t, s0, whole), Store8(t + 32, s1, whole), Store8(t + 64, s2, whole), Store8(t + 96, s3, whole);
+          x += 32;
+          continue;
+        }
+      }
+      const Group g = Avx2Group<IsFull>(src + 4 * x, d + 4 * x, k, whole);
+      if (g == Group::Overfull) break;
+      run = g == Group::Passed;
+      x += 8;
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * x), r);
+    if (x + 8 <= n) {
+      at.x = x;
+      at.stopped = 8;
+      ok = false;
+      break;
+    }
+    if (x < n && Avx2Group<IsFull>(src + 4 * x, d + 4 * x, k, FirstLanes(n - x)) == Group::Overfull) {
+      at.x = x;
+      at.stopped = n - x;
+      ok = false;
+      break;
+    }
   }
   _mm256_zeroupper();
-  return x;
+  return ok;
 }
 
 template <bool IsFull>
-void Avx2HostRow(const uint8_t* src, uint8_t* d, int32_t n, const BlendRowStyle& st) {
-  constexpr Case C = IsFull ? Case::ColourFull : Case::ColourFaded;
-  // Up to 7 pixels in the plain loop, so that the destination is read and written on
-  // whole 32-byte lines.
-  int32_t x = static_cast<int32_t>(((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4);
-  if ((reinterpret_cast<uintptr_t>(d) & 3) != 0 || x > n) x = 0;
-  PlainRow<C, 4>(src, d, x, st);
-  while (n - x >= 8) {
-    x += Avx2HostRun<IsFull>(src + 4 * x, d + 4 * x, n - x, st);
-    if (n - x < 8) break;
-    PlainRow<C, 4>(src + 4 * x, d + 4 * x, 8, st);  // the group with an overfull byte
-    x += 8;
+void Avx2HostRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* d, ptrdiff_t dstStride, int32_t n, int32_t rows,
+                  const BlendRowStyle& st) {
+  Position at;
+  while (!Avx2HostRect<IsFull>(src, srcStride, d, dstStride, n, rows, st, at)) {
+    // The group with an overfull byte, in the plain loop.
+    PlainRow<IsFull ? Case::ColourFull : Case::ColourFaded, 4>(src + at.row * srcStride + 4 * at.x,
+                                                                 d + at.row * dstStride + 4 * at.x, at.stopped, st);
+    at.x += at.stopped;
+    if (at.x >= n) ++at.row, at.x = 0;
   }
-  Sse2HostRow<IsFull>(src + 4 * x, d + 4 * x, n - x, st);
 }
 #endif
 
 }  // namespace
 
-void BlendRow(SimdLevel level, int step, const uint8_t* src, uint8_t* dst, int32_t n, const BlendRowStyle& st) {
-  if (n <= 0) return;
+void BlendRows(SimdLevel level, int step, const uint8_t* src, ptrdiff_t srcStride, uint8_t* dst, ptrdiff_t dstStride,
+               int32_t n, int32_t rows, const BlendRowStyle& st) {
+  if (n <= 0 || rows <= 0) return;
   if (level > BestSimdLevel()) level = BestSimdLevel();
-  // The plain loop reads each source pixel after writing the ones before it; a vector loop
-  // would read ahead, so rows that overlap other than exactly stay plain.
-  const bool overlap = src != dst && src < dst + static_cast<size_t>(n) * step && dst < src + static_cast<size_t>(n) * 4;
-  if (step == 3) return PlainRowFor<3>(src, dst, n, st);
-  if (level == SimdLevel::Plain || st.grey || overlap) return PlainRowFor<4>(src, dst, n, st);
+  const auto eachRow = [&](auto&& row) {
+    for (int32_t r = 0; r < rows; ++r) row(src + r * srcStride, dst + r * dstStride);
+  };
+  if (step == 3 || level == SimdLevel::Plain || st.grey)
+    return eachRow([&](const uint8_t* s, uint8_t* d) { step == 3 ? PlainRowFor<3>(s, d, n, st) : PlainRowFor<4>(s, d, n, st); });
+  // The plain loop reads each source pixel after writing the ones before it, row after
+  // row; a vector loop reads ahead. So when the source and destination share memory other
+  // than pixel for pixel, the rows go one at a time and a row that overlaps its own
+  // destination stays plain.
+  const auto span = [&](const uint8_t* p, ptrdiff_t stride) {
+    const uint8_t* last = p + (rows - 1) * stride;
+    return std::pair{std::min(p, last), std::max(p, last) + 4 * static_cast<size_t>(n)};
+  };
+  const auto [s0, s1] = span(src, srcStride);
+  const auto [d0, d1] = span(dst, dstStride);
+  const bool shared = s0 < d1 && d0 < s1 && !(src == dst && srcStride == dstStride);
 #if defined(__x86_64__)
   const bool full = st.opacity == 255;
-  if (level == SimdLevel::Avx2) return (full ? Avx2HostRow<true> : Avx2HostRow<false>)(src, dst, n, st);
-  return (full ? Sse2HostRow<true> : Sse2HostRow<false>)(src, dst, n, st);
+  if (!shared && level == SimdLevel::Avx2)
+    return (full ? Avx2HostRows<true> : Avx2HostRows<false>)(src, srcStride, dst, dstStride, n, rows, st);
+  eachRow([&](const uint8_t* s, uint8_t* d) {
+    const bool overlap = s != d && s < d + 4 * static_cast<size_t>(n) && d < s + 4 * static_cast<size_t>(n);
+    if (overlap) PlainRowFor<4>(s, d, n, st);
+    else if (level == SimdLevel::Avx2) (full ? Avx2HostRows<true> : Avx2HostRows<false>)(s, 0, d, 0, n, 1, st);
+    else (full ? Sse2HostRow<true> : Sse2HostRow<false>)(s, d, n, st);
+  });
 #else
-  PlainRowFor<4>(src, dst, n, st);
+  eachRow([&](const uint8_t* s, uint8_t* d) { PlainRowFor<4>(s, d, n, st); });
 #endif
+}
+
+void BlendRow(SimdLevel level, int step, const uint8_t* src, uint8_t* dst, int32_t n, const BlendRowStyle& st) {
+  BlendRows(level, step, src, 0, dst, 0, n, 1, st);
 }
 
 }  // namespace imaging

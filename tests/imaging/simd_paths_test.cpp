@@ -70,6 +70,49 @@ TEST(BlendRows, EveryLevelMatchesThePlainLoop) {
             }
 }
 
+TEST(BlendRows, RectanglesMatchThePlainLoopRowByRow) {
+  std::mt19937 rng(6);
+  const int32_t rows = 5, pitch = 80;  // pixels a row in the buffers
+  for (SimdLevel level : VectorLevels())
+    for (uint32_t opacity : {255u, 127u, 1u})
+      for (int32_t n : {1, 7, 9, 33, 70})
+        for (int32_t shift : {0, 1, 3, 5})     // destination off the vector lines by whole pixels
+          for (int direction : {1, -1})        // rows walked up or down in memory
+            for (int overfull : {0, 11}) {
+              const std::vector<uint8_t> src = Pixels(static_cast<size_t>(pitch) * rows, rng, overfull);
+              const std::vector<uint8_t> start = Pixels(static_cast<size_t>(pitch) * rows + 8, rng, 3);
+              std::vector<uint8_t> plain = start, fast = start;
+              const ptrdiff_t stride = direction * ptrdiff_t{pitch} * 4;
+              const size_t first = direction > 0 ? 0 : static_cast<size_t>(rows - 1) * pitch * 4;
+              BlendRowStyle style;
+              style.opacity = opacity;
+              for (int32_t r = 0; r < rows; ++r)
+                BlendRow(SimdLevel::Plain, 4, src.data() + first + r * stride, plain.data() + 4 * shift + first + r * stride,
+                         n, style);
+              BlendRows(level, 4, src.data() + first, stride, fast.data() + 4 * shift + first, stride, n, rows, style);
+              ASSERT_EQ(fast, plain) << SimdLevelName(level) << " opacity " << opacity << " width " << n << " shift "
+                                     << shift << " direction " << direction << " overfull " << overfull;
+            }
+}
+
+TEST(BlendRows, ASourceSharingTheDestinationsMemoryGivesThePlainResult) {
+  std::mt19937 rng(8);
+  const int32_t rows = 6, pitch = 40;
+  for (SimdLevel level : VectorLevels())
+    for (int32_t down : {-2, -1, 1, 2})  // the source rows lie this many rows below the destination's
+      for (int32_t across : {-3, 0, 4}) {
+        std::vector<uint8_t> plain = Pixels(static_cast<size_t>(pitch) * (rows + 8), rng, 0), fast = plain;
+        const ptrdiff_t stride = -ptrdiff_t{pitch} * 4;  // from the top row down, as the blender walks a shared host
+        const ptrdiff_t dstFirst = ptrdiff_t{rows + 3} * pitch * 4 + 4 * 8;
+        const ptrdiff_t srcFirst = dstFirst - ptrdiff_t{down} * pitch * 4 + 4 * across;
+        BlendRowStyle style;
+        for (int32_t r = 0; r < rows; ++r)
+          BlendRow(SimdLevel::Plain, 4, plain.data() + srcFirst + r * stride, plain.data() + dstFirst + r * stride, 25, style);
+        BlendRows(level, 4, fast.data() + srcFirst, stride, fast.data() + dstFirst, stride, 25, rows, style);
+        EXPECT_EQ(fast, plain) << SimdLevelName(level) << " down " << down << " across " << across;
+      }
+}
+
 TEST(BlendRows, OverlappingRowsGiveThePlainResult) {
   std::mt19937 rng(2);
   for (SimdLevel level : VectorLevels())
