@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -168,8 +169,11 @@ void QtBlend(benchmark::State& s) {
 
 // ---- Scale ------------------------------------------------------------------------------
 
-// Bilinear (1) or nearest (0); from the picture of the size index to 2/3 of its size.
-Size ScaledSize(int size) { return {kSizes[size].w * 2 / 3, kSizes[size].h * 2 / 3}; }
+// Bilinear (1) or nearest (0); from the picture of the size index to 2/3 of its size, or
+// (up) to 3/2 of it.
+Size ScaledSize(int size, bool up) {
+  return up ? Size{kSizes[size].w * 3 / 2, kSizes[size].h * 3 / 2} : Size{kSizes[size].w * 2 / 3, kSizes[size].h * 2 / 3};
+}
 
 std::vector<uint8_t> OwnScaleOnce(c32bppDIB& pic, bool bilinear, Size to) {
   pic.SetHighQualityInterpolation(bilinear);
@@ -180,16 +184,17 @@ std::vector<uint8_t> OwnScaleOnce(c32bppDIB& pic, bool bilinear, Size to) {
   return std::move(out.bytes);
 }
 
-bool CheckScale(bool bilinear, int size) {
+bool CheckScale(bool bilinear, int size, bool up) {
   c32bppDIB& pic = Picture(1, size);
-  const Size to = ScaledSize(size);
+  const Size to = ScaledSize(size, up);
   imaging::LimitSimdLevel(imaging::SimdLevel::Plain);
   const std::vector<uint8_t> plain = OwnScaleOnce(pic, bilinear, to);
   imaging::LimitSimdLevel(imaging::SimdLevel::Avx2);
   if (OwnScaleOnce(pic, bilinear, to) != plain || plain.size() != static_cast<size_t>(to.w) * to.h * 4) return false;
   const QImage qt = View(pic).scaled(to.w, to.h, Qt::IgnoreAspectRatio, bilinear ? Qt::SmoothTransformation : Qt::FastTransformation);
   // Qt averages every source pixel under a smooth downscale where the own scaler samples
-  // four, and picks other pixels when it does not filter: compare the mean difference.
+  // four, places its samples half a pixel apart from the own ones, and picks other pixels
+  // when it does not filter: compare the mean difference.
   double sum = 0;
   for (int y = 0; y < to.h; ++y) {
     const uint8_t* o = plain.data() + static_cast<size_t>(y) * to.w * 4;
@@ -200,18 +205,19 @@ bool CheckScale(bool bilinear, int size) {
 }
 
 void OwnScale(benchmark::State& s) {
-  const bool bilinear = s.range(0) != 0;
+  const bool bilinear = s.range(0) != 0, up = s.range(2) != 0;
   const int size = static_cast<int>(s.range(1));
-  if (!Once("scale" + std::to_string(bilinear) + std::to_string(size), [&] { return CheckScale(bilinear, size); }))
+  if (!Once("scale" + std::to_string(bilinear) + std::to_string(size) + std::to_string(up),
+            [&] { return CheckScale(bilinear, size, up); }))
     return s.SkipWithError("scale results differ");
   c32bppDIB& pic = Picture(1, size);
-  for (auto _ : s) benchmark::DoNotOptimize(OwnScaleOnce(pic, bilinear, ScaledSize(size)).data());
+  for (auto _ : s) benchmark::DoNotOptimize(OwnScaleOnce(pic, bilinear, ScaledSize(size, up)).data());
 }
 void QtScale(benchmark::State& s) {
-  const bool bilinear = s.range(0) != 0;
+  const bool bilinear = s.range(0) != 0, up = s.range(2) != 0;
   const int size = static_cast<int>(s.range(1));
   const QImage src = View(Picture(1, size));
-  const Size to = ScaledSize(size);
+  const Size to = ScaledSize(size, up);
   const auto mode = bilinear ? Qt::SmoothTransformation : Qt::FastTransformation;
   for (auto _ : s) {
     QImage out = src.scaled(to.w, to.h, Qt::IgnoreAspectRatio, mode);
@@ -257,9 +263,10 @@ void Summary() {
                             "OwnBlend" + args, "QtBlend" + args);
       }
   for (int bilinear : {1, 0})
-    for (int size : {0, 1}) {
-      const std::string args = "/" + std::to_string(bilinear) + "/" + std::to_string(size);
-      qmbench::PrintRatio(std::string(bilinear ? "scale bilinear, " : "scale nearest, ") + sizes[size] + " to 2/3",
+    for (const auto& [size, up] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}}) {
+      const std::string args = "/" + std::to_string(bilinear) + "/" + std::to_string(size) + "/" + std::to_string(up);
+      qmbench::PrintRatio(std::string(bilinear ? "scale bilinear, " : "scale nearest, ") + sizes[size] +
+                              (up ? " to 3/2" : " to 2/3"),
                           "OwnScale" + args, "QtScale" + args);
     }
   qmbench::PrintRatio("rotate 15, bilinear, 2.3M", "OwnRotate", "QtRotate");
@@ -274,7 +281,7 @@ void BlendArgs(benchmark::internal::Benchmark* b) {
 void ScaleArgs(benchmark::internal::Benchmark* b) {
   qmbench::Repeated(b);
   for (int bilinear : {1, 0})
-    for (int size : {0, 1}) b->Args({bilinear, size});
+    for (const auto& [size, up] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}}) b->Args({bilinear, size, up});
 }
 
 }  // namespace

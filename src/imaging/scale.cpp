@@ -128,12 +128,25 @@ bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB
     else { c.o1 = c.o0; c.h0 = 1.0; c.h1 = 0.0; }
   }
   const SimdLevel level = BestSimdLevel();
+  // Nearest pixel: the columns' byte offsets side by side, and a row that samples the same
+  // source row as the row before it is a copy of that row.
+  std::vector<int32_t> offsets;
+  if (!highQuality_)
+    for (const BilinearColumn& c : columns) offsets.push_back(c.o0);
+  int32_t lastRow = -1;
+  const uint8_t* lastOut = nullptr;
   for (int32_t j = outH - 1; j >= 0; --j) {
     uint8_t* out = target + static_cast<size_t>(j) * static_cast<size_t>(outW) * 4;
     if (!highQuality_) {
       const int32_t row = std::clamp(static_cast<int32_t>(std::floor((j + offY) * yRatio)) + srcYb, srcYb, T);
+      if (row == lastRow) {
+        std::memcpy(out, lastOut, static_cast<size_t>(outW) * 4);
+        continue;
+      }
       const uint8_t* in = src.at(0, row);
-      for (int32_t i = 0; i < outW; ++i) std::memcpy(out + 4 * i, in + columns[i].o0, 4);
+      for (int32_t i = 0; i < outW; ++i) std::memcpy(out + 4 * i, in + offsets[i], 4);
+      lastRow = row;
+      lastOut = out;
       continue;
     }
     // Bilinear: the four weighted pixels are summed row by row, column by column, and a

@@ -4,6 +4,7 @@
 // alpha), and rectangles clipped at every edge of the host.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -170,12 +171,21 @@ TEST(BilinearRows, EveryLevelMatchesThePlainLoop) {
       std::vector<uint8_t> r0 = Pixels(static_cast<size_t>(width), rng, 0), r1 = Pixels(static_cast<size_t>(width), rng, 7);
       if (n == 400) r1 = r0 = std::vector<uint8_t>(r0.size(), static_cast<uint8_t>(rng()));
       std::vector<BilinearColumn> columns(static_cast<size_t>(n));
-      for (BilinearColumn& c : columns) {
+      for (size_t i = 0; i < columns.size(); ++i) {
+        BilinearColumn& c = columns[i];
         const int32_t xi = static_cast<int32_t>(rng() % (width - 1));
         const double f = rng() % 4 == 0 ? 0.0 : rng() % 2 ? awkward[rng() % 8] : unit(rng);
-        // Every kind of column: a last column read alone, a whole-numbered position, a fraction.
-        if (rng() % 5 == 0) c = {xi * 4, xi * 4, 1.0, 0.0};
-        else c = {xi * 4, (xi + 1) * 4, 1.0 - f, f};
+        // Every kind of column: a last column read alone, a whole-numbered position, a
+        // fraction; in the second half of a row, columns of a scale up by 5/2, which share
+        // source columns with their neighbours.
+        if (i >= columns.size() / 2) {
+          const double x = (i - columns.size() / 2) * 0.4, fx = std::floor(x);
+          c = {static_cast<int32_t>(fx) * 4, (static_cast<int32_t>(fx) + 1) * 4, 1.0 - (x - fx), x - fx};
+        } else if (rng() % 5 == 0) {
+          c = {xi * 4, xi * 4, 1.0, 0.0};
+        } else {
+          c = {xi * 4, (xi + 1) * 4, 1.0 - f, f};
+        }
       }
       for (double fy : {0.0, 0.25, 0.5, 0.1, 0.3, 1.0 / 3.0, 0.7, unit(rng)}) {
         const bool lastRow = fy == 0.0 && rng() % 2;
