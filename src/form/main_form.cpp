@@ -326,11 +326,15 @@ void MainForm::BuildBottomBar() {
   auto* zoom = Label.Load(6, MakeLabel(frazoom, tw, QRect(2940, 105, 795, 285), "Zoom"));
   zoom->SetForeColor(kWhite);
   zoom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The zoom steps are the labels: yellow the fine pair, green the coarse pair. The
+  // buttons of the same captions lie below the bar's visible part, out of reach.
   const char* signs[] = {"+", "-", "-", "+"};
   for (int i = 0; i < 4; ++i) {
-    cmdZoom.Load(i, Button(frazoom, tw, QRect(3810 + i * 465, 60, 405, 375), signs[i]));
+    cmdZoom.Load(i, Button(frazoom, tw, QRect(3810 + i * 465, 600, 405, 375), signs[i]));
     auto* l = lblcmdzoom.Load(i, MakeLabel(frazoom, tw, QRect(3810 + i * 465, 60, 405, 375), signs[i]));
-    l->hide();
+    l->setFont(DesignFont(12, true));
+    l->setAlignment(Qt::AlignCenter);
+    l->SetForeColor(i < 2 ? 0x00FFFF : 0x00FB00);
   }
   lblpicsize = MakeLabel(frazoom, tw, QRect(5760, 105, 2070, 285), "1920 X 1200");
   lblpicsize->SetForeColor(kWhite);
