@@ -568,6 +568,9 @@ void CanvasEditLink::Delete() {
     if (auto* b = f_.cmdRetouch.Get(0)) b->show();
   Redraw();
   DeselectSprite();
+  // The hover frame may still outline the deleted object (a press over it does not hide
+  // its grips and angle label): it goes with the object, not at the next mouse move.
+  HideHoverFrame();
   Panels(1);
 }
 

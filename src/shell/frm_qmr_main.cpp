@@ -40,6 +40,7 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
   templates::TemplateNeighbours neighbours;
   neighbours.Doc = Doc.get();
   neighbours.Canvas = Canvas.get();
+  neighbours.Edit = Edit.get();
   neighbours.Panels = Panels.get();
   neighbours.ShowMessage = [this](int16_t id, int16_t buttons, int16_t icon) {
     return ShowMessage(id, buttons, icon, &imgLangML);

@@ -14,6 +14,7 @@
 namespace canvas {
 struct Document;
 class CanvasWindowLink;
+class CanvasEditLink;
 }  // namespace canvas
 namespace panels {
 class PanelServices;
@@ -25,6 +26,7 @@ namespace templates {
 struct TemplateNeighbours {
   canvas::Document* Doc = nullptr;
   canvas::CanvasWindowLink* Canvas = nullptr;
+  canvas::CanvasEditLink* Edit = nullptr;  // the selection and hover frames
   panels::PanelServices* Panels = nullptr;
   // The message box of the program (frmMsgbox): message id, buttons, icon; DialogAnswer.
   std::function<int16_t(int16_t id, int16_t buttons, int16_t icon)> ShowMessage;
@@ -94,6 +96,8 @@ class TemplateServices {
 
  private:
   void LoadIcons(int kind, int number);
+  // Ends the selection with its frame (and the editor and thumbnail).
+  void DeselectSprite();
   void Refuse(const QString& what, const std::string& why);
   // Region and background pictures by the picture-source rules; a null image when none.
   QImage LoadStoredPicture(const QString& name, bool fromFile, bool region2);

@@ -286,6 +286,26 @@ TEST_F(CanvasEditTest, KeyTable) {
   EXPECT_EQ(w->Doc->CurSprite, -1);
 }
 
+TEST_F(CanvasEditTest, DeleteTakesTheWholeFrameWithTheObject) {
+  const int a = Add({100, 50, 200, 100});
+  Show();
+  w->show();
+  Press({700, 30});
+  Move({150, 100});  // the hover frame over the object, then a press that selects it
+  Press({150, 100});
+  ASSERT_EQ(w->Doc->CurSprite, a);
+  w->picDisplay->setFocus();
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Sp(a).Name.Trimmed(), "Deleted");
+  EXPECT_FALSE(w->Edit->lblDeg->isVisible());
+  EXPECT_FALSE(w->Edit->lblDegHL->isVisible());
+  for (int i = 0; i <= 8; ++i) {
+    EXPECT_FALSE(w->shpRdHand[i]->isVisible()) << i;
+    EXPECT_FALSE(w->shpRdHandHL[i]->isVisible()) << i;
+  }
+  for (int i = 0; i <= 4; ++i) EXPECT_FALSE(w->shpLineHL[i]->isVisible()) << i;
+}
+
 TEST_F(CanvasEditTest, PickingIsExactAtEveryPixel) {
   const int a = Add({100, 50, 200, 100}, 30);
   const int b = Add({180, 80, 150, 150}, 10);

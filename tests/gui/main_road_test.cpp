@@ -314,3 +314,30 @@ TEST_F(MainRoadTest, ATemplateIconIsPreviewedWhileTheMouseRestsOnIt) {
   QCoreApplication::sendEvent(w.FraShapes, &away);
   EXPECT_FALSE(w.picBigIcon->isVisibleTo(&w));
 }
+
+// The selection frame of a shape goes with the shape: Templates, and the template that
+// follows, leave no grip, line or angle label of it over the new picture.
+TEST_F(MainRoadTest, ATemplateLoadedOverASelectedShapeLeavesNoFrameOnScreen) {
+  auto& w = Start();
+  w.show();
+  dialogs::script::Reset();
+  PushPress(0);  // the size dialog
+  w.cmdMain[2]->Press();
+  emit w.imgShape[0]->Click();
+  ASSERT_EQ(w.Doc->CurSprite, 1);
+  auto frameShown = [&] {
+    int shown = 0;
+    for (int i = 0; i <= 8; ++i)
+      shown += w.shpRdHand[i]->isVisible() + w.lblHand[i]->isVisible() + w.shpRdHandHL[i]->isVisible();
+    for (int i = 0; i <= 4; ++i) shown += w.shpLine[i]->isVisible() + w.shpLineHL[i]->isVisible();
+    return shown + w.Edit->lblDeg->isVisible() + w.Edit->lblDegHL->isVisible();
+  };
+  ASSERT_GT(frameShown(), 0);
+  PushPress(1);  // message 3: no save
+  w.cmdMain[3]->Press();
+  EXPECT_EQ(frameShown(), 0);
+  emit w.imgTemplate[0]->Click();
+  EXPECT_EQ(w.Doc->CurSprite, -1);
+  EXPECT_EQ(frameShown(), 0);
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
