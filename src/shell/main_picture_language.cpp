@@ -93,35 +93,14 @@ void frmQMRMain::ApplyPictureLanguage() {
   ComboBox* list = cmbCategories[W.TemplateMode == 1 ? 1 : 0];
   const int n = std::min(list->ListCount(), imgCatList.Count());
   const auto group = common::FindLangPic(names, "group", true);
-  if (group.index >= 0) {
-    const QPixmap& picture = imgLangML[group.index]->Picture();
-    for (int i = 0; i < n; ++i) {
-      ImageBox* img = imgCatList[i];
-      img->SetPicture(picture);
-      toolkit::Label* number = lblnum[i];
-      number->move(img->x() + img->width(), number->y());
-      number->resize(fraCategory->width() - img->x() - img->width(), number->height());
-      img->show();
-      number->show();
-    }
-    imgCat->SetPicture(picture);
-    lblGroup->move(imgCat->x() + imgCat->width(), lblGroup->y());
-    lblGroup->resize(FraShapes->width() - imgCat->x() - imgCat->width(), lblGroup->height());
-  } else if (!group.hitBlank) {
-    NoPicture("Did not find ", "group");
-  }
-  for (int i = n; i < imgCatList.Count(); ++i) {
-    imgCatList[i]->hide();
-    lblnum[i]->hide();
-  }
+  if (group.index >= 0) Templates->ShowCategoryRows(imgLangML[group.index]->Picture(), n);
+  else if (!group.hitBlank) NoPicture("Did not find ", "group");
 
   // 7. In every case.
   cmbCategories[0]->hide();
   cmbCategories[1]->hide();
   lblGroup->SetCaption(QString::number(list->ListIndex() + 1));
-  fraCategory->raise();
-  const int ty = std::max<int>(1, W.TwipsPerPixelY);
-  fraCategory->resize(fraCategory->width(), (n * 300 + imgCatList[0]->y() * ty) / ty);
+  Templates->FitCategoryList(n);
 
   // 8. The canvas menu's picture buttons.
   for (int k = 0; k < 9; ++k) {

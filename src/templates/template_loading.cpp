@@ -90,7 +90,7 @@ void TemplateServices::ResetTemplate() {
     w_.imgCatDrop->setVisible(pictureLanguage);
     w_.cmbCategories[0]->hide();
     w_.cmbCategories[1]->setVisible(!pictureLanguage);
-    if (pictureLanguage) w_.lblGroup->SetCaption(QString::number(w_.cmbCategories[1]->ListIndex() + 1));
+    if (pictureLanguage) RebuildCategoryList(1);
     else w_.FraBackRotate->hide();
     return;
   }
@@ -110,6 +110,8 @@ void TemplateServices::ResetTemplate() {
   w_.lblGroup->setVisible(pictureLanguage);
   w_.imgCatDrop->setVisible(pictureLanguage);
   if (pictureLanguage) {
+    // The numbered list follows the mode: its rows are the shape groups again.
+    RebuildCategoryList(0);
     SelectCategory(static_cast<int16_t>(w_.cmbCategories[0]->ListIndex()));
     w_.lblGroup->SetCaption(QString::number(w_.cmbCategories[0]->ListIndex() + 1));
   }

@@ -43,7 +43,17 @@ class TemplateServices {
   // Lists the background samples of "\ShapeData\SampleIcons.mdb" and shows their
   // thumbnails; without a sample database the list stays empty.
   void LoadBackgroundSamples();
+  // The numbered category list of the picture languages: a row picks its category of
+  // the current mode; the word "group", its number and the arrow open and close the list.
   void SelectCategory(int16_t index);
+  void ToggleCategoryList();
+  // Builds the list again for the categories of `mode` (0 shape groups, 1 template
+  // categories), each row showing the language's picture of the word "group".
+  void RebuildCategoryList(int mode);
+  // Shows the first `rows` rows with the picture `group` and their numbers, hides the
+  // rest, and gives imgCat the same picture; FitCategoryList sizes the list to its rows.
+  void ShowCategoryRows(const QPixmap& group, int rows);
+  void FitCategoryList(int rows);
   void cmbCategories_Click(int index);
   void OptTN_Click(int index);
   void cmdUserShape_Click(int index);
@@ -118,6 +128,7 @@ class TemplateServices {
   void PickRegionSample(int region, const QString& name, const QString& pngFile, const QImage& source);
   void PickBackgroundSample(const QString& name, const QString& pngFile, const QImage& source);
   void ConnectStrips();
+  void ConnectCategoryList();
   void ConnectAuthoringBar();
   // Makes the selected object a user-picture slot or an ordinary object (the top bar's
   // "Yes"/"No" and the authoring bar's "Y"/"N" differ in how they set the side panel).

@@ -330,3 +330,68 @@ TEST_F(Languages, MissingPicturesAreToldForLabelsAndEndTheButtonPass) {
   EXPECT_EQ(box.ImgLang->Picture().toImage(), w.imgLangML[found.index]->Picture().toImage());
   box.Unload();
 }
+
+// In a picture language the word "group" and its number stand in for the category list:
+// a click on the picture, the arrow or the number opens the numbered list, a row picks
+// its category, and the list follows the mode (three shape groups, two template
+// categories here).
+TEST_F(Languages, PictureLanguageCategoryListOpensAndPicksInBothModes) {
+  for (const char* kind : {"mMaster", "mSprites", "mPaths", "mCurves", "mPts"})
+    std::filesystem::remove(home / "TemplateData" / (std::string(kind) + " Group 3.qmr"));
+  std::filesystem::remove(home / "TemplateData" / "TemplateIcons Group 3.mdb");
+  auto& w = StartIn("0", "1");
+  ASSERT_EQ(w.cmbCategories[0]->ListCount(), 3);
+  ASSERT_EQ(w.cmbCategories[1]->ListCount(), 2);
+  auto rows = [&] {
+    int n = 0;
+    for (int i = 0; i < 30; ++i) n += w.imgCatList[i]->isVisibleTo(w.fraCategory) && w.lblnum[i]->isVisibleTo(w.fraCategory);
+    return n;
+  };
+  auto icons = [&] {
+    QStringList names;
+    for (int i = 0; i < w.Templates->LstShapeBox->ListCount(); ++i) names << w.Templates->LstShapeBox->List(i);
+    return names;
+  };
+  EXPECT_FALSE(w.fraCategory->isVisible());
+  EXPECT_EQ(rows(), 3);
+
+  for (QWidget* opener : std::initializer_list<QWidget*>{w.imgCat, w.imgCatDrop, w.lblGroup}) {
+    Click(opener);
+    EXPECT_TRUE(w.fraCategory->isVisible());
+    EXPECT_EQ(w.FraShapes->frameShape(), QFrame::NoFrame);
+    Click(opener);
+    EXPECT_FALSE(w.fraCategory->isVisible());
+  }
+  Click(w.imgCat);
+  Click(w.imgCatList[0]);  // the picture of the first row
+  EXPECT_FALSE(w.fraCategory->isVisible());
+  EXPECT_EQ(w.FraShapes->frameShape(), QFrame::Box);
+  EXPECT_EQ(w.cmbCategories[0]->ListIndex(), 0);
+  const QStringList group1 = icons();
+  EXPECT_FALSE(group1.isEmpty());
+  Click(w.imgCatDrop);
+  Click(w.lblnum[1]);  // the number of the second row
+  EXPECT_EQ(w.cmbCategories[0]->ListIndex(), 1);
+  EXPECT_EQ(w.lblGroup->Caption(), "2");
+  EXPECT_FALSE(icons().isEmpty());
+  EXPECT_NE(icons(), group1);
+
+  // Templates: the list is built again for the template categories.
+  w.cmdMain[3]->Press();
+  EXPECT_EQ(rows(), 2);
+  EXPECT_EQ(w.lblGroup->Caption(), "1");
+  const int ty = w.W.TwipsPerPixelY;
+  EXPECT_EQ(w.fraCategory->height(), (2 * 300 + w.imgCatList[0]->y() * ty) / ty);
+  Click(w.lblGroup);
+  Click(w.lblnum[1]);
+  EXPECT_EQ(w.cmbCategories[1]->ListIndex(), 1);
+  EXPECT_EQ(w.lblGroup->Caption(), "2");
+  EXPECT_TRUE(w.imgTemplate[0]->HasPicture());
+
+  // Shapes again: three rows, the shape groups.
+  dialogs::script::PushPress(0);  // the size dialog
+  w.cmdMain[2]->Press();
+  EXPECT_EQ(rows(), 3);
+  EXPECT_EQ(w.lblGroup->Caption(), "1");
+  EXPECT_EQ(MissingPictureMessages(), 0);
+}
