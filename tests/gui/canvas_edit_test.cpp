@@ -286,6 +286,27 @@ TEST_F(CanvasEditTest, KeyTable) {
   EXPECT_EQ(w->Doc->CurSprite, -1);
 }
 
+// A thin object grows along its long side by key and by mouse; only the side being
+// shortened has a least length.
+TEST_F(CanvasEditTest, AThinObjectIsResizedAlongItsLongSide) {
+  const int a = Add({100, 300, 300, 4});
+  Show();
+  Press({250, 301});
+  ASSERT_EQ(Sp(a).Bounds, (IntRect{100, 300, 300, 4}));
+  w->picDisplay->setFocus();
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(Sp(a).Bounds.Width, 305);
+  EXPECT_EQ(Sp(a).Bounds.Height, 4);
+  DragHandle(1, {20, 0});
+  EXPECT_NEAR(Sp(a).Bounds.Width, 325, 1);
+  DragHandle(2, {10, 0});  // a corner moved along the long side only
+  EXPECT_NEAR(Sp(a).Bounds.Width, 335, 1);
+  EXPECT_EQ(Sp(a).Bounds.Height, 4);
+  const IntRect before = Sp(a).Bounds;
+  Key(Qt::Key_Up, Qt::ControlModifier);  // the short side shortened below the least: refused
+  EXPECT_EQ(Sp(a).Bounds, before);
+}
+
 TEST_F(CanvasEditTest, DeleteTakesTheWholeFrameWithTheObject) {
   const int a = Add({100, 50, 200, 100});
   Show();
