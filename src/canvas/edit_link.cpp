@@ -425,7 +425,9 @@ void CanvasEditLink::DragStep(int x, int y) {
   };
   dx = clampAxis(DragCentre.X, DragOffsetX, dx, t.Left + 2, t.Left + t.Width - 2);
   dy = clampAxis(DragCentre.Y, DragOffsetY, dy, t.Top + 2, t.Top + t.Height - 2);
-  DragLastX = x, DragLastY = y;
+  // The last point moves only by what was taken: a frame held at an edge stays there until
+  // the pointer comes back to where it stopped, and then follows it again.
+  DragLastX += dx, DragLastY += dy;
   if (dx == 0 && dy == 0) return;
   DragOffsetX += dx, DragOffsetY += dy;
   for (auto& h : doc_.Sprites[s].Handle) h.X += dx, h.Y += dy;

@@ -128,6 +128,26 @@ TEST_F(CanvasEditTest, SelectHoverDragWithClampingAndDeselect) {
   EXPECT_FALSE(w->lblHand[0]->isHidden() == false);
 }
 
+// Held at the edge, the frame waits there for the pointer: moving back while still past the
+// edge leaves it where it is, and from the point where it stopped it follows again.
+TEST_F(CanvasEditTest, AFrameHeldAtTheEdgeWaitsForThePointer) {
+  const int a = Add({100, 50, 200, 100});  // centre (200, 100)
+  Show();
+  Press({230, 120});
+  ASSERT_EQ(w->Doc->CurSprite, a);
+  auto frameCentre = [&] { return (Sp(a).Handle[0].X + Sp(a).Handle[4].X) / 2; };
+  Move({-150, 120}, Qt::LeftButton);  // 380 to the left: the centre stops 2 inside
+  EXPECT_NEAR(frameCentre(), 2, 1);
+  Move({-50, 120}, Qt::LeftButton);  // back, but still left of where the frame stopped
+  EXPECT_NEAR(frameCentre(), 2, 1);
+  Move({20, 120}, Qt::LeftButton);  // the grab point (30 right of the centre) is at 32
+  EXPECT_NEAR(frameCentre(), 2, 1);
+  Move({62, 120}, Qt::LeftButton);
+  EXPECT_NEAR(frameCentre(), 32, 1);
+  Release({62, 120});
+  EXPECT_EQ(Sp(a).Center, (IntPoint{32, 100}));
+}
+
 TEST_F(CanvasEditTest, RightButtonMenuCopyDeletePaste) {
   const int a = Add({100, 50, 200, 100});
   Add({500, 300, 100, 100});
