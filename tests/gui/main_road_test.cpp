@@ -341,3 +341,42 @@ TEST_F(MainRoadTest, ATemplateLoadedOverASelectedShapeLeavesNoFrameOnScreen) {
   EXPECT_EQ(frameShown(), 0);
   EXPECT_EQ(dialogs::script::Misses(), 0);
 }
+
+// The "Click to Edit" thumbnail belongs to the selected object: after a photograph in a
+// template, a new shape without one shows no thumbnail when its text colour is opened.
+TEST_F(MainRoadTest, TheThumbnailFollowsTheSelectedObject) {
+  auto& w = StartAndOpenTemplate();
+  auto& doc = *w.Doc;
+  int slot = 0;
+  for (int i = 1; i <= doc.SpriteCount && !slot; ++i)
+    if (doc.Sprites[i].UserPicSlot == -1) slot = i;
+  ASSERT_GT(slot, 0);
+  const auto at = w.Edit->Map().PictureToDisplay(doc.Sprites[slot].Center);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at.X, at.Y), w.picDisplay->mapToGlobal(QPointF(at.X, at.Y)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.picDisplay, &press);
+  ASSERT_EQ(doc.CurSprite, slot);
+  QImage photo(300, 200, QImage::Format_RGB32);
+  photo.fill(qRgb(200, 30, 30));
+  const QString file = QString::fromStdString((home / "photo.png").string());
+  ASSERT_TRUE(photo.save(file));
+  PushFile(file);
+  w.cmdShape[5]->Press();  // " Picture"
+  ASSERT_EQ(doc.Sprites[slot].Region1HasPic, -1);
+  EXPECT_FALSE(w.picLittle->isHidden());
+
+  PushPress(1);  // message 3: no save
+  PushPress(0);  // the size dialog
+  w.cmdMain[2]->Press();
+  emit w.imgShape[0]->Click();
+  ASSERT_EQ(doc.CurSprite, 1);
+  EXPECT_EQ(doc.Sprites[1].Region1HasPic, 0);
+  w.cmdShape[3]->Press();  // "Text", then "Enter" with a text
+  w.txtSprite->setPlainText("Hello");
+  w.cmdChangeText->Press();
+  w.cmdShape[4]->Press();  // "Text Color"
+  EXPECT_TRUE(w.FraTextColors->isVisibleTo(&w));
+  EXPECT_TRUE(w.picLittle->isHidden());
+  EXPECT_TRUE(w.fraInsertPic->isHidden());
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
