@@ -214,10 +214,11 @@ void CanvasEditLink::ReplaceSelectionFrame(int sprite, const QString& mode) {
   // The grab labels follow the grips, so the user grabs what they see.
   PlaceControls(sp.Handle, false);
   if (mode.trimmed() != QLatin1String("scroll")) return;
-  const bool templ = f_.W.TemplateMode != 0;
-  for (const auto& [i, l] : f_.shpLine) l->setVisible(!(templ && i == 4));
+  // After a scroll the whole frame shows again, in template mode too; the grab labels stay
+  // as they were, so nothing can be grabbed there.
+  for (const auto& [i, l] : f_.shpLine) l->show();
   lblDeg->show();
-  for (const auto& [i, g8] : f_.shpRdHand) g8->setVisible(!(templ && i == 8));
+  for (const auto& [i, g8] : f_.shpRdHand) g8->show();
 }
 
 void CanvasEditLink::RefreshSelectionFrame() {
@@ -490,17 +491,18 @@ void CanvasEditLink::HandleMove(int index, Qt::MouseButtons buttons, int x, int 
   else RefreshSelectionFrame();
 }
 
-void CanvasEditLink::FinishResize(bool changed) {
+void CanvasEditLink::FinishResize() {
   const int s = doc_.CurSprite;
   SpriteRecord& sp = doc_.Sprites[s];
   auto& W = f_.W;
-  // Only a real change refits the crops: a click on a grip keeps a crop placed by hand.
-  if (changed && sp.Region1HasPic) {
+  // Every resize release refits the crops to the object's proportions, also one that
+  // left the frame as it was.
+  if (sp.Region1HasPic) {
     sp.Refit1 = -1;
     W.RedrawReason = 3;
     if (ShowPictureEditor) ShowPictureEditor(doc_.CurSprite);
   }
-  if (changed && sp.Region2HasPic) {
+  if (sp.Region2HasPic) {
     sp.Refit2 = -1;
     W.RedrawReason = 3;
     if (ShowPictureEditor2) ShowPictureEditor2(doc_.CurSprite);
@@ -515,7 +517,8 @@ void CanvasEditLink::HandleUp(int index, Qt::MouseButton button) {
   f_.W.CurHandle = -1;
   if (button == Qt::LeftButton && index < 8) {
     doc_.Sprites[s].Center = CenterOf(doc_.Sprites[s].Bounds);
-    FinishResize(ResizeSelectedSprite(doc_, s, HandleSnapshot, Map()));
+    ResizeSelectedSprite(doc_, s, HandleSnapshot, Map());
+    FinishResize();
   }
   lblDeg->SetBackColor(kWhite);
   Redraw();
@@ -542,12 +545,14 @@ void CanvasEditLink::KeyDown(int key, int shift) {
     }
     case KeyAction::Resize: {
       HandleSnapshot = sp.Handle;
-      const auto r = KeyResizeStep(key, k.Step, sp.Angle);
-      if (!r) return;  // an angle between the ranges: no handle, nothing changes
-      ResizeAllowed = CheckHandleResize(sp, r->Handle, r->Dx, r->Dy, TruePic());
-      if (!ResizeAllowed) return;
-      DragHandle(sp, r->Handle, r->Dx, r->Dy, Map());
-      FinishResize(ResizeSelectedSprite(doc_, s, HandleSnapshot, Map()));
+      // An angle between the ranges moves no handle; the closing steps still run.
+      if (const auto r = KeyResizeStep(key, k.Step, sp.Angle)) {
+        ResizeAllowed = CheckHandleResize(sp, r->Handle, r->Dx, r->Dy, TruePic());
+        if (!ResizeAllowed) return;
+        DragHandle(sp, r->Handle, r->Dx, r->Dy, Map());
+      }
+      ResizeSelectedSprite(doc_, s, HandleSnapshot, Map());
+      FinishResize();
       Redraw();
       return;
     }

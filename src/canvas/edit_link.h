@@ -80,7 +80,7 @@ class CanvasEditLink : public QObject {
   void RightPress(int x, int y);
   void DragStep(int x, int y);
   void SetPickCursor(int x, int y);
-  void FinishResize(bool changed);
+  void FinishResize();
   void PlaceControls(const HandlePoints& h, bool hover);
   void Redraw();
   void Panels(int16_t mode);

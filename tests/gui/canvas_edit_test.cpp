@@ -244,10 +244,15 @@ TEST_F(CanvasEditTest, FrameHandlesRotationAndSideAndCornerDrags) {
   EXPECT_NEAR(Sp(a).Bounds.Height, before.Height + 10, 1);
   EXPECT_NEAR(Sp(a).Bounds.Left, before.Left, 2);
   EXPECT_NEAR(Sp(a).Bounds.Top, before.Top, 2);
-  // A click on a grip changes nothing, not even by the rounding.
+  // A click on a grip changes nothing, not even by the rounding, but refits the crop of a
+  // region picture as every resize release does.
   const IntRect clicked = Sp(a).Bounds;
+  Sp(a).Region1HasPic = -1;
+  Sp(a).Refit1 = 0;
   DragHandle(3, {0, 0}, 1);
   EXPECT_EQ(Sp(a).Bounds, clicked);
+  EXPECT_EQ(Sp(a).Refit1, -1);
+  Sp(a).Region1HasPic = 0;
   // A side pulled across its opposite side is refused: the frame never folds.
   DragHandle(1, {-400, 0}, 8);
   EXPECT_GT(Sp(a).Bounds.Width, 0);
@@ -293,6 +298,22 @@ TEST_F(CanvasEditTest, KeyTable) {
     EXPECT_EQ(Sp(a).Bounds, c.want) << int(c.key) << "/" << int(c.mods);
     EXPECT_EQ(redraws, c.redraws) << int(c.key) << "/" << int(c.mods);
   }
+  // Between the angle ranges no handle moves, but the resize still closes: the region
+  // pictures are refitted and the picture is drawn again.
+  Sp(a).Angle = 44.5;
+  Sp(a).Region1HasPic = -1;
+  Sp(a).Refit1 = 0;
+  const IntRect unturned = Sp(a).Bounds;
+  redraws = 0;
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_NEAR(Sp(a).Bounds.Width, unturned.Width, 1);
+  EXPECT_NEAR(Sp(a).Bounds.Height, unturned.Height, 1);
+  EXPECT_EQ(Sp(a).Refit1, -1);
+  EXPECT_EQ(w->W.RedrawReason, 3);
+  EXPECT_EQ(redraws, 1);
+  Sp(a).Angle = 0;
+  Sp(a).Region1HasPic = 0;
+  w->Canvas->RedrawPicture();
   // A move that would bring the centre within 2 pixels of the edge is refused.
   for (int i = 0; i < 40; ++i) Key(Qt::Key_Up);
   const int top = Sp(a).Bounds.Top;
@@ -407,11 +428,14 @@ TEST_F(CanvasEditTest, TemplateModePicksPlaceholdersOnly) {
   Move({200, 100}, Qt::LeftButton);
   Release({200, 100});
   EXPECT_EQ(Sp(slot).Bounds.Left, 100);
-  // After a scroll the rotate grip stays hidden.
+  // After a scroll all five lines, nine grips and the angle label show, still without
+  // grab labels.
   w->Edit->ReplaceSelectionFrame(slot, QStringLiteral(" scroll "));
   EXPECT_FALSE(w->shpLine[0]->isHidden());
-  EXPECT_TRUE(w->shpRdHand[8]->isHidden());
-  EXPECT_TRUE(w->shpLine[4]->isHidden());
+  EXPECT_FALSE(w->shpRdHand[8]->isHidden());
+  EXPECT_FALSE(w->shpLine[4]->isHidden());
+  EXPECT_FALSE(w->Edit->lblDeg->isHidden());
+  for (int i = 0; i <= 8; ++i) EXPECT_TRUE(w->lblHand[i]->isHidden()) << i;
   w->Edit->ReplaceSelectionFrame(slot, QStringLiteral("other"));
   EXPECT_TRUE(w->shpLine[0]->isHidden());
   // The keys act on the selection as in free composition.
