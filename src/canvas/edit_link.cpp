@@ -298,8 +298,8 @@ void CanvasEditLink::TemplatePress(int x, int y) {
     W.InCodeChange = true;
     if (auto* c = f_.chkMirror.Get(0)) c->setChecked(sp.Pic1Mirror != 0);
     W.InCodeChange = false;
+    // The regions the panels and the editor name stay as the template loader left them.
     W.RedrawReason = 4;
-    W.ActiveRegion = W.EditorRegion = sp.Region1Path;
     if (ShowPictureEditor) ShowPictureEditor(doc_.CurSprite);
     if (ShowPicturePanel) ShowPicturePanel(W.PicturePanelMode);
   }

@@ -416,9 +416,18 @@ TEST_F(CanvasEditTest, TemplateModePicksPlaceholdersOnly) {
   Show();
   Press({175, 85}, Qt::RightButton);
   EXPECT_FALSE(w->mnuPopup->isVisible());
+  // The press opens the editor on a placeholder's photograph but leaves the regions the
+  // panels and the editor name as they were.
+  w->Doc->Pic1Active[slot] = -1;
+  w->W.ActiveRegion = 5;
+  w->W.EditorRegion = 6;
+  w->W.RedrawReason = 0;
   Press({175, 85});  // on the decoration, which the pick map leaves out
   EXPECT_EQ(w->Doc->CurSprite, slot);
   EXPECT_NE(w->Doc->CurSprite, decoration);
+  EXPECT_EQ(w->W.RedrawReason, 4);
+  EXPECT_EQ(w->W.ActiveRegion, 5);
+  EXPECT_EQ(w->W.EditorRegion, 6);
   EXPECT_EQ(w->picDisplay->cursor().shape(), Qt::CrossCursor);
   for (int i = 0; i <= 8; ++i) EXPECT_TRUE(w->lblHand[i]->isHidden()) << i;
   EXPECT_FALSE(w->shpRdHand[0]->isHidden());
