@@ -3,7 +3,7 @@
 namespace common {
 
 LangPicLookup FindLangPic(const std::array<QString, kLangPicNames>& names, const QString& name, bool stopAtBlank,
-                          int first) {
+                          LangPicCompare compare, int first) {
   LangPicLookup result;
   const QString wanted = name.trimmed();
   for (int j = std::max(0, first); j < kLangPicNames; ++j) {
@@ -15,7 +15,7 @@ LangPicLookup FindLangPic(const std::array<QString, kLangPicNames>& names, const
       }
       continue;
     }
-    if (!wanted.isEmpty() && entry.compare(wanted, Qt::CaseInsensitive) == 0) {
+    if (!wanted.isEmpty() && (compare == LangPicCompare::Exact ? entry : entry.toLower()) == wanted) {
       result.index = j;
       return result;
     }

@@ -19,7 +19,7 @@ QString CaptionOf(int phrase) {
 // The caption picture named `key`, or null.
 const toolkit::ImageBox* PictureFor(const toolkit::ControlArray<toolkit::ImageBox>* pics, const QString& key) {
   if (!pics) return nullptr;
-  const auto found = common::FindLangPic(common::Program().LangPicNames, key, true, 0);
+  const auto found = common::FindLangPic(common::Program().LangPicNames, key, true, common::LangPicCompare::LowerCase, 0);
   const toolkit::ImageBox* box = found.index >= 0 ? pics->Get(found.index) : nullptr;
   return box && box->HasPicture() ? box : nullptr;
 }

@@ -111,7 +111,7 @@ void frmcolormatrix1::SetCaptionsFromPictures() {
   const auto& names = common::Program().LangPicNames;
   // The caption picture named `key`, or null; the walk ends at the first "Blank".
   auto picture = [&](const QString& key) -> const toolkit::ImageBox* {
-    const auto found = common::FindLangPic(names, key, true, 0);
+    const auto found = common::FindLangPic(names, key, true, common::LangPicCompare::LowerCase, 0);
     if (found.index < 0 || !s_.imgLangML) return nullptr;
     const toolkit::ImageBox* box = s_.imgLangML->Get(found.index);
     return box && box->HasPicture() ? box : nullptr;

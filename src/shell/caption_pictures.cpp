@@ -7,7 +7,8 @@ namespace shell {
 const toolkit::ImageBox* CaptionPicture(const LangPictures* pictures, int phrase, bool stopAtBlank) {
   if (!pictures) return nullptr;
   const auto found =
-      common::FindLangPic(common::Program().LangPicNames, common::EnglishPicName(phrase), stopAtBlank, 1);
+      common::FindLangPic(common::Program().LangPicNames, common::EnglishPicName(phrase), stopAtBlank,
+                          common::LangPicCompare::LowerCase, 1);
   const toolkit::ImageBox* box = found.index > 0 ? pictures->Get(found.index) : nullptr;
   return box && box->HasPicture() ? box : nullptr;
 }

@@ -54,17 +54,19 @@ void frmQMRMain::ApplyPictureLanguage() {
     const QPixmap picture = db.Picture(imageName);
     if (picture.isNull()) continue;
     imgLangML[j]->SetPicture(picture);
-    if (imageName.compare(code + "click to select.jpg", Qt::CaseInsensitive) == 0)
+    if (imageName == code + "click to select.jpg")
       pictemplateclick->SetPicture(picture.toImage(), true);
   }
 
-  // 4. Labels, each by its own name (Label(40) takes the colour tools' hints instead).
+  // 4. Labels, each by its own name (Label(40) takes the colour tools' hints instead); the
+  // pass ends at the first label beyond the language's count of pictures.
   for (size_t j = 1; j < LangLabels.size(); ++j) {
+    if (j < names.size() && names[j].trimmed() == QLatin1String(common::kBlankPicName)) break;
     if (j == 42) continue;
     toolkit::Label* label = LangLabels[j];
     QString name = common::EnglishPicName(toolkit::Tag(label).toInt());
     if (TakesInvertedPicture(j)) name += " invert";
-    const auto found = common::FindLangPic(names, name, false);
+    const auto found = common::FindLangPic(names, name, false, common::LangPicCompare::Exact);
     if (found.index < 0) {
       NoPicture("Did not find label ", name);
       continue;
@@ -79,7 +81,7 @@ void frmQMRMain::ApplyPictureLanguage() {
   // 5. Buttons; the pass ends at the first button whose picture the language lacks.
   for (CommandButton* b : LangButtons) {
     const QString name = common::EnglishPicName(toolkit::Tag(b).toInt());
-    const auto found = common::FindLangPic(names, name, true);
+    const auto found = common::FindLangPic(names, name, true, common::LangPicCompare::Exact);
     if (found.hitBlank) break;
     if (found.index < 0) {
       NoPicture("Did not find control ", name);
@@ -92,7 +94,7 @@ void frmQMRMain::ApplyPictureLanguage() {
   // 6. The numbered category list of the current mode (it has 30 rows).
   ComboBox* list = cmbCategories[W.TemplateMode == 1 ? 1 : 0];
   const int n = std::min(list->ListCount(), imgCatList.Count());
-  const auto group = common::FindLangPic(names, "group", true);
+  const auto group = common::FindLangPic(names, "group", true, common::LangPicCompare::Exact);
   if (group.index >= 0) Templates->ShowCategoryRows(imgLangML[group.index]->Picture(), n);
   else if (!group.hitBlank) NoPicture("Did not find ", "group");
 
@@ -104,7 +106,7 @@ void frmQMRMain::ApplyPictureLanguage() {
 
   // 8. The canvas menu's picture buttons.
   for (int k = 0; k < 9; ++k) {
-    const auto found = common::FindLangPic(names, kPopUpNames[k], true);
+    const auto found = common::FindLangPic(names, kPopUpNames[k], true, common::LangPicCompare::Exact);
     if (found.hitBlank) break;
     if (found.index < 0) {
       NoPicture("Did not find ", kPopUpNames[k]);

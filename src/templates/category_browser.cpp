@@ -242,7 +242,7 @@ void TemplateServices::RebuildCategoryList(int mode) {
   const int rows = std::min(list->ListCount(), w_.imgCatList.Count());
   // The first "group" before any "Blank"; without one the list stays empty.
   for (auto& entry : names) entry = entry.trimmed();
-  const common::LangPicLookup group = common::FindLangPic(names, QStringLiteral("group"), true);
+  const common::LangPicLookup group = common::FindLangPic(names, QStringLiteral("group"), true, common::LangPicCompare::Exact);
   if (group.index > 0 && w_.imgLangML.Has(group.index)) ShowCategoryRows(w_.imgLangML[group.index]->Picture(), rows);
   w_.lblGroup->SetCaption(QString::number(list->ListIndex() + 1));
   FitCategoryList(rows);

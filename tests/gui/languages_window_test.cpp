@@ -287,8 +287,9 @@ TEST_F(Languages, EachLanguageOpensItsOwnHelpPage) {
   }
 }
 
-// A picture database of our own: the default Korean pictures in reverse order, one with a
-// capital in its name, and the pictures of "zoom" (a label) and "print" (a button) left out.
+// A picture database of our own: the default Korean pictures in reverse order, one stored
+// with a capital in its name, and the pictures of "zoom" (a label) and "print" (a button)
+// left out. Names are compared exactly, so "Save" is no picture of "save".
 TEST_F(Languages, MissingPicturesAreToldForLabelsAndEndTheButtonPass) {
   std::vector<imagedb::ImageDatabase::Row> rows;
   {
@@ -296,32 +297,36 @@ TEST_F(Languages, MissingPicturesAreToldForLabelsAndEndTheButtonPass) {
     ASSERT_TRUE(db.Open(home / "ShapeData" / "LangPics.mdb"));
     ASSERT_TRUE(db.ReadAll(rows));
   }
-  std::vector<jet::ImageRow> mine;
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (!it->name.startsWith("KO") || it->name == "KOzoom.jpg" || it->name == "KOprint.jpg") continue;
-    const QString name = it->name == "KOsave.jpg" ? QString("KOSave.jpg") : it->name;
-    mine.push_back({name.toStdU16String(), it->bytes});
-  }
-  std::string error;
-  ASSERT_TRUE(jet::WriteImageDatabase(home / "ShapeData" / "LangPics.mdb", mine, error)) << error;
+  auto write = [&](bool capital) {
+    std::vector<jet::ImageRow> mine;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      if (!it->name.startsWith("KO") || it->name == "KOzoom.jpg" || it->name == "KOprint.jpg") continue;
+      const QString name = capital && it->name == "KOsave.jpg" ? QString("KOSave.jpg") : it->name;
+      mine.push_back({name.toStdU16String(), it->bytes});
+    }
+    std::string error;
+    ASSERT_TRUE(jet::WriteImageDatabase(home / "ShapeData" / "LangPics.mdb", mine, error)) << error;
+  };
+  auto noPictureMessages = [] {
+    std::vector<QString> noPic;
+    for (const auto& shown : dialogs::script::Shown())
+      if (shown.title == "No pic") noPic.push_back(shown.text);
+    return noPic;
+  };
 
+  write(false);
   auto& w = StartIn("0", "3");
-  std::vector<QString> noPic;
-  for (const auto& shown : dialogs::script::Shown())
-    if (shown.title == "No pic") noPic.push_back(shown.text);
-  ASSERT_EQ(noPic.size(), 1u);
-  EXPECT_EQ(noPic[0], "Did not find label 111 zoom");
+  ASSERT_EQ(noPictureMessages(), std::vector<QString>{"Did not find label 111 zoom"});
   EXPECT_TRUE(w.imgLangpic[40]->isHidden());  // the zoom label's picture
   EXPECT_FALSE(w.imgLangpic[41]->isHidden());  // the labels after it still have theirs
-  // "Save" is found whatever the letter case of its stored name; "Print" is missing, so it
-  // and every button after it keep their text.
+  // "Print" is missing, so it and every button after it keep their text.
   EXPECT_EQ(w.cmdMain[0]->Caption(), "");
   EXPECT_FALSE(w.cmdMain[0]->icon().isNull());
   EXPECT_EQ(w.cmdMain[1]->Caption(), English(58));
   EXPECT_TRUE(w.cmdMain[1]->icon().isNull());
   EXPECT_EQ(w.LangButtons.back()->Caption(), English(97));
   // The message box finds its pictures by name, whatever their order in the table.
-  const auto found = common::FindLangPic(Program().LangPicNames, common::EnglishPicName(73), false);
+  const auto found = common::FindLangPic(Program().LangPicNames, common::EnglishPicName(73), false, common::LangPicCompare::Exact);
   ASSERT_GT(found.index, 0);
   Program().MsgId = 0;
   Program().MsgButtons = 0;
@@ -329,6 +334,49 @@ TEST_F(Languages, MissingPicturesAreToldForLabelsAndEndTheButtonPass) {
   box.Load();
   EXPECT_EQ(box.ImgLang->Picture().toImage(), w.imgLangML[found.index]->Picture().toImage());
   box.Unload();
+
+  // "Save" stored with a capital: the very first button finds no picture, and the pass ends.
+  window.reset();
+  dialogs::script::Reset();
+  write(true);
+  auto& again = StartIn("0", "3");
+  EXPECT_EQ(again.cmdMain[0]->Caption(), English(71));
+  EXPECT_TRUE(again.cmdMain[0]->icon().isNull());
+}
+
+// A language with only the pictures of the first 30 labels' names: the label pass ends at
+// the first label beyond its count of pictures, so the labels after it give no "No pic"
+// message.
+TEST_F(Languages, TheLabelPassEndsWithTheLanguagesPictures) {
+  auto& english = StartIn("0", "none");
+  std::vector<QString> names;
+  for (size_t j = 1; j <= 30; ++j) {
+    QString name = common::EnglishPicName(toolkit::Tag(english.LangLabels[j]).toInt());
+    if (j == 2 || j == 3 || j == 11 || j == 17 || j == 19 || j == 24) name += " invert";
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  window.reset();
+  std::vector<imagedb::ImageDatabase::Row> rows;
+  {
+    imagedb::ImageDatabase db;
+    ASSERT_TRUE(db.Open(home / "ShapeData" / "LangPics.mdb"));
+    ASSERT_TRUE(db.ReadAll(rows));
+  }
+  std::vector<jet::ImageRow> mine;
+  for (const QString& name : names)
+    for (const auto& r : rows)
+      if (r.name == "JP" + name + ".jpg") mine.push_back({r.name.toStdU16String(), r.bytes});
+  ASSERT_EQ(mine.size(), names.size());
+  std::string error;
+  ASSERT_TRUE(jet::WriteImageDatabase(home / "ShapeData" / "LangPics.mdb", mine, error)) << error;
+  dialogs::script::Reset();
+  auto& w = StartIn("0", "1");
+  EXPECT_EQ(Program().LangPicNames[names.size() + 1], common::kBlankPicName);
+  EXPECT_EQ(MissingPictureMessages(), 0);
+  // Labels sharing a name share a picture, so the language has fewer pictures than 30:
+  // the labels up to its count have theirs, the pass ends at the next one.
+  for (size_t j = 1; j <= names.size(); ++j) EXPECT_TRUE(w.imgLangpic[static_cast<int>(j)]->HasPicture()) << j;
+  EXPECT_FALSE(w.imgLangpic[static_cast<int>(names.size() + 1)]->HasPicture());
 }
 
 // In a picture language the word "group" and its number stand in for the category list:
