@@ -191,8 +191,15 @@ TEST_F(MainRoadTest, ShapesMakesABlankPictureAndLibraryShapesGoOnIt) {
   ASSERT_GT(w.Templates->LstShapeBox->ListCount(), 1);
   EXPECT_TRUE(w.imgShape[0]->HasPicture());
 
-  // Insert: one sixth of the picture wide, centred, selected.
+  // Insert: one sixth of the picture wide, centred, selected; the text panel's edit box
+  // takes the font of the font list and the size of its own size box.
+  ASSERT_GT(w.cmbFontType->ListCount(), 1);
+  w.cmbFontType->SetListIndex(1);
+  w.cmbtxtspritesize->setEditText("20");
   emit w.imgShape[0]->Click();
+  EXPECT_EQ(w.txtSprite->font().family(), w.cmbFontType->List(1));
+  EXPECT_EQ(w.txtSprite->font().pointSize(), 20);
+  EXPECT_EQ(w.Doc->Sprites[1].Text.FontName.Trimmed(), w.cmbFontType->List(1));
   auto& doc = *w.Doc;
   ASSERT_EQ(doc.SpriteCount, 1) << w.Templates->LastRefusal().toStdString();
   EXPECT_EQ(doc.CurSprite, 1);
