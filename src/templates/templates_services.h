@@ -125,7 +125,7 @@ class TemplateServices {
   // picture of a sample (pngFile: its file of "\PNG files\" for a PNG sample); the picks.
   void ConnectSamples();
   QImage SamplePicture(const QString& name, QString* pngFile);
-  void PickRegionSample(int region, const QString& name, const QString& pngFile, const QImage& source);
+  void PickRegionSample(const QString& name, const QString& pngFile, const QImage& source);
   void PickBackgroundSample(const QString& name, const QString& pngFile, const QImage& source);
   void ConnectStrips();
   void ConnectCategoryList();
