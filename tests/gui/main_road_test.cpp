@@ -4,8 +4,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <fstream>
+#include <span>
 
 #include "canvas/document.h"
+#include "common/colors.h"
+#include "records/record_codec.h"
 #include "gui/default_data.h"
 #include "gui/window_fixture.h"
 
@@ -386,4 +390,41 @@ TEST_F(MainRoadTest, TheThumbnailFollowsTheSelectedObject) {
   EXPECT_TRUE(w.picLittle->isHidden());
   EXPECT_TRUE(w.fraInsertPic->isHidden());
   EXPECT_EQ(dialogs::script::Misses(), 0);
+}
+
+// A template whose background kind is 0 gets surfaces of its stored size in the loader's
+// back colour; while a template is composed the display shows the hourglass.
+TEST_F(MainRoadTest, ABackgroundOfKindZeroIsSizedFromTheTemplate) {
+  {
+    const fs::path master = home / "TemplateData" / "mMaster Group 1.qmr";
+    std::fstream f(master, std::ios::in | std::ios::out | std::ios::binary);
+    std::vector<uint8_t> bytes(records::TemplateMasterRecord::kStoredSize);
+    f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    records::TemplateMasterRecord m;
+    ASSERT_TRUE(records::Decode(std::span<const uint8_t>(bytes), m));
+    m.BackgroundKind = 0;
+    m.Width = 900;
+    m.Height = 500;
+    const auto out = records::Encode(m);
+    f.seekp(0);
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  }
+  auto& w = Start();
+  dialogs::script::Reset();
+  w.cmdMain[3]->Press();
+  std::vector<Qt::CursorShape> whileComposing;
+  auto& hooks = w.Canvas->Session().Hooks();
+  auto sized = hooks.PictureSized;
+  hooks.PictureSized = [&](int a, int b, const QString& t) {
+    whileComposing.push_back(w.picDisplay->cursor().shape());
+    if (sized) sized(a, b, t);
+  };
+  ASSERT_TRUE(w.Templates->imgTemplate_Click(0)) << w.Templates->LastRefusal().toStdString();
+  EXPECT_EQ(w.PicOriginal->Image().size(), QSize(900, 500));
+  EXPECT_EQ(w.picActual->Image().size(), QSize(900, 500));
+  EXPECT_EQ(w.picActualColor->Image().size(), QSize(900, 500));
+  EXPECT_EQ(w.PicOriginal->Image().pixel(1, 1) & 0xFFFFFF, common::OleToRgb(common::kLoaderBackColor) & 0xFFFFFF);
+  ASSERT_FALSE(whileComposing.empty());
+  EXPECT_EQ(whileComposing.front(), Qt::WaitCursor);
+  EXPECT_NE(w.picDisplay->cursor().shape(), Qt::WaitCursor);
 }
