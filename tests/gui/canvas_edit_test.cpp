@@ -378,7 +378,7 @@ TEST_F(CanvasEditTest, PickingIsExactAtEveryPixel) {
   std::set<int64_t> keys{canvas::kPickBackground, Sp(a).KeyColor, Sp(b).KeyColor, Sp(c).KeyColor};
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) ASSERT_TRUE(keys.count(canvas::PickPixel(map, {x, y}))) << x << "," << y;
-  // The turn's translation of the spec's example, and the quarter-turned object found
+  // The turn's translation of an object at (100, 50) turned a quarter, and the object found
   // where it is drawn, turned about its centre.
   EXPECT_EQ(canvas::TurnTranslation(90, {100, 50}), QPoint(150, -50));
   Press({150, 45});
