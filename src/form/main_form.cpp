@@ -146,6 +146,10 @@ void MainForm::BuildShapesPanel() {
   imgCatDrop->hide();
   lblGroup = MakeLabel(FraShapes, tw, QRect(60, 210, 1860, 225), "");
   lblGroup->hide();
+  // The drop arrow lies over the right end of the number, which reaches the panel's edge.
+  imgCatDrop->SetPicture(art::FlagPanelButton());
+  imgCatDrop->SetStretch(true);
+  imgCatDrop->raise();
   struct B { int index, left, top, width; const char* caption; };
   for (const B& b : {B{0, 60, 660, 915, "Background"}, B{7, 1005, 660, 915, "Library"}, B{3, 60, 1020, 915, "Text"},
                      B{4, 1005, 1020, 915, "Text Color"}, B{5, 60, 1380, 915, " Picture"}, B{6, 1005, 1380, 915, "Shape"}})

@@ -402,6 +402,9 @@ TEST_F(Languages, PictureLanguageCategoryListOpensAndPicksInBothModes) {
   };
   EXPECT_FALSE(w.fraCategory->isVisible());
   EXPECT_EQ(rows(), 3);
+  // The arrow shows, in front of the number that reaches under it.
+  EXPECT_TRUE(w.imgCatDrop->HasPicture());
+  EXPECT_EQ(w.FraShapes->childAt(w.imgCatDrop->geometry().center()), w.imgCatDrop);
 
   for (QWidget* opener : std::initializer_list<QWidget*>{w.imgCat, w.imgCatDrop, w.lblGroup}) {
     Click(opener);
