@@ -18,11 +18,13 @@ class BackgroundLibraryTest : public qmtest::WindowTest {
     qmtest::CopyDefaultData(home);
     WriteManifest();
   }
-  // Shapes (the size dialog answered OK), then library shape 1 on the blank picture.
-  static void InsertShape(shell::frmQMRMain& w) {
+  // Shapes (the size dialog answered OK), then the first shape of a library group on the
+  // blank picture.
+  static void InsertShape(shell::frmQMRMain& w, int group = 0) {
     w.W.AskCanvasSize = true;
     PushPress(0);
     w.cmdMain[2]->Press();
+    if (group != 0) w.cmbCategories[0]->SetListIndex(group);
     emit w.imgShape[0]->Click();
   }
   static int IndexOf(shell::frmQMRMain& w, const QString& name) {
@@ -115,20 +117,12 @@ TEST_F(BackgroundLibraryTest, PngSamplesForARegionGetNumberedKeyedCopies) {
   EXPECT_TRUE(transparent);
 }
 
-}  // namespace
-
-namespace {
-
 // The region a sample goes to is the one the editor names: "Region 2" opened the editor's
 // region, then the region-1 fill option and its Library button; the pick fills region 2.
 TEST_F(BackgroundLibraryTest, ARegionSampleGoesToTheEditorsRegion) {
   auto& w = Start();
   dialogs::script::Reset();
-  w.W.AskCanvasSize = true;
-  PushPress(0);
-  w.cmdMain[2]->Press();
-  w.cmbCategories[0]->SetListIndex(1);  // the group of frames, whose region 2 takes a picture
-  emit w.imgShape[0]->Click();
+  InsertShape(w, 1);  // the group of frames, whose region 2 takes a picture
   auto& doc = *w.Doc;
   const int s = doc.CurSprite;
   ASSERT_GE(s, 1);
