@@ -1,0 +1,175 @@
+// The DEFLATE decoder's fast symbol loop: one table lookup per symbol (two literals per
+// lookup where both codes fit the main index), whole lengths and distances from one bit
+// window, and match copies in words that never write past the match's end, so the output
+// beyond the decoded data stays as the caller made it.
+#include <cstring>
+
+#include "codecs/deflate_bits.h"
+
+namespace codecs::inflate {
+
+namespace {
+
+template <int N>
+[[gnu::always_inline]] inline void Move(uint8_t* dst, const uint8_t* src) {
+  std::memcpy(dst, src, N);
+}
+[[gnu::always_inline]] inline uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+[[gnu::always_inline]] inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// Spreads a pattern of d bytes (d < 8) over a word: d = 3 gives a b c a b c a b.
+constexpr uint64_t kRepeat[8] = {0,
+                                 0x0101010101010101ull,
+                                 0x0001000100010001ull,
+                                 0x0001000001000001ull,
+                                 0x0000000100000001ull,
+                                 0x0000010000000001ull,
+                                 0x0001000000000001ull,
+                                 0x0100000000000001ull};
+
+// Copies `len` (3..258) bytes from `dist` bytes back. Reads at most 8 bytes past the
+// match's end (never used), writes exactly the match.
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len) {
+  const uint8_t* src = dst - dist;
+  if (dist >= len || dist >= 16) {
+    if (len <= 16) {
+      // The source lies wholly before the destination: load both halves, then store.
+      if (len >= 8) {
+        const uint64_t a = Load8(src), b = Load8(src + len - 8);
+        Store8(dst, a);
+        Store8(dst + len - 8, b);
+      } else if (len >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, src, 4);
+        std::memcpy(&b, src + len - 4, 4);
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + len - 4, &b, 4);
+      } else {
+        uint16_t a, b;
+        std::memcpy(&a, src, 2);
+        std::memcpy(&b, src + len - 2, 2);
+        std::memcpy(dst, &a, 2);
+        std::memcpy(dst + len - 2, &b, 2);
+      }
+      return;
+    }
+    // Chunks no longer than the distance read only bytes already written.
+    uint32_t i = 0;
+    do {
+      Move<16>(dst + i, src + i);
+      i += 16;
+    } while (i + 16 < len);
+    Move<16>(dst + len - 16, src + len - 16);
+    return;
+  }
+  if (dist >= 8) {
+    uint32_t i = 0;
+    do {
+      Move<8>(dst + i, src + i);
+      i += 8;
+    } while (i + 8 < len);
+    Move<8>(dst + len - 8, src + len - 8);
+    return;
+  }
+  // A short period: a word of the pattern, advanced by 8 bytes' phase after each store.
+  uint64_t w = (Load8(src) & ((uint64_t{1} << (8 * dist)) - 1)) * kRepeat[dist];
+  const uint32_t shiftDown = 8 * (8 % dist), shiftUp = 8 * (dist - 8 % dist);
+  uint32_t i = 0;
+  for (; len - i >= 8; i += 8) {
+    Store8(dst + i, w);
+    w = (w >> shiftDown) | (w << shiftUp);
+  }
+  const uint32_t rest = len - i;
+  if (rest & 4) {
+    const uint32_t v = static_cast<uint32_t>(w);
+    std::memcpy(dst + i, &v, 4);
+    i += 4;
+    w >>= 32;
+  }
+  if (rest & 2) {
+    const uint16_t v = static_cast<uint16_t>(w);
+    std::memcpy(dst + i, &v, 2);
+    i += 2;
+    w >>= 16;
+  }
+  if (rest & 1) dst[i] = static_cast<uint8_t>(w);
+}
+
+[[gnu::always_inline]] inline uint64_t LowBits(uint64_t v, uint32_t n) { return v & ((uint64_t{1} << n) - 1); }
+
+}  // namespace
+
+int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
+                    int64_t fastOutEnd) {
+  if (br.length - br.pos <= kFastInMargin || outPos >= fastOutEnd) return 0;
+  const uint8_t* p = br.in + br.pos;
+  const uint8_t* const pEnd = br.in + br.length - kFastInMargin;
+  uint8_t* o = out + outPos;
+  uint8_t* const oEnd = out + fastOutEnd;
+  uint64_t buf = br.buffer;
+  uint32_t count = static_cast<uint32_t>(br.bitCount);
+  int64_t lastDistance = -1;  // stream position of the last distance lookup
+  int32_t status = 0;
+
+  // Two literals per entry where both fit; a single literal keeps the byte after it.
+  const auto putLiterals = [&](uint32_t e) {
+    const uint32_t pair = (e & kPair) ? 0xFFFFu : 0xFFu;
+    const uint16_t v = static_cast<uint16_t>((Value(e) & pair) | (static_cast<uint32_t>(o[1]) << 8 & ~pair));
+    std::memcpy(o, &v, 2);
+    o += 1 + ((e & kPair) != 0);
+    buf >>= TotalBits(e);
+    count -= TotalBits(e);
+  };
+  const auto refill = [&] {
+    buf |= Load8(p) << count;
+    p += (63 - count) >> 3;
+    count |= 56;
+  };
+
+  while (p < pEnd && o < oEnd) {
+    refill();
+    uint32_t e = Lookup(lit, buf);
+    if (e & kLiteral) {
+      putLiterals(e);
+      e = Lookup(lit, buf);  // at least 41 bits are left: enough for one more code
+      if (e & kLiteral) {
+        putLiterals(e);
+        continue;
+      }
+    }
+    if (e & kExceptional) break;
+    uint64_t saved = buf;
+    uint32_t total = TotalBits(e);
+    buf >>= total;
+    count -= total;
+    const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(e));
+    refill();
+    lastDistance = (p - br.in) * 8 - count;
+    const uint32_t d = Lookup(dist, buf);
+    saved = buf;
+    total = TotalBits(d);
+    buf >>= total;
+    count -= total;
+    const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(d));
+    if (distance > static_cast<uint64_t>(o - out)) {
+      status = DeflateDecoder::kDistanceTooFar;
+      break;
+    }
+    CopyMatch(o, distance, length);
+    o += length;
+  }
+  br.pos = p - br.in;
+  br.buffer = buf;
+  br.bitCount = static_cast<int32_t>(count);
+  // The byte-wise reader's reach: the next literal/length lookup covers every earlier one,
+  // but a distance lookup can reach further than what follows it.
+  if (lastDistance >= 0) br.highWater = std::max(br.highWater, lastDistance + dist.maxBits);
+  outPos = o - out;
+  return status;
+}
+
+}  // namespace codecs::inflate
