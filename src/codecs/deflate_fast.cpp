@@ -101,6 +101,19 @@ constexpr uint64_t kRepeat[8] = {0,
 
 [[gnu::always_inline]] inline uint64_t LowBits(uint64_t v, uint32_t n) { return v & ((uint64_t{1} << n) - 1); }
 
+// A table's lookup with its main index width held in registers.
+struct Lookuper {
+  const uint32_t* entries;
+  uint32_t mainBits;
+  uint64_t mask;
+  explicit Lookuper(const Table& t) : entries(t.entries), mainBits(static_cast<uint32_t>(t.mainBits)), mask((1u << t.mainBits) - 1) {}
+  [[gnu::always_inline]] uint32_t operator()(uint64_t bits) const {
+    const uint32_t e = entries[bits & mask];
+    if (__builtin_expect((e & kLink) == 0, 1)) return e;
+    return entries[Value(e) + ((bits >> mainBits) & ((1u << CodeBits(e)) - 1))];
+  }
+};
+
 }  // namespace
 
 int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
@@ -114,13 +127,16 @@ int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t*
   uint32_t count = static_cast<uint32_t>(br.bitCount);
   int64_t lastDistance = -1;  // stream position of the last distance lookup
   int32_t status = 0;
+  const Lookuper litLookup(lit), distLookup(dist);
 
   // Two literals per entry where both fit; a single literal keeps the byte after it.
+  uint8_t sink[2];
   const auto putLiterals = [&](uint32_t e) {
-    const uint32_t pair = (e & kPair) ? 0xFFFFu : 0xFFu;
-    const uint16_t v = static_cast<uint16_t>((Value(e) & pair) | (static_cast<uint32_t>(o[1]) << 8 & ~pair));
-    std::memcpy(o, &v, 2);
-    o += 1 + ((e & kPair) != 0);
+    const bool pair = (e & kPair) != 0;
+    o[0] = static_cast<uint8_t>(Value(e));
+    uint8_t* second = pair ? o + 1 : sink;
+    *second = static_cast<uint8_t>(Value(e) >> 8);
+    o += 1 + pair;
     buf >>= TotalBits(e);
     count -= TotalBits(e);
   };
@@ -130,18 +146,22 @@ int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t*
     count |= 56;
   };
 
+  // Every path back to the top refills, so the top has at least 56 bits and the entry of
+  // the next code already looked up: its lookup overlaps the copy before it.
+  refill();
+  uint32_t e = litLookup(buf);
   while (p < pEnd && o < oEnd) {
-    refill();
-    uint32_t e = Lookup(lit, buf);
     if (e & kLiteral) {
       putLiterals(e);
-      e = Lookup(lit, buf);  // at least 41 bits are left: enough for one more code
+      e = litLookup(buf);  // at least 41 bits are left: enough for one more code
       if (e & kLiteral) {
         putLiterals(e);
+        refill();
+        e = litLookup(buf);
         continue;
       }
     }
-    if (e & kExceptional) break;
+    if (__builtin_expect((e & kExceptional) != 0, 0)) break;
     uint64_t saved = buf;
     uint32_t total = TotalBits(e);
     buf >>= total;
@@ -149,18 +169,20 @@ int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t*
     const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(e));
     refill();
     lastDistance = (p - br.in) * 8 - count;
-    const uint32_t d = Lookup(dist, buf);
+    const uint32_t d = distLookup(buf);
     saved = buf;
     total = TotalBits(d);
     buf >>= total;
     count -= total;
     const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(d));
-    if (distance > static_cast<uint64_t>(o - out)) {
+    e = litLookup(buf);  // at least 27 bits are left
+    if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
       status = DeflateDecoder::kDistanceTooFar;
       break;
     }
     CopyMatch(o, distance, length);
     o += length;
+    refill();
   }
   br.pos = p - br.in;
   br.buffer = buf;
