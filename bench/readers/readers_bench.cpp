@@ -93,8 +93,9 @@ void PngRow(const PngFile& f, qmbench::Table& table) {
     image.version = PNG_IMAGE_VERSION;
     png_image_begin_read_from_memory(&image, f.png.data(), f.png.size());
     image.format = PNG_FORMAT_BGRA;
-    viaLibpng.resize(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, viaLibpng.data(), 0, nullptr);
+    Bytes picture(PNG_IMAGE_SIZE(image));  // a new picture each time, as the own reader makes
+    png_image_finish_read(&image, nullptr, picture.data(), 0, nullptr);
+    viaLibpng = std::move(picture);
     png_image_free(&image);
   };
   const auto runSpng = [&] {
@@ -102,8 +103,9 @@ void PngRow(const PngFile& f, qmbench::Table& table) {
     spng_set_png_buffer(ctx, f.png.data(), f.png.size());
     size_t size = 0;
     spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
-    viaSpng.resize(size);
-    if (spng_decode_image(ctx, viaSpng.data(), size, SPNG_FMT_RGBA8, 0) != 0) viaSpng.clear();
+    Bytes picture(size);
+    if (spng_decode_image(ctx, picture.data(), size, SPNG_FMT_RGBA8, 0) != 0) picture.clear();
+    viaSpng = std::move(picture);
     spng_ctx_free(ctx);
   };
   const std::vector<double> t = qmbench::BestTimes({runOwn, runLibpng, runSpng}, 5);
