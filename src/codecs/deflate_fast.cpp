@@ -57,6 +57,10 @@ constexpr uint64_t kRepeat[8] = {0,
       }
       return;
     }
+    if (len > 64 && dist >= len) {  // a long copy from far back: the library's block move
+      std::memcpy(dst, src, len);
+      return;
+    }
     // Chunks no longer than the distance read only bytes already written.
     uint32_t i = 0;
     do {
@@ -73,6 +77,10 @@ constexpr uint64_t kRepeat[8] = {0,
       i += 8;
     } while (i + 8 < len);
     Move<8>(dst + len - 8, src + len - 8);
+    return;
+  }
+  if (dist == 1 && len > 32) {  // a run of one byte
+    std::memset(dst, *src, len);
     return;
   }
   // A short period: a word of the pattern, advanced by 8 bytes' phase after each store.
