@@ -97,8 +97,8 @@ void frmSave::cmdSave_Click() {
   if (P.AskSaveName) {
     const auto chosen = dialogs::GetSaveFileName(
         {"Save As", P.LastSaveName, SaveFilter(P.SavePngOnly, P.SaveTransparent), "JPG", QString()}, this);
-    if (chosen && !chosen->isEmpty()) {
-      target = WithDefaultExtension(*chosen);
+    if (chosen && !chosen->path.isEmpty()) {
+      target = WithDefaultExtension(chosen->path, chosen->typeExtension);
       P.SavePath = target;
     }
   } else {

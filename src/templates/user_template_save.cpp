@@ -67,11 +67,12 @@ void TemplateServices::SaveUserTemplate() {
   request.title = "Save Template";
   request.fileName = templateDialogName_;
   request.filter = kTemplateSaveFilter;
-  const auto chosen = dialogs::GetSaveFileName(request, &w_);
-  if (!chosen) return;
-  templateDialogName_ = *chosen;
-  const QString title = common::GetFileName(*chosen);
-  const QString F = chosen->left(chosen->size() - title.size());
+  const auto choice = dialogs::GetSaveFileName(request, &w_);
+  if (!choice) return;
+  const QString& chosen = choice->path;
+  templateDialogName_ = chosen;
+  const QString title = common::GetFileName(chosen);
+  const QString F = chosen.left(chosen.size() - title.size());
 
   // 3. Base name. The files of the package all take the trimmed name, so any one of the
   // three can be picked to open it again.
