@@ -11,6 +11,7 @@
 #include "form/artwork.h"
 #include "form/flag_grid.h"
 #include "form/main_form.h"
+#include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 
 namespace form {
@@ -57,17 +58,10 @@ struct Place {
   }
 };
 
-QFont DesignFont(double points = 8.25, bool bold = false) {
-  QFont font("DejaVu Sans");
-  font.setPointSizeF(points * 0.92);  // the design face is wider than its substitute
-  font.setBold(bold);
-  return font;
-}
-
 CommandButton* Button(QWidget* parent, const Place& at, QRect r, const QString& caption) {
   auto* b = new CommandButton(parent, caption);
   b->setGeometry(at.R(r.x(), r.y(), r.width(), r.height()));
-  b->setFont(DesignFont());
+  b->setFont(toolkit::DesignFont());
   b->SetBackColor(kWhite);
   return b;
 }
@@ -75,7 +69,7 @@ CommandButton* Button(QWidget* parent, const Place& at, QRect r, const QString& 
 toolkit::Label* MakeLabel(QWidget* parent, const Place& at, QRect r, const QString& caption, bool bold = false) {
   auto* l = new toolkit::Label(parent, caption);
   l->setGeometry(at.R(r.x(), r.y(), r.width(), r.height()));
-  l->setFont(DesignFont(8.25, bold));
+  l->setFont(toolkit::DesignFont(8.25, bold));
   return l;
 }
 
@@ -135,7 +129,7 @@ void MainForm::BuildShapesPanel() {
   for (int i = 0; i < 2; ++i) {
     auto* c = cmbCategories.Load(i, new ComboBox(FraShapes));
     c->setGeometry(tw.R(60, 285, 1860, 300));  // below the top bar, which overlaps the panel
-    c->setFont(DesignFont());
+    c->setFont(toolkit::DesignFont());
     c->setVisible(i == 0);
   }
   imgCat = new ImageBox(FraShapes);
@@ -297,7 +291,7 @@ void MainForm::BuildEditor() {
   Label9 = new toolkit::Label(picLittle, "Click to Edit");
   Label9->setGeometry(0, picLittle->height() - 16, picLittle->width(), 16);
   Label9->setAlignment(Qt::AlignCenter);
-  Label9->setFont(DesignFont());
+  Label9->setFont(toolkit::DesignFont());
   lblf = new toolkit::Label(this, ".38");
   lblf->hide();
 }

@@ -3,6 +3,7 @@
 // scratch pictures. ArrangeControls later sizes the window and the main parts.
 #include <QPainter>
 
+#include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 #include "retouch/frm_colormatrix1.h"
 #include "retouch/retouch_colors.h"
@@ -59,7 +60,7 @@ frmcolormatrix1::frmcolormatrix1(const RetouchSurfaces& surfaces, QWidget* paren
 void frmcolormatrix1::BuildControls() {
   using toolkit::CommandButton;
   using toolkit::Label;
-  const QFont design("Microsoft Sans Serif", 8);
+  const QFont design = toolkit::DesignFont();
 
   FraTop = new toolkit::Frame(this);
   FraTop->SetBorderStyle(0);
