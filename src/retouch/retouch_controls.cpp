@@ -158,7 +158,7 @@ void frmcolormatrix1::BuildControls() {
   struct Row {
     int panel, caption, less, value, more, reset, left, captionWidth;
   };
-  static const Row kRows[] = {{0, 0, 1, 1, 0, 1, 4, 72},   {0, 1, 2, 2, 3, 2, 214, 62},
+  static const Row kRows[] = {{0, 0, 1, 1, 0, 1, 4, 72},   {0, 1, 2, 2, 3, 2, 214, 90},
                               {1, 2, 4, 3, 5, 3, 4, 53},   {1, 3, 6, 4, 7, 4, 156, 53},
                               {1, 4, 8, 5, 9, 5, 308, 53}, {3, 5, 10, 6, 11, 7, 8, 50},
                               {7, 6, 13, 0, 12, 0, 8, 76}};

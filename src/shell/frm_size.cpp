@@ -230,7 +230,7 @@ void frmSize::ApplyLanguage() {
     }
   }
   for (int k = 0; k < 4; ++k) {
-    const auto* src = picture(toolkit::Tag(lbl[k]).toInt());
+    const auto* src = LabelPicture(langPics_, lbl[k], toolkit::Tag(lbl[k]).toInt(), true);
     if (!src) continue;
     imgLangx[k]->SetPicture(src->Picture());
     imgLangx[k]->move(lbl[k]->x() + (lbl[k]->width() - imgLangx[k]->width()) / 2, imgLangx[k]->y());

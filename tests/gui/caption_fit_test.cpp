@@ -86,20 +86,28 @@ class CaptionFit : public qmtest::WindowTest {
   static std::vector<Shown> PicturesOf(QWidget* form) {
     std::vector<Shown> shown;
     auto button = [&](toolkit::CommandButton* b) {
-      if (b->icon().isNull() || !b->isVisibleTo(b->window())) return;
+      if (b->icon().isNull() || b->isHidden()) return;  // a panel's buttons, shown or not
       shown.push_back({QString::fromStdString(qmtest::Describe(b)), b->icon().pixmap(b->iconSize()),
                        qmtest::ButtonContents(b).size(), b, b->rect()});
     };
     auto over = [&](toolkit::ImageBox* pic, QWidget* label) {
-      if (!pic->isVisibleTo(pic->window()) || !pic->HasPicture()) return;
+      if (pic->isHidden() || !pic->HasPicture()) return;
       shown.push_back({QString::fromStdString(qmtest::Describe(label)), pic->Picture(), label->size(),
                        pic->parentWidget(), pic->geometry()});
+    };
+    // A picture control that takes its picture's size: its room is its design size.
+    const int tx = toolkit::TwipsPerPixelX(), ty = toolkit::TwipsPerPixelY();
+    auto designed = [&](toolkit::ImageBox* pic, const char* name, int twipsWide, int twipsHigh) {
+      if (pic->isHidden() || !pic->HasPicture()) return;
+      shown.push_back({name, pic->Picture(), QSize(twipsWide / tx, twipsHigh / ty), pic->parentWidget(), pic->geometry()});
     };
     if (auto* m = qobject_cast<shell::frmQMRMain*>(form)) {
       for (auto* b : m->LangButtons) button(b);
       for (size_t j = 1; j < m->LangLabels.size(); ++j)
         if (j != 42) over(m->imgLangpic[static_cast<int>(j)], m->LangLabels[j]);
       for (int k = 0; k < 9; ++k) button(m->cmdRghtClick[k]);
+      designed(m->imgCat, "imgCat", 1860, 225);
+      for (int i = 0; i < 30; ++i) designed(m->imgCatList[i], "imgCatList", 1425, 285);
     } else if (auto* s = qobject_cast<shell::frmSize*>(form)) {
       button(s->cmdOK);
       button(s->cmdCancel);
@@ -114,6 +122,8 @@ class CaptionFit : public qmtest::WindowTest {
       for (int i = 0; i < 8; ++i) over(r->imgLangx[i], r->lbl[i]);
     } else if (auto* b = qobject_cast<shell::frmMsgbox*>(form)) {
       for (int i = 0; i < 3; ++i) button(b->cmd[i]);
+      designed(b->ImgLang, "ImgLang", 5550, 225);
+      designed(b->ImgLangHeader, "ImgLangHeader", 3225, 285);
     }
     return shown;
   }
@@ -163,6 +173,21 @@ TEST_F(CaptionFit, EveryCaptionPictureFitsItsControlAndReadsOnItsGround) {
   for (int k = 0; k < 4; ++k) {
     PickPictureLanguage(k);
     check(w, std::string(kNames[k]) + " / frmQMRMain");
+    // The colour tools' hints, shown over the wheel's hint line while the mouse rests on
+    // each tool.
+    for (QWidget* tool : std::initializer_list<QWidget*>{w->lblCurcolor, w->lblNcolor, w->Piceyedrop, w->picMore}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), tool->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QCoreApplication::sendEvent(tool, &move);
+      toolkit::ImageBox* hint = w->imgLangpic[42];
+      ASSERT_TRUE(hint->HasPicture() && !hint->isHidden());
+      ++pictures;
+      qmtest::CheckPictureFits(misfits, kNames[k], "the colour tools' hint", hint->Picture(), w->Label[40]->size());
+      const double ink = qmtest::InkLuminance(hint->Picture());
+      const double ground = qmtest::GroundLuminance(w->FraColorWheel->grab(hint->geometry()).toImage());
+      if (ink < 0 || std::abs(ink - ground) < 0.4)
+        unreadable.push_back({std::string(kNames[k]) + " / the colour tools' hint", "ink " + std::to_string(ink)});
+    }
     OpenEachDialog([&](QWidget* form, const std::string& name) { check(form, std::string(kNames[k]) + " / " + name); });
   }
   EXPECT_GT(pictures, 4 * 60);

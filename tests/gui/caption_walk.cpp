@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <cmath>
-#include <map>
+#include <algorithm>
 
 #include "platform/toolkit/screen.h"
 
@@ -161,15 +161,13 @@ double InkLuminance(const QPixmap& picture) {
 }
 
 double GroundLuminance(const QImage& rendered) {
-  std::map<QRgb, int> counts;
+  std::vector<double> lum;
   const QImage img = rendered.convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
-  QRgb most = 0;
-  int best = -1;
-  for (const auto& [c, n] : counts)
-    if (n > best) best = n, most = c;
-  return Luminance(most);
+    for (int x = 0; x < img.width(); ++x) lum.push_back(Luminance(img.pixel(x, y)));
+  if (lum.empty()) return 0;
+  std::nth_element(lum.begin(), lum.begin() + lum.size() / 2, lum.end());
+  return lum[lum.size() / 2];
 }
 
 std::string Report(const std::vector<Misfit>& misfits) {

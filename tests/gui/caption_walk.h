@@ -33,8 +33,9 @@ void CheckPictureFits(std::vector<Misfit>& out, const std::string& where, const 
                       const QPixmap& picture, QSize box);
 
 // Relative luminance (0 black .. 1 white) of the picture's ink, that is of its opaque
-// pixels, and of the ground the picture lies on in `rendered`: the colour most of
-// `rendered` has. Negative when the picture has no ink.
+// pixels, and of the ground the picture lies on in `rendered`: the median of its pixels
+// (the ink covers the smaller part; a button's face may be a gradient). Negative when
+// the picture has no ink.
 double InkLuminance(const QPixmap& picture);
 double GroundLuminance(const QImage& rendered);
 
