@@ -139,6 +139,7 @@ void MainForm::BuildShapesPanel() {
   imgCatDrop->setGeometry(tw.R(1680, 210, 240, 225));
   imgCatDrop->hide();
   lblGroup = MakeLabel(FraShapes, tw, QRect(60, 210, 1860, 225), "");
+  lblGroup->SetForeColor(kWhite);  // like the numbers of the list, on the dark panel
   lblGroup->hide();
   struct B { int index, left, top, width; const char* caption; };
   for (const B& b : {B{0, 30, 660, 945, "Background"}, B{7, 1005, 660, 945, "Library"}, B{3, 30, 1020, 945, "Text"},
@@ -292,6 +293,7 @@ void MainForm::BuildEditor() {
   Label9->setGeometry(0, picLittle->height() - 16, picLittle->width(), 16);
   Label9->setAlignment(Qt::AlignCenter);
   Label9->setFont(toolkit::DesignFont());
+  Label9->SetForeColor(kWhite);  // on the thumbnail's dark ground
   lblf = new toolkit::Label(this, ".38");
   lblf->hide();
 }

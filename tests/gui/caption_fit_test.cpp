@@ -155,6 +155,21 @@ TEST_F(CaptionFit, EveryTextCaptionFitsItsControlInEveryTextLanguage) {
   EXPECT_TRUE(misfits.empty()) << misfits.size() << " captions do not fit:\n" << qmtest::Report(misfits);
 }
 
+// The colours do not change with the language: one pass over every form.
+TEST_F(CaptionFit, EveryTextCaptionReadsOnItsGround) {
+  std::vector<qmtest::Misfit> unreadable;
+  for (auto& m : qmtest::UnreadableText(w, "frmQMRMain", {})) unreadable.push_back(m);
+  OpenEachDialog([&](QWidget* form, const std::string& name) {
+    std::vector<const QWidget*> designed;
+    if (auto* r = qobject_cast<retouch::frmcolormatrix1*>(form)) designed = {r->lbl[2]};  // "Red", drawn red
+    for (auto& m : qmtest::UnreadableText(form, name, designed)) unreadable.push_back(m);
+  });
+  shell::frmLanguage chooser(false);
+  chooser.Load();
+  for (auto& m : qmtest::UnreadableText(&chooser, "frmLanguage", {})) unreadable.push_back(m);
+  EXPECT_TRUE(unreadable.empty()) << unreadable.size() << " captions do not read:\n" << qmtest::Report(unreadable);
+}
+
 TEST_F(CaptionFit, EveryCaptionPictureFitsItsControlAndReadsOnItsGround) {
   constexpr const char* kNames[4] = {"Chinese Simplified", "Japanese", "Chinese Traditional", "Korean"};
   std::vector<qmtest::Misfit> misfits, unreadable;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <algorithm>
 
+#include "platform/toolkit/ground.h"
 #include "platform/toolkit/screen.h"
 
 namespace qmtest {
@@ -130,6 +131,31 @@ std::vector<Misfit> TextMisfits(QWidget* root, const std::string& where) {
         if (need > width) Add(out, where, w, c->itemText(i), need - width, "wide");
       }
     }
+  }
+  return out;
+}
+
+std::vector<Misfit> UnreadableText(QWidget* root, const std::string& where, const std::vector<const QWidget*>& except) {
+  std::vector<Misfit> out;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (w->window() != root || std::find(except.begin(), except.end(), w) != except.end()) continue;
+    if (w->isHidden()) continue;  // a control hidden in itself is never seen (one in a hidden panel is)
+    QColor text, ground;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      if (b->text().isEmpty()) continue;
+      const bool face = qobject_cast<QPushButton*>(b) != nullptr;
+      text = b->palette().color(face ? QPalette::ButtonText : QPalette::WindowText);
+      ground = face ? b->palette().color(QPalette::Button) : toolkit::GroundColor(b->parentWidget());
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+      if (l->text().isEmpty() || !l->pixmap().isNull()) continue;
+      text = l->palette().color(l->foregroundRole());
+      ground = toolkit::GroundColor(l);
+    } else {
+      continue;
+    }
+    const double a = Luminance(text.rgb()), b = Luminance(ground.rgb());
+    if (std::abs(a - b) < 0.4)
+      out.push_back({where + " / " + Describe(w), "text " + text.name().toStdString() + " on " + ground.name().toStdString()});
   }
   return out;
 }

@@ -24,6 +24,12 @@ struct Misfit {
 // its width). `where` starts each description.
 std::vector<Misfit> TextMisfits(QWidget* root, const std::string& where);
 
+// Every text caption under `root` whose colour differs from its ground's by less than 40 %
+// of luminance: a label's text on the ground it lies on, a button's on its face, an
+// option's or a check box's on its container. Controls hidden in themselves are passed
+// over; `except` lists captions drawn in colours of their own design.
+std::vector<Misfit> UnreadableText(QWidget* root, const std::string& where, const std::vector<const QWidget*>& except);
+
 // The room a command button leaves for its caption or picture (the style's contents).
 QRect ButtonContents(QWidget* button);
 
