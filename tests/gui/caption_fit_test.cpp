@@ -54,21 +54,35 @@ class CaptionFit : public qmtest::WindowTest {
   }
 
   // Runs `look` on each dialog of the program as it opens in the language in force: the
-  // size dialog (Shapes), the print dialog (Print), the retouch dialog (the background's
-  // Retouch in template mode) and every message box the program shows.
+  // size dialog (Shapes, which then makes a small picture, quick to print), the print
+  // dialog (Print), the retouch dialog (the background's Retouch in template mode) and
+  // every message box the program shows. Nothing asks to save first on the way: the
+  // picture is never changed.
   void OpenEachDialog(const std::function<void(QWidget*, const std::string&)>& look) {
+    auto expect = [&](const char* form) {
+      return [&look, form](QWidget* f) {
+        ASSERT_EQ(std::string(f->metaObject()->className()), form);
+        look(f, std::string(form).substr(std::string(form).find("::") + 2));
+      };
+    };
     w->W.AskCanvasSize = true;
-    dialogs::script::PushAct([&](QWidget* f) { look(f, "frmSize"); });
-    dialogs::script::PushPress(1);
+    dialogs::script::PushAct(expect("shell::frmSize"));
+    dialogs::script::PushAct([](QWidget* f) {
+      auto* size = static_cast<shell::frmSize*>(f);
+      size->txt[0]->setText("200");
+      size->txt[1]->setText("200");
+    });
+    dialogs::script::PushPress(0);
     w->cmdMain[2]->Press();
-    dialogs::script::PushAct([&](QWidget* f) { look(f, "frmPrint"); });
+    dialogs::script::PushAct(expect("output::frmPrint"));
     dialogs::script::PushClose();
     w->cmdMain[1]->Press();
-    dialogs::script::PushPress(1);  // message 3: no, do not save first
     w->cmdMain[3]->Press();
-    dialogs::script::PushAct([&](QWidget* f) { look(f, "frmcolormatrix1"); });
+    dialogs::script::PushAct(expect("retouch::frmcolormatrix1"));
     dialogs::script::PushClose();
     w->cmdRetouch[0]->Press();
+    ASSERT_EQ(dialogs::script::Pending(), 0u);
+    ASSERT_EQ(dialogs::script::Misses(), 0);
     for (const Message& m : kMessages) {
       Program().MsgId = static_cast<int16_t>(m.id);
       Program().MsgButtons = static_cast<int16_t>(m.buttons);
@@ -78,7 +92,9 @@ class CaptionFit : public qmtest::WindowTest {
       look(&box, "frmMsgbox " + std::to_string(m.id));
       box.Unload();
     }
+    w->W.AskCanvasSize = false;
     w->cmdMain[2]->Press();  // back to free composition for the next language
+    ASSERT_EQ(dialogs::script::Misses(), 0);
     dialogs::script::Reset();
   }
 
