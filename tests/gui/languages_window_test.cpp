@@ -5,6 +5,7 @@
 #include "common/lang_pic_names.h"
 #include "databuilder/jet_writer.h"
 #include "platform/imagedb/image_database.h"
+#include "platform/toolkit/ground.h"
 #include "gui/default_data.h"
 #include "gui/window_fixture.h"
 #include "shell/frm_help.h"
@@ -344,29 +345,36 @@ TEST_F(Languages, MissingPicturesAreToldForLabelsAndEndTheButtonPass) {
   EXPECT_TRUE(again.cmdMain[0]->icon().isNull());
 }
 
-// A language with only the pictures of the first 30 labels' names: the label pass ends at
-// the first label beyond its count of pictures, so the labels after it give no "No pic"
+// A language with only the pictures of the first 30 labels: the label pass ends at the
+// first label beyond its count of pictures, so the labels after it give no "No pic"
 // message.
 TEST_F(Languages, TheLabelPassEndsWithTheLanguagesPictures) {
-  auto& english = StartIn("0", "none");
-  std::vector<QString> names;
-  for (size_t j = 1; j <= 30; ++j) {
-    QString name = common::EnglishPicName(toolkit::Tag(english.LangLabels[j]).toInt());
-    if (j == 2 || j == 3 || j == 11 || j == 17 || j == 19 || j == 24) name += " invert";
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  }
-  window.reset();
   std::vector<imagedb::ImageDatabase::Row> rows;
   {
     imagedb::ImageDatabase db;
     ASSERT_TRUE(db.Open(home / "ShapeData" / "LangPics.mdb"));
     ASSERT_TRUE(db.ReadAll(rows));
   }
-  std::vector<jet::ImageRow> mine;
-  for (const QString& name : names)
+  auto row = [&](const QString& name) -> const imagedb::ImageDatabase::Row* {
     for (const auto& r : rows)
-      if (r.name == "JP" + name + ".jpg") mine.push_back({r.name.toStdU16String(), r.bytes});
-  ASSERT_EQ(mine.size(), names.size());
+      if (r.name == "JP" + name + ".jpg") return &r;
+    return nullptr;
+  };
+  // Each label's picture as the window picks it: the light one on a dark ground.
+  auto& english = StartIn("0", "none");
+  std::vector<jet::ImageRow> mine;
+  std::vector<QString> names;
+  for (size_t j = 1; j <= 30; ++j) {
+    auto* label = english.LangLabels[j];
+    QString name = common::EnglishPicName(toolkit::Tag(label).toInt());
+    if (toolkit::OnDarkGround(label) && row(name + common::kInvertSuffix)) name += common::kInvertSuffix;
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    const auto* r = row(name);
+    ASSERT_NE(r, nullptr) << name.toStdString();
+    names.push_back(name);
+    mine.push_back({r->name.toStdU16String(), r->bytes});
+  }
+  window.reset();
   std::string error;
   ASSERT_TRUE(jet::WriteImageDatabase(home / "ShapeData" / "LangPics.mdb", mine, error)) << error;
   dialogs::script::Reset();
