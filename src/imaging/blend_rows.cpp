@@ -168,11 +168,13 @@ template <bool IsFull>
 QM_AVX2 inline Group Avx2Group(const uint8_t* src, uint8_t* d, const Avx2Constants& k, const Lanes& l) {
   const __m256i s = Load8(src, l);
   // Eight transparent pixels leave the destination as it is; at full opacity eight
-  // opaque ones replace it.
-  if (_mm256_testz_si256(s, k.alphaBytes)) return Group::Passed;
-  if (IsFull && _mm256_testc_si256(s, k.alphaBytes)) {
-    Store8(d, s, l);
-    return Group::Passed;
+  // opaque ones replace it. One test tells a mixed group from both.
+  if (!_mm256_testnzc_si256(s, k.alphaBytes)) {
+    if (_mm256_testz_si256(s, k.alphaBytes)) return Group::Passed;
+    if (IsFull) {
+      Store8(d, s, l);
+      return Group::Passed;
+    }
   }
   if (!_mm256_testz_si256(_mm256_subs_epu8(s, _mm256_shuffle_epi8(s, k.toBytes)), k.ones)) return Group::Overfull;
   const __m256i t = Load8(d, l);
@@ -225,29 +227,34 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
       }
     }
     // Runs of transparent (or, at full opacity, opaque) pixels are passed over 32 at a
-    // time, tried again whenever a group turns out to be one.
-    bool run = true;
-    while (x + 8 <= n) {
-      if (run && x + 32 <= n) {
-        const uint8_t* s = src + 4 * x;
+    // time; after a group that needs blending the groups go one by one until one does not.
+    const uint8_t* s = src + 4 * x;
+    uint8_t* t = d + 4 * x;
+    const uint8_t* const lastGroup = src + 4 * (static_cast<ptrdiff_t>(n) - 8);
+    bool overfull = false;
+    while (s <= lastGroup && !overfull) {
+      if (s + 96 <= lastGroup) {
         const __m256i s0 = Load8(s, whole), s1 = Load8(s + 32, whole), s2 = Load8(s + 64, whole), s3 = Load8(s + 96, whole);
         if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), k.alphaBytes)) {
-          x += 32;
+          s += 128, t += 128;
           continue;
         }
         if (IsFull &&
             _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
-          uint8_t* t = d + 4 * x;
           Store8(t, s0, whole), Store8(t + 32, s1, whole), Store8(t + 64, s2, whole), Store8(t + 96, s3, whole);
-          x += 32;
+          s += 128, t += 128;
           continue;
         }
       }
-      const Group g = Avx2Group<IsFull>(src + 4 * x, d + 4 * x, k, whole);
-      if (g == Group::Overfull) break;
-      run = g == Group::Passed;
-      x += 8;
+      for (Group g = Group::Blended; g == Group::Blended && s <= lastGroup; s += 32, t += 32) {
+        g = Avx2Group<IsFull>(s, t, k, whole);
+        if (g == Group::Overfull) {
+          overfull = true;
+          break;
+        }
+      }
     }
+    x = static_cast<int32_t>((s - src) / 4);
     if (x + 8 <= n) {
       at.x = x;
       at.stopped = 8;
