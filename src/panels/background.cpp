@@ -62,14 +62,7 @@ bool PanelServices::LoadBackground(const QString& path) {
   const uint32_t panel = w_.lblcolor[2]->BackColor();
   canvas::LoadPictureOptions o;
   o.BackColor = static_cast<int32_t>(panel);
-  int32_t width = -1, height = -1;
-  if (const auto enlarged = EnlargedSize(picture.Size().width(), picture.Size().height(), P.MinPixels)) {
-    width = enlarged->width();
-    height = enlarged->height();
-  } else {
-    o.RetainRatio = true;
-  }
-  const QImage loaded = picture.Load(width, height, o);
+  const QImage loaded = LoadChosenPicture(picture, o, P.MinPixels);
   if (picture.Unreadable()) return false;
   m.BackgroundKind = records::BackgroundPicture;
   w_.PicOriginal->SetBackColor(panel);

@@ -80,17 +80,9 @@ void PanelServices::LoadRegionPicture(QString& path) {
   // empty picture the editor and "Full Image" cannot measure.
   const QString file = path.trimmed();
   canvas::PictureFile picture(file);
-  const auto& P = common::Program();
   canvas::LoadPictureOptions o;
   o.BackColor = static_cast<int32_t>(common::kLoaderBackColor);
-  int32_t width = -1, height = -1;
-  if (const auto enlarged = EnlargedSize(picture.Size().width(), picture.Size().height(), P.MinPixels)) {
-    width = enlarged->width();
-    height = enlarged->height();
-  } else {
-    o.RetainRatio = true;
-  }
-  QImage loaded = picture.Load(width, height, o);
+  QImage loaded = LoadChosenPicture(picture, o, common::Program().MinPixels);
   if (picture.Unreadable()) return;
 
   auto& sp = doc.Sprites[s];

@@ -31,6 +31,13 @@ std::vector<uint8_t> Pixels(size_t n, std::mt19937& rng, int overfullEvery) {
   return px;
 }
 
+// An image of w x h such pixels.
+void FillRandom(c32bppDIB& d, int32_t w, int32_t h, std::mt19937& rng, int overfullEvery) {
+  d.InitializeDIB(w, h);
+  const std::vector<uint8_t> pixels = Pixels(static_cast<size_t>(w) * h, rng, overfullEvery);
+  std::memcpy(d.BitsPointer(), pixels.data(), pixels.size());
+}
+
 // Levels above plain; empty off x86-64.
 std::vector<SimdLevel> VectorLevels() {
   std::vector<SimdLevel> v = AvailableSimdLevels();
@@ -131,9 +138,7 @@ TEST(BlendRows, OverlappingRowsGiveThePlainResult) {
 TEST_F(SimdLimit, BlendToTargetIsTheSameAtEveryLevelWhereverTheRectangleLies) {
   std::mt19937 rng(3);
   c32bppDIB src;
-  src.InitializeDIB(37, 23);
-  const std::vector<uint8_t> pixels = Pixels(37 * 23, rng, 0);
-  std::memcpy(src.BitsPointer(), pixels.data(), pixels.size());
+  FillRandom(src, 37, 23, rng, 0);
   OwnPathOnly(src);
   const std::vector<uint8_t> hostStart = Pixels(41 * 29, rng, 0);
   struct Place {
@@ -201,9 +206,7 @@ TEST(BilinearRows, EveryLevelMatchesThePlainLoop) {
 TEST_F(SimdLimit, ScaleToArrayIsTheSameAtEveryLevel) {
   std::mt19937 rng(5);
   c32bppDIB src;
-  src.InitializeDIB(53, 31);
-  const std::vector<uint8_t> pixels = Pixels(53 * 31, rng, 9);
-  std::memcpy(src.BitsPointer(), pixels.data(), pixels.size());
+  FillRandom(src, 53, 31, rng, 9);
   src.SetHighQualityInterpolation(true);
   struct Case {
     int32_t sx, sy, sw, sh, dx, dy, dw, dh;

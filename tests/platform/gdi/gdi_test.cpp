@@ -28,7 +28,16 @@ struct Canvas {
   uint8_t* bits = nullptr;
   Canvas(int32_t w, int32_t h, uint16_t bpp = 32) {
     void* b = nullptr;
-    bitmap = Dib(w, h, bpp, &b);
+    const HBITMAP made = Dib(w, h, bpp, &b);
+    Select(made, b);
+  }
+  explicit Canvas(const BITMAPINFO& info) {
+    void* b = nullptr;
+    const HBITMAP made = CreateDIBSection(0, &info, DIB_RGB_COLORS, &b);
+    Select(made, b);
+  }
+  void Select(HBITMAP made, void* b) {
+    bitmap = made;
     bits = static_cast<uint8_t*>(b);
     dc = CreateCompatibleDC(0);
     old = SelectObject(dc, bitmap);
@@ -179,46 +188,36 @@ TEST_F(Gdi, StretchMirrorsAndHalftoneAverages) {
 
 // A source DIB of 4, 8 or 24 bits with random pixels and, when indexed, a random palette
 // of fewer entries than its indices reach; its pixels are read back from the top.
+BITMAPINFO RandomHeader(int32_t w, int32_t h, uint16_t bpp, bool topDown, std::mt19937& rng) {
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = topDown ? -h : h;
+  info.bmiHeader.biBitCount = bpp;
+  if (bpp <= 8) {
+    info.bmiHeader.biClrUsed = bpp == 8 ? 200 : 11;
+    for (uint32_t i = 0; i < info.bmiHeader.biClrUsed; ++i)
+      info.bmiColors[i] = RGBQUAD{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), 0};
+  }
+  return info;
+}
+
 struct Source {
-  HBITMAP bitmap = 0;
-  HDC dc = 0;
-  HGDIOBJ old = 0;
-  uint8_t* bits = nullptr;
+  BITMAPINFO info;
+  Canvas canvas;
   int32_t w, h, stride;
-  uint16_t bpp;
-  bool topDown;
-  std::vector<RGBQUAD> palette;
-  Source(int32_t width, int32_t height, uint16_t depth, bool top, std::mt19937& rng)
-      : w(width), h(height), stride(((depth * width + 31) & ~31) / 8), bpp(depth), topDown(top) {
-    BITMAPINFO info;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = top ? -h : h;
-    info.bmiHeader.biBitCount = bpp;
-    if (bpp <= 8) {
-      info.bmiHeader.biClrUsed = bpp == 8 ? 200 : 11;
-      for (uint32_t i = 0; i < info.bmiHeader.biClrUsed; ++i) {
-        info.bmiColors[i] = RGBQUAD{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), 0};
-        palette.push_back(info.bmiColors[i]);
-      }
-    }
-    void* b = nullptr;
-    bitmap = CreateDIBSection(0, &info, DIB_RGB_COLORS, &b);
-    bits = static_cast<uint8_t*>(b);
-    for (int32_t i = 0; i < stride * h; ++i) bits[i] = static_cast<uint8_t>(rng());
-    dc = CreateCompatibleDC(0);
-    old = SelectObject(dc, bitmap);
+  Source(int32_t width, int32_t height, uint16_t bpp, bool topDown, std::mt19937& rng)
+      : info(RandomHeader(width, height, bpp, topDown, rng)), canvas(info), w(width), h(height),
+        stride(((bpp * width + 31) & ~31) / 8) {
+    for (int32_t i = 0; i < stride * h; ++i) canvas.bits[i] = static_cast<uint8_t>(rng());
   }
-  ~Source() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
+  HDC dc() const { return canvas.dc; }
   // B, G, R of pixel (x, y) from the top: an index beyond the palette is black.
   RGBQUAD At(int32_t x, int32_t y) const {
-    const uint8_t* row = bits + static_cast<size_t>(topDown ? y : h - 1 - y) * stride;
+    const uint16_t bpp = info.bmiHeader.biBitCount;
+    const uint8_t* row = canvas.bits + static_cast<size_t>(info.bmiHeader.biHeight < 0 ? y : h - 1 - y) * stride;
     if (bpp == 24) return RGBQUAD{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
     const int index = bpp == 8 ? row[x] : (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;
-    return index < static_cast<int>(palette.size()) ? palette[index] : RGBQUAD{};
+    return index < static_cast<int>(info.bmiHeader.biClrUsed) ? info.bmiColors[index] : RGBQUAD{};
   }
 };
 
@@ -248,7 +247,7 @@ TEST_F(Gdi, UnscaledCopiesFromIndexedAnd24BitSurfacesGiveEveryPixelItsColour) {
               e[0] = q.rgbBlue, e[1] = q.rgbGreen, e[2] = q.rgbRed;
               if (step == 4) e[3] = 0;  // plain drawing leaves alpha 0 on own bitmaps
             }
-          ASSERT_TRUE(BitBlt(dst.dc, p.x, p.y, p.w, p.h, src.dc, p.sx, p.sy, SRCCOPY));
+          ASSERT_TRUE(BitBlt(dst.dc, p.x, p.y, p.w, p.h, src.dc(), p.sx, p.sy, SRCCOPY));
           ASSERT_EQ(std::vector<uint8_t>(dst.bits, dst.bits + dstStride * 9), expect)
               << srcBpp << " bits " << (topDown ? "top-down" : "bottom-up") << " into " << dstBpp << " bits at " << p.x
               << "," << p.y << " " << p.w << "x" << p.h << " from " << p.sx << "," << p.sy;
@@ -258,7 +257,7 @@ TEST_F(Gdi, UnscaledCopiesFromIndexedAnd24BitSurfacesGiveEveryPixelItsColour) {
   window.fill(Qt::black);
   const HDC dc = CreateDCOverImage(&window);
   const Source src(4, 2, 8, false, rng);
-  ASSERT_TRUE(BitBlt(dc, 0, 0, 4, 2, src.dc, 0, 0, SRCCOPY));
+  ASSERT_TRUE(BitBlt(dc, 0, 0, 4, 2, src.dc(), 0, 0, SRCCOPY));
   const RGBQUAD q = src.At(3, 1);
   EXPECT_EQ(window.pixel(3, 1), qRgba(q.rgbRed, q.rgbGreen, q.rgbBlue, 255));
   DeleteDC(dc);
