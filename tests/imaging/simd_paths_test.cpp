@@ -145,22 +145,30 @@ TEST_F(SimdLimit, BlendToTargetIsTheSameAtEveryLevelWhereverTheRectangleLies) {
     int32_t x, y;
   };
   // Inside, past each edge, past two edges at once, and wider than the host.
-  const Place places[] = {{2, 3}, {-5, 4}, {20, 4}, {3, -6}, {3, 15}, {-9, -7}, {30, 20}, {-40, 0}, {0, 29}};
+  const Place places[] = {{2, 3}, {-5, 4}, {20, 4}, {3, -6}, {3, 15}, {-9, -7}, {30, 20}, {-40, 0}, {0, 29}, {40, 28}};
+  c32bppDIB one;  // a 1-pixel picture, half transparent
+  one.InitializeDIB(1, 1);
+  const uint8_t half[4] = {60, 30, 90, 128};
+  std::memcpy(one.BitsPointer(), half, 4);
+  OwnPathOnly(one);
   for (uint32_t opacity : {1u, 127u, 254u, 255u})
-    for (const Place& p : places) {
-      std::vector<uint8_t> expect;
-      for (SimdLevel level : AvailableSimdLevels()) {
-        LimitSimdLevel(level);
-        c32bppDIB host;
-        host.InitializeDIB(41, 29);
-        std::memcpy(host.BitsPointer(), hostStart.data(), hostStart.size());
-        WorkArray none;
-        src.BlendToTarget(0, none, 0, 0, p.x, p.y, 37, 23, static_cast<int32_t>(opacity), &host, -1, 0);
-        std::vector<uint8_t> got(host.BitsPointer(), host.BitsPointer() + hostStart.size());
-        if (level == SimdLevel::Plain) expect = got;
-        else EXPECT_EQ(got, expect) << SimdLevelName(level) << " at " << p.x << "," << p.y << " opacity " << opacity;
+    for (const Place& p : places)
+      for (c32bppDIB* picture : {&src, &one}) {
+        std::vector<uint8_t> expect;
+        for (SimdLevel level : AvailableSimdLevels()) {
+          LimitSimdLevel(level);
+          c32bppDIB host;
+          host.InitializeDIB(41, 29);
+          std::memcpy(host.BitsPointer(), hostStart.data(), hostStart.size());
+          WorkArray none;
+          picture->BlendToTarget(0, none, 0, 0, p.x, p.y, picture->Width(), picture->Height(),
+                                 static_cast<int32_t>(opacity), &host, -1, 0);
+          std::vector<uint8_t> got(host.BitsPointer(), host.BitsPointer() + hostStart.size());
+          if (level == SimdLevel::Plain) expect = got;
+          else EXPECT_EQ(got, expect) << SimdLevelName(level) << " at " << p.x << "," << p.y << " opacity " << opacity
+                                      << " picture " << picture->Width() << "x" << picture->Height();
+        }
       }
-    }
 }
 
 TEST(BilinearRows, EveryLevelMatchesThePlainLoop) {
