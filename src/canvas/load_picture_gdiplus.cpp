@@ -95,8 +95,11 @@ QImage LoadPictureGDIPlus(const QImage& image, int32_t& width, int32_t& height, 
 }
 
 PictureFile::PictureFile(const QString& path) : path_(path) {
-  int32_t w = 0, h = 0;
-  if (gdiplus::GetImageFileSize(path.toStdString(), &w, &h) == gdiplus::Ok) size_ = QSize(w, h);
+  gdiplus::ImageFileInfo info;
+  if (gdiplus::GetImageFileInfo(path.toStdString(), &info) == gdiplus::Ok) {
+    size_ = QSize(info.width, info.height);
+    reducedScale_ = info.reducedScale;
+  }
 }
 
 QSize PictureFile::Size() {
@@ -110,7 +113,7 @@ QSize PictureFile::Size() {
 
 QImage PictureFile::Load(int32_t& width, int32_t& height, const LoadPictureOptions& options) {
   unreadable_ = false;
-  if (!decodedWhole_ && !size_.isEmpty()) {
+  if (reducedScale_ && !decodedWhole_ && !size_.isEmpty()) {
     // Drawn smaller than it is: decoded at the size it is drawn at, where the format allows.
     const std::optional<Layout> layout = Plan(size_.width(), size_.height(), width, height, options);
     if (layout && layout->target.width() < size_.width() && layout->target.height() < size_.height() &&

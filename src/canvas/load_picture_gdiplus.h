@@ -50,6 +50,7 @@ class PictureFile {
   QString path_;
   QSize size_;
   QImage whole_;
+  bool reducedScale_ = false;
   bool decodedWhole_ = false;
   bool unreadable_ = false;
 };

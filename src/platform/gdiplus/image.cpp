@@ -171,8 +171,8 @@ Status GdipLoadImageFromStream(const ole::StreamPtr& stream, GpImage** image) {
   return Decode(&buffer, image);
 }
 
-Status GetImageFileSize(const std::string& filename, int32_t* width, int32_t* height) {
-  if (!width || !height) return InvalidParameter;
+Status GetImageFileInfo(const std::string& filename, ImageFileInfo* info) {
+  if (!info) return InvalidParameter;
   if (!IsAvailable()) return GdiplusNotInitialized;
   QFile file(QString::fromStdString(filename));
   if (!file.open(QIODevice::ReadOnly)) return FileNotFound;
@@ -182,8 +182,8 @@ Status GetImageFileSize(const std::string& filename, int32_t* width, int32_t* he
   reader.setAutoTransform(false);
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty()) return UnknownImageFormat;
-  *width = size.width();
-  *height = size.height();
+  *info = ImageFileInfo{size.width(), size.height(),
+                        DecodesAtReducedScale(format) && reader.supportsOption(QImageIOHandler::ScaledSize)};
   return Ok;
 }
 

@@ -233,18 +233,24 @@ using ImageFiles = qmtest::HandleCheckedTest;
 
 TEST_F(ImageFiles, AFileIsMeasuredFromItsHeader) {
   const std::string jpeg = Jpeg(64, 48, "a.jpg");
-  int32_t w = 0, h = 0;
-  ASSERT_EQ(GetImageFileSize(jpeg, &w, &h), Ok);
-  EXPECT_EQ(w, 64);
-  EXPECT_EQ(h, 48);
-  EXPECT_EQ(GetImageFileSize("/no/such/file.jpg", &w, &h), FileNotFound);
+  ImageFileInfo info;
+  ASSERT_EQ(GetImageFileInfo(jpeg, &info), Ok);
+  EXPECT_EQ(info.width, 64);
+  EXPECT_EQ(info.height, 48);
+  EXPECT_TRUE(info.reducedScale);
+  const std::string png = (qmtest::MakeTempDir("png") / "a.png").string();
+  QImage(5, 3, QImage::Format_RGB32).save(QString::fromStdString(png), "PNG");
+  ASSERT_EQ(GetImageFileInfo(png, &info), Ok);
+  EXPECT_EQ(info.width, 5);
+  EXPECT_FALSE(info.reducedScale);
+  EXPECT_EQ(GetImageFileInfo("/no/such/file.jpg", &info), FileNotFound);
   // A TGA, which Qt reads and the platform library does not.
   const std::string tga = (qmtest::MakeTempDir("tga") / "a.tga").string();
   QFile file(QString::fromStdString(tga));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(QByteArray::fromHex("000002000000000000000000010001001800010203"));
   file.close();
-  EXPECT_EQ(GetImageFileSize(tga, &w, &h), UnknownImageFormat);
+  EXPECT_EQ(GetImageFileInfo(tga, &info), UnknownImageFormat);
 }
 
 TEST_F(ImageFiles, AJpegDecodesStraightToASmallerSizeCloseToTheWholePictureScaled) {
