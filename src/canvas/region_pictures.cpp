@@ -66,6 +66,17 @@ QImage ApplyOrientation(const QImage& picture, int orientation) {
   return image.Upright();
 }
 
+gdiplus::ColorMatrix OpacityMatrix(int alpha) {
+  gdiplus::ColorMatrix m = gdiplus::ColorMatrix::Identity();
+  m.m[3][3] = static_cast<float>(std::clamp(alpha, 0, 255)) / 255.0f;
+  return m;
+}
+
+QImage LoadTurnedPicture(const fs::path& file, int orientation, const PictureLoader& load) {
+  const QImage img = load ? load(file) : QImage();
+  return img.isNull() ? img : ApplyOrientation(img, orientation);
+}
+
 std::optional<PicturePlacement> Region1Placement(int boundsWidth, const IntRect& F, const IntRect& C, QSize picture) {
   if (C.Width == 0 || picture.isEmpty()) return std::nullopt;
   const float k = static_cast<float>(static_cast<double>(boundsWidth) / C.Width);

@@ -85,6 +85,8 @@ QImage ApplyColorMatrix(const QImage& premultiplied, const ColorMatrix& cm) {
   return out;
 }
 
+QRect SourceArea(const QImage& image, const QRectF& src) { return src.toAlignedRect().intersected(image.rect()); }
+
 Status Graphics::DrawImageRectRect(GpImage* image, float dstX, float dstY, float dstWidth, float dstHeight,
                                    float srcX, float srcY, float srcWidth, float srcHeight, Unit unit,
                                    const GpImageAttributes* attributes) {
@@ -94,7 +96,7 @@ Status Graphics::DrawImageRectRect(GpImage* image, float dstX, float dstY, float
   QImage source = image->Upright();
   QRectF src(srcX, srcY, srcWidth, srcHeight);
   if (attributes && attributes->hasMatrix) {
-    const QRect area = src.toAlignedRect().intersected(source.rect());
+    const QRect area = SourceArea(source, src);
     if (area.isEmpty()) return Ok;
     source = ApplyColorMatrix(source.copy(area), attributes->matrix);
     src.translate(-area.left(), -area.top());
@@ -110,7 +112,7 @@ Status Graphics::DrawImageRectRect(GpImage* image, float dstX, float dstY, float
     // (every draw on a bottom-up surface is one), which blurs even a 1:1 copy. Mirror the
     // source exactly instead and let the sampler see only a positive scale. It reads no
     // further than the source rectangle's whole pixels, so copying just those changes nothing.
-    const QRect area = src.toAlignedRect().intersected(source.rect());
+    const QRect area = SourceArea(source, src);
     if (area.isEmpty()) {
       painter_.restore();
       return Ok;

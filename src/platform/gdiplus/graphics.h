@@ -108,4 +108,8 @@ Status GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, int32_t dstX
 // premultiplied again).
 QImage ApplyColorMatrix(const QImage& premultiplied, const ColorMatrix& matrix);
 
+// The whole pixels of the image that a draw of the source rectangle reads: a draw with a
+// colour matrix applies it to these alone, and draws them with `src` moved onto them.
+QRect SourceArea(const QImage& image, const QRectF& src);
+
 }  // namespace gdiplus
