@@ -1,9 +1,11 @@
 // One redraw of a 1920 x 1200 composition of 20 objects (gradients, inset borders, two
-// region pictures, text) against a bare painter pass that draws the same picture with plain
-// painter calls: the same paths built from the same points on every pass, filled, their
-// borders stroked inside a clip to the path, the pictures drawn clipped, the text as
-// outlines, and the view scaled from the picture. Before timing, the bench checks that
-// both sides give the same composed picture and the same view, pixel for pixel.
+// region pictures, text), as the window runs it (the picture composed, the pick map drawn,
+// the view refreshed), against a bare painter pass that draws the same with plain painter
+// calls: the same paths built from the same points on every pass, filled, their borders
+// stroked inside a clip to the path, the pictures drawn clipped, the text as outlines; the
+// same paths again in key colours for the pick map; the view scaled from the picture.
+// Before timing, the bench checks that both sides give the same picture, pick map and view,
+// pixel for pixel.
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -15,6 +17,7 @@
 #include <memory>
 
 #include "canvas/canvas_session.h"
+#include "canvas/pick_map.h"
 
 namespace {
 
@@ -43,6 +46,7 @@ struct Composition {
     auto& sp = d.Sprites[s];
     const int x = 60 + (i % 5) * 360, y = 60 + (i / 5) * 280, w = 300, h = 220;
     sp.Name = u"Shape";
+    sp.KeyColor = d.NextKeyColor();
     sp.Bounds = {x, y, w, h};
     sp.Angle = (i % 3) * 15.0;
     auto& pts = d.SpritePts[s].Pt;
@@ -182,9 +186,16 @@ QPainterPath Outline(const canvas::Document& d, int s, const CurveRecord& c) {
   return path;
 }
 
-void BarePass(const canvas::Document& d, const QImage& background, QImage& out, QImage& display) {
+struct BareOutput {
+  QImage picture, pickMap, display{kDisplay, QImage::Format_RGB32};
+};
+
+void BarePass(const canvas::Document& d, const QImage& background, BareOutput& o) {
+  QImage& out = o.picture;
   out = background;
-  QPainter p(&out);
+  if (o.pickMap.size() != out.size()) o.pickMap = QImage(out.size(), QImage::Format_RGB32);
+  o.pickMap.fill(QColor(0xC8, 0x80, 0xBF));
+  QPainter p(&out), k(&o.pickMap);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   for (int z = 1; z <= d.SpriteCount; ++z) {
@@ -232,10 +243,23 @@ void BarePass(const canvas::Document& d, const QImage& background, QImage& out, 
         p.strokePath(path, pen);
         p.setClipping(false);
       }
+      // The pick map: the inside in the key colour, then a band inside the outline, both
+      // without smoothing; text paths get no band.
+      const QColor key = Argb(sp.KeyColor, 255);
+      k.setWorldTransform(turn);
+      k.fillPath(path, key);
+      if (n != sp.TextColorPath && rec.BorderType != BorderNone) {
+        QPen band(QBrush(key), 2.0 * std::max<int>(rec.BorderWidth, 14), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        band.setMiterLimit(10);
+        k.setClipPath(path);
+        k.strokePath(path, band);
+        k.setClipping(false);
+      }
     }
   }
   p.end();
-  QPainter v(&display);
+  k.end();
+  QPainter v(&o.display);
   v.setRenderHint(QPainter::SmoothPixmapTransform);
   v.drawImage(QRectF(QPointF(0, 0), kDisplay), out, QRectF(out.rect()));
 }
@@ -243,6 +267,9 @@ void BarePass(const canvas::Document& d, const QImage& background, QImage& out, 
 struct Redraw {
   canvas::CanvasSession session;
   explicit Redraw(Composition& c) : session(*c.doc, c.surfaces, {}) {
+    session.Hooks().DrawPickMap = [&c, this] {
+      canvas::DrawPickMap(*c.doc, c.surfaces.picActualColor, c.surfaces.picActual.size(), false, &session.Cache());
+    };
     session.SetDisplaySize(kDisplay);
     session.RedrawPicture();
     session.FitOrFullView(0);
@@ -260,10 +287,10 @@ void BM_RedrawPicture(benchmark::State& state) {
 
 void BM_BareQPainter(benchmark::State& state) {
   Composition& c = Scene();
-  QImage out, display(kDisplay, QImage::Format_RGB32);
+  BareOutput out;
   for (auto _ : state) {
-    BarePass(*c.doc, c.surfaces.PicOriginal, out, display);
-    benchmark::DoNotOptimize(display.constBits());
+    BarePass(*c.doc, c.surfaces.PicOriginal, out);
+    benchmark::DoNotOptimize(out.display.constBits());
   }
 }
 
@@ -282,18 +309,26 @@ int Differences(const QImage& a, const QImage& b) {
   return n;
 }
 
-// Both sides draw the same picture and the same view, and the picture is not the bare background.
+// Both sides draw the same picture, pick map and view, and the picture holds every object.
 bool SameOutput() {
   Composition& c = Scene();
   Redraw r(c);
   r.session.RedrawPicture();
-  QImage out, display(kDisplay, QImage::Format_RGB32);
-  BarePass(*c.doc, c.surfaces.PicOriginal, out, display);
-  const int picture = Differences(c.surfaces.picActual, out), view = Differences(r.session.Display(), display);
+  BareOutput out;
+  BarePass(*c.doc, c.surfaces.PicOriginal, out);
+  const int picture = Differences(c.surfaces.picActual, out.picture);
+  const int pick = Differences(c.surfaces.picActualColor, out.pickMap);
+  const int view = Differences(r.session.Display(), out.display);
   const int drawn = Differences(c.surfaces.picActual, c.surfaces.PicOriginal);
-  std::printf("output check: %d picture pixels and %d view pixels differ between the sides; %d pixels drawn\n",
-              picture, view, drawn);
-  return picture == 0 && view == 0 && drawn > 200000;
+  int picked = 0;
+  for (int s = 1; s <= c.doc->SpriteCount; ++s) {
+    const auto& b = c.doc->Sprites[s].Bounds;
+    picked += canvas::HitTest(*c.doc, c.surfaces.picActualColor, {b.Left + b.Width / 2, b.Top + b.Height / 2}) == s;
+  }
+  std::printf("output check: %d picture, %d pick map and %d view pixels differ between the sides; %d pixels drawn,"
+              " %d of %d objects picked at their centres\n",
+              picture, pick, view, drawn, picked, c.doc->SpriteCount);
+  return picture == 0 && pick == 0 && view == 0 && drawn > 200000 && picked == c.doc->SpriteCount;
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
