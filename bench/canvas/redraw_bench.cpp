@@ -6,14 +6,21 @@
 // same paths again in key colours for the pick map; the view scaled from the picture.
 // Before timing, the bench checks that both sides give the same picture, pick map and view,
 // pixel for pixel.
+//
+// Run it on one core (`taskset -c N`): Qt's painter hands large fills to helper threads,
+// which then share the core. The two sides run in repetitions interleaved at random, so a
+// change in the machine's load falls on both alike; each side's fastest repetition counts,
+// as process CPU time (the helper threads' work included) and as wall time.
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include <memory>
 
 #include "canvas/canvas_session.h"
@@ -294,8 +301,15 @@ void BM_BareQPainter(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_RedrawPicture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMillisecond);
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(9)
+      ->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_RedrawPicture)->Apply(Repeated);
+BENCHMARK(BM_BareQPainter)->Apply(Repeated);
 
 int Differences(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return a.width() * a.height() + 1;
@@ -333,21 +347,23 @@ bool SameOutput() {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  bool ReportContext(const Context& context) override { return ConsoleReporter::ReportContext(context); }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (!r.error_occurred && (r.aggregate_name == "min" || r.run_type == Run::RT_Iteration))
+        fastest_[r.run_name.function_name] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()};
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const double ours = times_["BM_RedrawPicture"], bare = times_["BM_BareQPainter"];
-    if (ours > 0 && bare > 0) std::printf("RedrawPicture / bare painter pass: %.2f x (aim: at most 1.2 x)\n", ours / bare);
+    const auto ours = fastest_["BM_RedrawPicture"], bare = fastest_["BM_BareQPainter"];
+    if (!(ours.first > 0 && bare.first > 0)) return;
+    std::printf("RedrawPicture / bare painter pass, fastest repetition: %.2f x in CPU time (%.1f / %.1f ms), "
+                "%.2f x in wall time (%.1f / %.1f ms); aim: at most 1.2 x\n",
+                ours.first / bare.first, ours.first, bare.first, ours.second / bare.second, ours.second, bare.second);
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, std::pair<double, double>> fastest_;  // CPU and wall time, ms
 };
 
 }  // namespace
@@ -355,7 +371,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  // Given on the command line, later arguments win.
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
   if (!SameOutput()) {
     std::fprintf(stderr, "the two sides draw different pictures\n");
     return 1;
