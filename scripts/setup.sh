@@ -14,6 +14,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   fonts-wqy-microhei
   libjpeg-dev qt6-image-formats-plugins libbenchmark-dev
+  libdeflate-dev libspng-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,7 +15,6 @@
 #include "platform/toolkit/screen.h"
 #include "shell/categories.h"
 #include "shell/frm_msgbox.h"
-#include "shell/instance_lock.h"
 #include "shell/manifest.h"
 #include "shell/picture_languages.h"
 #include "shell/translation.h"
@@ -104,13 +103,6 @@ void frmQMRMain::Form_Load() {
     return;
   }
   P.GdipToken = token;
-
-  lock_ = std::make_unique<InstanceLock>(files::AppPath());
-  if (!lock_->Acquired()) {
-    P.NothingToSave = true;
-    EndQuietly();
-    return;
-  }
 
   // Without a readable picture database the program offers only its text languages.
   PictureLanguagesOffered = LangPicsReadable();
