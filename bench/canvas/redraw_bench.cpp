@@ -5,26 +5,18 @@
 // stroked inside a clip to the path, the pictures drawn clipped, the text as outlines; the
 // same paths again in key colours for the pick map; the view scaled from the picture.
 // Before timing, the bench checks that both sides give the same picture, pick map and view,
-// pixel for pixel.
-//
-// Run it on one core (`taskset -c N`): Qt's painter hands large fills to helper threads,
-// which then share the core. The two sides run in repetitions interleaved at random, so a
-// change in the machine's load falls on both alike; each side's fastest repetition counts,
-// as process CPU time (the helper threads' work included) and as wall time.
+// pixel for pixel (how the pairs are run and compared: pairs.h).
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
-#include <benchmark/benchmark.h>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <map>
-#include <vector>
 #include <memory>
 
 #include "canvas/canvas_session.h"
 #include "canvas/pick_map.h"
+#include "pairs.h"
 
 namespace {
 
@@ -301,27 +293,8 @@ void BM_BareQPainter(benchmark::State& state) {
   }
 }
 
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-void Repeated(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(9)
-      ->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
-}
-
-BENCHMARK(BM_RedrawPicture)->Apply(Repeated);
-BENCHMARK(BM_BareQPainter)->Apply(Repeated);
-
-int Differences(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return a.width() * a.height() + 1;
-  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-  int n = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col) n += (p[col] & 0xFFFFFF) != (q[col] & 0xFFFFFF);
-  }
-  return n;
-}
+BENCHMARK(BM_RedrawPicture)->Apply(canvasbench::Repeated);
+BENCHMARK(BM_BareQPainter)->Apply(canvasbench::Repeated);
 
 // Both sides draw the same picture, pick map and view, and the picture holds every object.
 bool SameOutput() {
@@ -330,6 +303,7 @@ bool SameOutput() {
   r.session.RedrawPicture();
   BareOutput out;
   BarePass(*c.doc, c.surfaces.PicOriginal, out);
+  using canvasbench::Differences;
   const int picture = Differences(c.surfaces.picActual, out.picture);
   const int pick = Differences(c.surfaces.picActualColor, out.pickMap);
   const int view = Differences(r.session.Display(), out.display);
@@ -345,43 +319,7 @@ bool SameOutput() {
   return picture == 0 && pick == 0 && view == 0 && drawn > 200000 && picked == c.doc->SpriteCount;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && (r.aggregate_name == "min" || r.run_type == Run::RT_Iteration))
-        fastest_[r.run_name.function_name] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()};
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto ours = fastest_["BM_RedrawPicture"], bare = fastest_["BM_BareQPainter"];
-    if (!(ours.first > 0 && bare.first > 0)) return;
-    std::printf("RedrawPicture / bare painter pass, fastest repetition: %.2f x in CPU time (%.1f / %.1f ms), "
-                "%.2f x in wall time (%.1f / %.1f ms); aim: at most 1.2 x\n",
-                ours.first / bare.first, ours.first, bare.first, ours.second / bare.second, ours.second, bare.second);
-  }
-
- private:
-  std::map<std::string, std::pair<double, double>> fastest_;  // CPU and wall time, ms
-};
+[[maybe_unused]] const bool kPair =
+    canvasbench::AddPair({"RedrawPicture / bare painter pass", "BM_RedrawPicture", "BM_BareQPainter", 1.2, SameOutput});
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  // Given on the command line, later arguments win.
-  std::vector<char*> args(argv, argv + argc);
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  if (!SameOutput()) {
-    std::fprintf(stderr, "the two sides draw different pictures\n");
-    return 1;
-  }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  return 0;
-}

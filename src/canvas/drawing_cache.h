@@ -1,13 +1,14 @@
 #pragma once
 // What the drawing of a composition keeps from one redraw to the next. Every edit ends in a
-// full redraw, yet most of what a redraw makes is the same as last time: the glyph outlines
-// of the text boxes (text layout and glyph outlines cost more than filling them), the
-// pictures decoded from working files, and the pixels of region pictures shown at an
-// opacity with the opacity applied. Each is a pure result of its key: a text's key holds
-// everything its layout reads, a working picture's key the bytes of its file (read again on
-// every use: reading and comparing costs little next to decoding), a faded picture's key
-// the identity of the picture it came from, so a redraw that takes them from here draws the
-// same pixels as one that makes them afresh.
+// full redraw, yet much of what a redraw makes is the same as last time: the glyph outlines
+// of the text boxes (shaping and outlining text costs a tenth of a redraw, twice over with
+// the pick map), the pictures decoded from working files, and the pixels of region pictures
+// shown at an opacity with the opacity applied (a pass over every pixel of the picture).
+// Each is a pure result of its key: a text's key holds everything its layout reads, a
+// working picture's key the bytes of its file (read again on every use: reading and
+// comparing costs little next to decoding), a faded picture's key the identity of the
+// picture it came from, so a redraw that takes them from here draws the same pixels as one
+// that makes them afresh.
 //
 // Entries live while they are used: each redraw begins with BeginRedraw, which drops what
 // the previous redraw did not use, so the cache holds about one composition's worth.
