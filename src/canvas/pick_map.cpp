@@ -76,7 +76,8 @@ bool RekeyKeyColors(Document& doc) {
 
 void DrawPickMap(Document& doc, QImage& pickMap, QSize size, bool templateMode, DrawingCache* cache) {
   if (doc.CurSprite == 0) return;
-  if (pickMap.size() != size || pickMap.format() != QImage::Format_RGB32)
+  // Every pixel is painted again: a map shared with the window's box is not copied first.
+  if (pickMap.size() != size || pickMap.format() != QImage::Format_RGB32 || !pickMap.isDetached())
     pickMap = QImage(size, QImage::Format_RGB32);
   pickMap.fill(QColor::fromRgb(common::OleToRgb(kPickBackground)));
   if (pickMap.isNull()) return;
