@@ -36,6 +36,14 @@ QImage LoadTurnedPicture(const std::filesystem::path& file, int orientation, con
 // the alpha entry, the opacity / 255.
 gdiplus::ColorMatrix OpacityMatrix(int alpha);
 
+// The orientation that undoes `orientation`: quarter turns the other way round; a mirrored
+// orientation undoes itself. Values outside 0..7 give 0.
+int InverseOrientation(int orientation);
+
+// The background's mirror and quarter turns (mirrored first, then turned: the order in
+// which the loaders apply them) as one orientation for ApplyOrientation.
+int BackgroundOrientation(const TemplateMasterRecord& master);
+
 // Destination (relative to the object's centre, turning with it) and source of a picture.
 struct PicturePlacement {
   QRect Destination;

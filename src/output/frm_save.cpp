@@ -23,9 +23,9 @@ frmSave::frmSave() {
   cmdLoadfile = new toolkit::CommandButton(this, "Load File");
   cmdTransparent = new toolkit::CommandButton(this, "Transparent Picture");
   cmdSave = new toolkit::CommandButton(this, "Save");
-  cmdLoadfile->setGeometry(8, 360, 70, 24);
-  cmdTransparent->setGeometry(80, 360, 70, 24);
-  cmdSave->setGeometry(152, 360, 70, 24);
+  cmdLoadfile->setGeometry(8, 360, 60, 24);
+  cmdTransparent->setGeometry(70, 360, 104, 24);
+  cmdSave->setGeometry(176, 360, 46, 24);
   BuildPreviewControls();
   BuildMenus();
   connect(cmdLoadfile, &toolkit::CommandButton::Click, this, &frmSave::cmdLoadfile_Click);

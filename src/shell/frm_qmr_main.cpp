@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/settings/settings.h"
+#include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 #include "shell/categories.h"
 #include "shell/frm_msgbox.h"
@@ -404,9 +405,8 @@ void frmQMRMain::InitTranslationTags() {
   const QFont buttonFont = cmdMain[0]->font();
   // 1. The flag panel.
   for (int i = 0; i < 24 && i < static_cast<int>(imgLstFlags.size()); ++i) {
-    QFont f = lblFlag[i]->font();
+    QFont f = toolkit::DesignFont(10, lblFlag[i]->font().bold());
     f.setFamily(buttonFont.family());
-    f.setPointSizeF(10 * 0.92);
     lblFlag[i]->setFont(f);
     lblFlag[i]->SetCaption(imgLstFlags[i].Key.trimmed());
     imgFlagList[i]->SetPicture(imgLstFlags[i].Picture);
