@@ -44,7 +44,7 @@ class PaintWatch : public QObject {
     if (e->type() == QEvent::Paint) pending_ = true;
     return false;
   }
-  // Called after the event: the paint is done.
+  // Called once the event loop has returned: the paint and its flush are done by then.
   void AfterEvents() {
     if (pending_) paintedAt = clock_.nsecsElapsed(), pending_ = false;
   }
