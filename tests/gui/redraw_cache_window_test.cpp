@@ -16,9 +16,6 @@ class RedrawCacheWindow : public qmtest::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     qmtest::CopyDefaultData(home);
-    Setting("Base", "QMR Is Here", "yes");
-    Setting("Options", "Languagex", "0");
-    Setting("Options", "CurpicLanguage", "none");
   }
   void Click(QWidget* c) { QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center()); }
 
@@ -39,8 +36,7 @@ class RedrawCacheWindow : public qmtest::WindowTest {
 };
 
 TEST_F(RedrawCacheWindow, TemplateClicksAndLanguageChangesDrawWhatAFreshCompositionDraws) {
-  auto& w = Start();
-  w.show();
+  auto& w = StartIn("0", "none");
   Click(w.cmdMain[3]);  // Templates
   Click(w.imgTemplate[0]);
   ExpectAsFresh(w, "template in English");
