@@ -131,6 +131,29 @@ TEST_F(ImageLayer, DrawImageMirrorsAndAppliesTheColourMatrix) {
   EXPECT_EQ(qBlue(out.pixel(0, 0)), 124);
 }
 
+// An opacity on a large picture goes through a table; it must give the bytes of the plain
+// per-pixel arithmetic for every channel value under every alpha, even values above their
+// alpha, and for opacities that round, clamp or clear.
+TEST_F(ImageLayer, OpacityTableGivesThePerPixelBytes) {
+  QImage all(512, 256, QImage::Format_ARGB32_Premultiplied);
+  for (int a = 0; a < 256; ++a) {
+    auto* row = reinterpret_cast<QRgb*>(all.scanLine(a));
+    for (int x = 0; x < 512; ++x) row[x] = qRgba(x & 255, (x * 7) & 255, 255 - (x & 255), a);  // stored as they are
+  }
+  for (const float opacity : {0.0f, 1 / 255.0f, 0.3f, 128 / 255.0f, 160 / 255.0f, 1.0f, 1.7f}) {
+    ColorMatrix m = ColorMatrix::Identity();
+    m.m[3][3] = opacity;
+    const QImage table = ApplyColorMatrix(all, m), plain = ApplyColorMatrixPerPixel(all, m);
+    EXPECT_TRUE(table == plain) << opacity;
+  }
+  // Not only an opacity: every pixel goes its own way, as before.
+  ColorMatrix tinted = ColorMatrix::Identity();
+  tinted.m[3][3] = 0.5f;
+  tinted.m[4][0] = 0.1f;
+  EXPECT_TRUE(ApplyColorMatrix(all, tinted) == ApplyColorMatrixPerPixel(all, tinted));
+  EXPECT_NE(ApplyColorMatrix(all, tinted), ApplyColorMatrix(all, ColorMatrix::Identity()));
+}
+
 // A premultiplied gradient whose neighbours all differ, so any blur or shift shows.
 QImage Gradient(int w, int h) {
   QImage g(w, h, QImage::Format_ARGB32_Premultiplied);
