@@ -14,6 +14,7 @@
 #include "platform/settings/settings.h"
 #include "platform/toolkit/screen.h"
 #include "shell/categories.h"
+#include "shell/data_folder_check.h"
 #include "shell/frm_msgbox.h"
 #include "shell/instance_lock.h"
 #include "shell/manifest.h"
@@ -148,6 +149,9 @@ void frmQMRMain::Form_Load() {
     if (imgCharacterFlag.Has(n) && imgCharacterFlag[n]->HasPicture()) imgFlag[0]->SetPicture(imgCharacterFlag[n]->Picture());
     ApplyPictureLanguage();
   }
+  // The start-up went on as far as it could; say why the window is blank.
+  if (const QString problem = DataFolderProblem(files::AppPath(), translationItems_); !problem.isEmpty())
+    dialogs::MsgBox(problem, dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, kAppName);
 }
 
 // ---- InitMainForm
@@ -155,7 +159,7 @@ void frmQMRMain::Form_Load() {
 void frmQMRMain::InitMainForm() {
   auto& P = Program();
   // 1. The translation table.
-  ReadTranslationTable(files::AppPathJoin("\\ShapeData\\Language Trans.txt"));
+  translationItems_ = ReadTranslationTable(files::AppPathJoin("\\ShapeData\\Language Trans.txt"));
   // 2. Caption pictures of the picture languages.
   for (int i = 1; i <= 110; ++i) imgLangML.Load(i, new ImageBox(fraLangpics))->hide();
   // 3. Limits.

@@ -1,0 +1,83 @@
+// A program folder that lacks its data: the window still starts as it always did, says
+// once what is missing, and its commands go on working with what is there.
+#include "canvas/document.h"
+#include "gui/default_data.h"
+#include "gui/window_fixture.h"
+
+namespace fs = std::filesystem;
+using dialogs::script::PushPress;
+
+namespace {
+
+class DataFolderTest : public qmtest::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    qmtest::CopyDefaultData(home);
+    Setting("Base", "QMR Is Here", "yes");
+  }
+  // The messages that speak of the data folder.
+  std::vector<dialogs::ShownDialog> DataMessages() const {
+    std::vector<dialogs::ShownDialog> out;
+    for (const auto& s : dialogs::script::Shown())
+      if (s.kind == "message" && s.text.contains("needs its data")) out.push_back(s);
+    return out;
+  }
+  // Templates, the first icon, then closing without saving: the window works.
+  void UseAndClose(shell::frmQMRMain& w) {
+    w.cmdMain[3]->Press();
+    ASSERT_GT(w.Templates->LstTemplateBox->ListCount(), 0);
+    emit w.imgTemplate[0]->Click();
+    EXPECT_GT(w.Doc->SpriteCount, 0) << w.Templates->LastRefusal().toStdString();
+    EXPECT_FALSE(w.picActual->Image().isNull());
+    PushPress(1);  // the exit question: No
+    EXPECT_TRUE(w.close());
+  }
+};
+
+}  // namespace
+
+TEST_F(DataFolderTest, AMissingTranslationTableIsToldOnceAndTheWindowWorks) {
+  fs::remove(home / "ShapeData" / "Language Trans.txt");
+  PushPress(dialogs::vbOK);  // the user reads the message and presses OK
+  auto& w = Start();
+  auto told = DataMessages();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].title, "Quillmoor");
+  EXPECT_EQ(told[0].icon, static_cast<int>(dialogs::MsgBoxIcon::Exclamation));
+  EXPECT_TRUE(told[0].text.startsWith("The translation table \"ShapeData/Language Trans.txt\" is missing from " +
+                                      QString::fromStdString(home.string()) + "."))
+      << told[0].text.toStdString();
+  EXPECT_TRUE(w.cmdMain[3]->Caption().isEmpty());  // the captions are blank, as the message says
+  UseAndClose(w);
+  EXPECT_EQ(DataMessages().size(), 1u);
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
+
+TEST_F(DataFolderTest, AMissingShapeDataFolderIsToldOnceAndTheWindowWorks) {
+  fs::remove_all(home / "ShapeData");
+  PushPress(dialogs::vbOK);
+  auto& w = Start();
+  auto told = DataMessages();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].text.startsWith("The data folder \"ShapeData\" is missing from " +
+                                      QString::fromStdString(home.string()) + "."))
+      << told[0].text.toStdString();
+  EXPECT_EQ(w.ShapeGroupCount(), 0);
+  UseAndClose(w);
+  EXPECT_EQ(DataMessages().size(), 1u);
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
+
+TEST_F(DataFolderTest, ATableThatHoldsNothingIsToldAsDamaged) {
+  std::ofstream(home / "ShapeData" / "Language Trans.txt", std::ios::trunc).close();
+  Start();
+  auto told = DataMessages();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].text.contains("is damaged")) << told[0].text.toStdString();
+}
+
+TEST_F(DataFolderTest, AWholeDataFolderSaysNothing) {
+  Start();
+  EXPECT_TRUE(DataMessages().empty());
+}
