@@ -55,14 +55,14 @@ bool WriteRequest(int fd, const std::string& bytes) {
   return ok;
 }
 
-// The child's standard streams: the request pipe, the answer pipe, and nowhere for the
-// library's complaints. Every other descriptor of this process stays behind.
+// The child's standard streams: the request pipe, the answer pipe, and this process's
+// error stream (where the library's complaints and a sanitizer's report belong). Every
+// other descriptor of this process stays behind.
 bool Spawn(const std::string& program, int in, int out, pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   // The reader starts with default signal handling, whatever this process set.
   posix_spawnattr_t attr;
