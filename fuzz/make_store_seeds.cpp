@@ -40,7 +40,8 @@ bool WriteRecordSeed(const fs::path& out, const std::vector<fs::path>& files) {
   return static_cast<bool>(f);
 }
 
-// An object of `paths` paths with two curves each, outline points on the picture.
+// An object of `paths` paths (two curves on the first, one on the others), its outline
+// points on the picture. The seeds stay within the fuzz input's seven records a file.
 StoredObject Object(const char16_t* name, int paths, int seed) {
   StoredObject o;
   o.sprite.Name = name;
@@ -72,7 +73,7 @@ StoredObject Object(const char16_t* name, int paths, int seed) {
     path.record.FillAlpha = path.record.BorderAlpha = 255;
     path.record.FirstCurve = static_cast<int16_t>(curve + 1);
     path.curves.push_back({++curve, CurveRecord{.Kind = CurveLines, .FirstPt = 1, .PtCount = 4}});
-    path.curves.push_back({++curve, CurveRecord{.Kind = CurveEllipse, .FirstPt = 5, .PtCount = 3}});
+    if (p == 1) path.curves.push_back({++curve, CurveRecord{.Kind = CurveEllipse, .FirstPt = 5, .PtCount = 3}});
     path.record.LastCurve = curve;
     o.paths.push_back(path);
   }
@@ -83,6 +84,12 @@ std::vector<uint8_t> Pattern(size_t size, int seed) {
   std::vector<uint8_t> b(size);
   for (size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(i * 31 + seed);
   return b;
+}
+
+// Counts and tells a refusal of the writers.
+int Failed(const Status& s) {
+  if (!s) std::fprintf(stderr, "%s\n", s.message().c_str());
+  return s ? 0 : 1;
 }
 
 }  // namespace
@@ -102,22 +109,23 @@ int main(int argc, char** argv) {
     c.master.BackgroundFile = u"none";
     c.master.Width = 640, c.master.Height = 480;
     c.master.BackColor = 0xAEFFFF;
-    c.objects = {Object(u"Frame", 2, 1 + t), Object(u"Heart", 1, 3 + t)};
-    c.master.SpriteCount = 2;
-    c.master.ZOrder[1] = 1, c.master.ZOrder[2] = t == 0 ? 2 : ZOrderFree;
-    failures += !category.Add(c);
+    if (t == 0) c.objects = {Object(u"Frame", 2, 1), Object(u"Heart", 1, 3)};
+    else c.objects = {Object(u"Heart", 1, 4)};
+    c.master.SpriteCount = static_cast<int16_t>(c.objects.size());
+    c.master.ZOrder[1] = 1, c.master.ZOrder[2] = t == 0 ? ZOrderFree : 0;
+    failures += Failed(category.Add(c));
   }
-  failures += !category.Write(work, "Group 1");
+  failures += Failed(category.Write(work, "Group 1"));
   std::vector<fs::path> files;
   for (RecordKind k : kKinds) files.push_back(CategoryFilePath(work, k, "Group 1"));
   failures += !WriteRecordSeed(root / "record_sets" / "category.bin", files);
 
   // A shape group of three shapes; its master count is 0.
   ShapeGroupWriter shapes;
-  failures += !shapes.Add(Object(u"Star", 1, 1));
-  failures += !shapes.Add(Object(u"Ring", 2, 2));
-  failures += !shapes.Add(Object(u"Deleted", 1, 3));
-  failures += !shapes.Write(work, "Group 1");
+  failures += Failed(shapes.Add(Object(u"Star", 1, 1)));
+  failures += Failed(shapes.Add(Object(u"Ring", 2, 2)));
+  failures += Failed(shapes.Add(Object(u"Deleted", 1, 3)));
+  failures += Failed(shapes.Write(work, "Group 1"));
   files = {fs::path()};
   for (size_t i = 1; i < 5; ++i) files.push_back(ShapeGroupFilePath(work, kKinds[i], "Group 1"));
   failures += !WriteRecordSeed(root / "record_sets" / "shapes.bin", files);

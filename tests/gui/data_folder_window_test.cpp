@@ -81,3 +81,25 @@ TEST_F(DataFolderTest, AWholeDataFolderSaysNothing) {
   Start();
   EXPECT_TRUE(DataMessages().empty());
 }
+
+TEST_F(DataFolderTest, APictureListThatCrashesTheDatabaseLibraryIsRefusedAndTheWindowGoesOn) {
+  const fs::path crashes = fs::path(QM_DATA_SRC) / "../tests/platform/imagedb/data/crashes-libmdb.mdb";
+  fs::copy_file(crashes, home / "TemplateData" / "TemplateIcons Group 1.mdb", fs::copy_options::overwrite_existing);
+  auto& w = Start();
+  dialogs::script::Reset();
+  PushPress(dialogs::vbOK);
+  w.cmdMain[3]->Press();  // Templates: the first category's picture list is damaged
+  ASSERT_EQ(dialogs::script::Shown().size(), 1u);
+  EXPECT_EQ(dialogs::script::Shown()[0].text, "The picture list " +
+                                                  QString::fromStdString((home / "TemplateData" / "TemplateIcons Group 1.mdb").string()) +
+                                                  " cannot be read.");
+  EXPECT_EQ(w.Templates->LstTemplateBox->ListCount(), 0);
+  EXPECT_FALSE(w.imgTemplate[0]->HasPicture());
+  // The next category reads, and its template composes.
+  w.cmbCategories[1]->SetListIndex(1);
+  ASSERT_GT(w.Templates->LstTemplateBox->ListCount(), 0);
+  EXPECT_TRUE(w.imgTemplate[0]->HasPicture());
+  emit w.imgTemplate[0]->Click();
+  EXPECT_GT(w.Doc->SpriteCount, 0);
+  EXPECT_EQ(dialogs::script::Shown().size(), 1u);
+}

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "databuilder/jet_writer.h"
@@ -27,6 +28,28 @@ fs::path SmallDatabase(const std::string& label) {
   std::string error;
   EXPECT_TRUE(jet::WriteImageDatabase(path, {{u"a.jpg", {1, 2, 3}}, {u"b.jpg", std::vector<uint8_t>(9000, 7)}}, error))
       << error;
+  return path;
+}
+
+// A picture whose long value is a chain of one-byte pieces that links back to itself,
+// declaring 64 MB: the database library follows the chain piece by piece for minutes.
+fs::path EndlessChain() {
+  const size_t size = 3 * 4076 - 10;
+  const fs::path path = qmtest::MakeTempDir("endless") / "Icons.mdb";
+  std::string error;
+  EXPECT_TRUE(jet::WriteImageDatabase(path, {{u"big.jpg", std::vector<uint8_t>(size, 7)}, {u"small.jpg", {1}}}, error));
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  // The field's declared length, followed by its first piece (page 5, row 0).
+  const size_t field = bytes.find(le32(size) + le32(5 << 8));
+  EXPECT_NE(field, std::string::npos);
+  bytes.replace(field, 4, le32(64u << 20));
+  const size_t page = 5 * 4096;
+  bytes[page + 14] = char(4091 & 0xFF), bytes[page + 15] = char(4091 >> 8);  // row 0: a link and one byte
+  bytes.replace(page + 4091, 4, le32(5 << 8));                              // that links to itself
+  f.seekp(0);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -82,15 +105,31 @@ TEST(DatabaseReader, FileThatCrashesTheLibraryIsRefusedAndTheProgramGoesOn) {
 
 TEST(DatabaseReader, FileThatHangsTheLibraryIsEndedAtTheTimeLimit) {
   ImageDatabase::SetTimeLimit(1500);
-  const auto start = std::chrono::steady_clock::now();
+  const fs::path endless = EndlessChain();
+  const std::string late = "the database could not be read in time (it may be damaged)";
+  // A small file is read whole at opening: the hang refuses the file.
   std::vector<QString> names;
   std::string error;
-  EXPECT_FALSE(imagedb::ListImageNames(qmtest::FixtureDir() / "hangs-libmdb.mdb", names, &error));
-  const auto took = std::chrono::steady_clock::now() - start;
-  ImageDatabase::SetTimeLimit(20000);
-  EXPECT_EQ(error, "the database could not be read in time (it may be damaged)");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(imagedb::ListImageNames(endless, names, &error));
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(error, late);
   EXPECT_GE(took, std::chrono::milliseconds(1500));
   EXPECT_LT(took, std::chrono::milliseconds(5000));
+  // Read row by row, only the picture that hangs is refused; the rest of the file reads.
+  ImageDatabase::SetReadWholeLimit(0);
+  ImageDatabase db;
+  ASSERT_TRUE(db.Open(endless, &error)) << error;
+  std::vector<uint8_t> bytes;
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(db.FetchImage("big.jpg", bytes, &error), Lookup::Error);
+  took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(error, late);
+  EXPECT_LT(took, std::chrono::milliseconds(5000));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(db.FetchImage("small.jpg", bytes), Lookup::Found);
+  ImageDatabase::SetReadWholeLimit(16u << 20);
+  ImageDatabase::SetTimeLimit(20000);
   EXPECT_TRUE(imagedb::ListImageNames(SmallDatabase("after-hang"), names, &error)) << error;
 }
 
