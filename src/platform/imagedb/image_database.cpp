@@ -37,14 +37,13 @@ class Answer {
     if (!detail::RunReader(request, bytes_, error, g_timeLimitMs)) return false;
     dbreader::AnswerPieces pieces(bytes_);
     for (Piece p{}; pieces.Next(p.tag, p.payload);) {
-      if (p.tag == Tag::Done || p.tag == Tag::Failed) {
-        if (!pieces.AtEnd()) break;
-        if (p.tag == Tag::Failed) error = std::string(p.payload);
-        else if (p.payload.empty()) return true;
-        else break;
+      const bool last = p.tag == Tag::Done || p.tag == Tag::Failed;
+      if (last && pieces.AtEnd() && p.tag == Tag::Failed) {
+        error = std::string(p.payload);
         return false;
       }
-      if (p.tag != Tag::Name && p.tag != Tag::Picture && p.tag != Tag::RowError) break;
+      if (last && pieces.AtEnd() && p.payload.empty()) return true;
+      if (last || (p.tag != Tag::Name && p.tag != Tag::Picture && p.tag != Tag::RowError)) break;
       pieces_.push_back(p);
     }
     error = path.filename().string() + ": the database reader answered garbage";
