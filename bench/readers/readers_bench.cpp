@@ -1,121 +1,144 @@
-// The own inflater against zlib's, and the own PNG reader against libpng, on the same
-// generated 1920 x 1200 picture in one run; the ratios are printed at the end.
-#include <benchmark/benchmark.h>
+// The own inflater against zlib's uncompress and libdeflate, and the own PNG reader (with
+// the own inflater) against libpng and libspng, on the same PNG files of the benchmark
+// pictures in one run. Every side's output is checked: the inflaters must give the same
+// bytes, the PNG readers the same pixels (the own reader's premultiplied, bottom-up).
+#include <libdeflate.h>
 #include <png.h>
+#include <spng.h>
 #include <zlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "codecs/deflate_decoder.h"
 #include "codecs/png_reader.h"
-#include "codecs/png_maker.h"
+#include "support/bench_pairs.h"
+#include "support/bench_pictures.h"
 #include "support/mem_host.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A photograph-like RGBA picture: smooth gradients, noise and a few flat areas.
-qmtest::PngImage Picture() {
-  qmtest::PngImage im;
-  im.w = 1920;
-  im.h = 1200;
-  im.depth = 8;
-  im.colorType = 6;
-  im.filter = 4;
-  std::mt19937 rng(42);
-  im.samples.resize(static_cast<size_t>(im.w) * im.h * 4);
-  for (int y = 0; y < im.h; ++y)
-    for (int x = 0; x < im.w; ++x) {
-      uint32_t* s = &im.samples[(static_cast<size_t>(y) * im.w + x) * 4];
-      const bool flat = (x / 240 + y / 200) % 5 == 0;
-      s[0] = flat ? 200 : (x * 255 / im.w + rng() % 6) & 255;
-      s[1] = flat ? 180 : (y * 255 / im.h + rng() % 6) & 255;
-      s[2] = flat ? 40 : ((x + y) / 12 + rng() % 4) & 255;
-      s[3] = 255;
-    }
-  return im;
-}
-
-struct Inputs {
-  Bytes raw, zlib6, png;
-  Inputs() {
-    const qmtest::PngImage im = Picture();
-    raw = qmtest::RawImageData(im);
-    zlib6 = qmtest::Zlib(raw, 6);
-    png = qmtest::MakePng(im);
-  }
+struct PngFile {
+  const qmbench::Picture* picture;
+  Bytes png, idat;   // the file, and its image data (one zlib stream)
+  size_t raw = 0;    // the inflated size
 };
-const Inputs& In() {
-  static const Inputs inputs;
-  return inputs;
-}
 
-void OwnInflate() {
-  const Inputs& in = In();
-  static Bytes out(in.raw.size());
-  codecs::DeflateDecoder d;
-  d.Inflate(out.data(), static_cast<int64_t>(out.size()), in.zlib6.data(), static_cast<int64_t>(in.zlib6.size()),
-            static_cast<int64_t>(out.size()));
-}
-void ZlibInflate() {
-  const Inputs& in = In();
-  static Bytes out(in.raw.size());
-  uLongf len = out.size();
-  uncompress(out.data(), &len, in.zlib6.data(), in.zlib6.size());
-}
-void OwnPng() {
-  qmtest::MemHost host;
-  codecs::cPNGparser p;
-  p.zlib = codecs::PngZlibFuncs{};  // the own inflater
-  p.LoadStream(In().png, host);
-}
-void Libpng() {
+// Written by libpng with its defaults (zlib level 6, adaptive filters): RGB for the
+// photographs, RGBA for the flat graphics.
+PngFile MakeFile(const qmbench::Picture& p) {
+  PngFile f{&p, {}, {}, 0};
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  png_image_begin_read_from_memory(&image, In().png.data(), In().png.size());
-  image.format = PNG_FORMAT_BGRA;
-  static Bytes out(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, out.data(), 0, nullptr);
-  png_image_free(&image);
+  image.width = static_cast<png_uint_32>(p.w);
+  image.height = static_cast<png_uint_32>(p.h);
+  image.format = p.flat ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  const Bytes rgb = p.Rgb();
+  const void* pixels = p.flat ? static_cast<const void*>(p.rgba.data()) : rgb.data();
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr);
+  f.png.resize(size);
+  png_image_write_to_memory(&image, f.png.data(), &size, 0, pixels, 0, nullptr);
+  f.png.resize(size);
+  for (size_t at = 8; at + 12 <= f.png.size();) {
+    const uint32_t len = uint32_t(f.png[at]) << 24 | f.png[at + 1] << 16 | f.png[at + 2] << 8 | f.png[at + 3];
+    if (std::memcmp(&f.png[at + 4], "IDAT", 4) == 0) f.idat.insert(f.idat.end(), &f.png[at + 8], &f.png[at + 8 + len]);
+    at += 12 + len;
+  }
+  f.raw = static_cast<size_t>(p.h) * (static_cast<size_t>(p.w) * (p.flat ? 4 : 3) + 1);
+  return f;
 }
 
-void BM_InflateOwn(benchmark::State& s) { for (auto _ : s) OwnInflate(); }
-void BM_InflateZlib(benchmark::State& s) { for (auto _ : s) ZlibInflate(); }
-void BM_PngOwn(benchmark::State& s) { for (auto _ : s) OwnPng(); }
-void BM_PngLibpng(benchmark::State& s) { for (auto _ : s) Libpng(); }
-BENCHMARK(BM_InflateOwn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InflateZlib)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PngOwn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PngLibpng)->Unit(benchmark::kMillisecond);
+void InflateRow(const PngFile& f, qmbench::Table& table) {
+  Bytes own(f.raw), zl(f.raw), ld(f.raw);
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  bool ownOk = false, zlibOk = false, ldOk = false;
+  const auto runOwn = [&] {
+    codecs::DeflateDecoder dec;
+    ownOk = dec.Inflate(own.data(), int64_t(own.size()), f.idat.data(), int64_t(f.idat.size()), int64_t(own.size())) &&
+            dec.produced() == int64_t(own.size());
+  };
+  const auto runZlib = [&] {
+    uLongf len = zl.size();
+    zlibOk = uncompress(zl.data(), &len, f.idat.data(), f.idat.size()) == Z_OK && len == zl.size();
+  };
+  const auto runLd = [&] {
+    size_t len = 0;
+    ldOk = libdeflate_zlib_decompress(d, f.idat.data(), f.idat.size(), ld.data(), ld.size(), &len) ==
+               LIBDEFLATE_SUCCESS && len == ld.size();
+  };
+  const std::vector<double> t = qmbench::BestTimes({runOwn, runZlib, runLd}, 9);
+  libdeflate_free_decompressor(d);
+  const bool same = ownOk && zlibOk && ldOk && own == zl && own == ld;
+  char note[64];
+  std::snprintf(note, sizeof note, "%zu -> %zu bytes", f.idat.size(), f.raw);
+  table.Add({"inflate", f.picture->name, "zlib uncompress", t[0], t[1], same, note});
+  table.Add({"inflate", f.picture->name, "libdeflate", t[0], t[2], same, note});
+}
 
-// The best of several runs: the least disturbed by other work on the machine.
-double Seconds(void (*f)(), int runs) {
-  f();
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
+void PngRow(const PngFile& f, qmbench::Table& table) {
+  const qmbench::Picture& p = *f.picture;
+  qmtest::MemHost own;
+  Bytes viaLibpng, viaSpng;
+  const auto runOwn = [&] {
+    own = qmtest::MemHost();
+    codecs::cPNGparser parser;
+    parser.zlib = codecs::PngZlibFuncs{};  // no zlib: the own inflater
+    parser.LoadStream(f.png, own);
+  };
+  const auto runLibpng = [&] {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, f.png.data(), f.png.size());
+    image.format = PNG_FORMAT_BGRA;
+    Bytes picture(PNG_IMAGE_SIZE(image));  // a new picture each time, as the own reader makes
+    png_image_finish_read(&image, nullptr, picture.data(), 0, nullptr);
+    viaLibpng = std::move(picture);
+    png_image_free(&image);
+  };
+  const auto runSpng = [&] {
+    spng_ctx* ctx = spng_ctx_new(0);
+    spng_set_png_buffer(ctx, f.png.data(), f.png.size());
+    size_t size = 0;
+    spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    Bytes picture(size);
+    if (spng_decode_image(ctx, picture.data(), size, SPNG_FMT_RGBA8, 0) != 0) picture.clear();
+    viaSpng = std::move(picture);
+    spng_ctx_free(ctx);
+  };
+  const std::vector<double> t = qmbench::BestTimes({runOwn, runLibpng, runSpng}, 5);
+
+  // Every pixel against the picture itself: libpng's straight BGRA, libspng's RGBA and
+  // the own reader's premultiplied BGRA.
+  bool libpngOk = viaLibpng.size() == p.rgba.size(), spngOk = viaSpng == p.rgba;
+  bool ownOk = own.Width() == p.w && own.Height() == p.h;
+  for (int32_t y = 0; y < p.h && (ownOk || libpngOk); ++y)
+    for (int32_t x = 0; x < p.w; ++x) {
+      const uint8_t* s = p.Px(x, y);
+      const uint8_t* l = &viaLibpng[(size_t(y) * p.w + x) * 4];
+      if (libpngOk && (l[0] != s[2] || l[1] != s[1] || l[2] != s[0] || l[3] != s[3])) libpngOk = false;
+      if (!ownOk) continue;
+      const uint8_t* o = own.Pixel(x, y);
+      const uint32_t a = s[3];
+      const auto pm = [a](uint32_t c) { return uint8_t(a == 0 ? 0 : c * a / 255); };
+      if (o[0] != pm(s[2]) || o[1] != pm(s[1]) || o[2] != pm(s[0]) || o[3] != a) ownOk = false;
+    }
+  char note[64];
+  std::snprintf(note, sizeof note, "%s, %zu bytes", p.flat ? "RGBA" : "RGB", f.png.size());
+  table.Add({"PNG decode (own inflater)", p.name, "libpng", t[0], t[1], ownOk && libpngOk, note});
+  table.Add({"PNG decode (own inflater)", p.name, "libspng", t[0], t[2], ownOk && spngOk, note});
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const double own = Seconds(OwnInflate, 25), zlib = Seconds(ZlibInflate, 25);
-  const double ownPng = Seconds(OwnPng, 15), libpng = Seconds(Libpng, 15);
-  std::printf("inflate 1920x1200 RGBA (%zu -> %zu bytes): own %.2f ms, zlib %.2f ms, own/zlib time ratio %.2f\n",
-              In().zlib6.size(), In().raw.size(), own * 1e3, zlib * 1e3, own / zlib);
-  std::printf("PNG 1920x1200 RGBA: own %.2f ms, libpng %.2f ms, own/libpng time ratio %.2f\n", ownPng * 1e3,
-              libpng * 1e3, ownPng / libpng);
-  return 0;
+int main() {
+  qmbench::Table table;
+  for (const qmbench::Picture& p : qmbench::Pictures()) {
+    const PngFile f = MakeFile(p);
+    InflateRow(f, table);
+    PngRow(f, table);
+  }
+  return table.Print();
 }

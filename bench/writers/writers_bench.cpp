@@ -1,78 +1,64 @@
-// The own JPEG, PNG and GIF writers against libjpeg-turbo, libpng and giflib on the same
-// generated pictures (1920 x 1200 and A4 at 300 dpi), in one run. After the timings a table
-// (CPU times, steadier than wall time on a shared machine)
-// gives the speed ratio (own time / reference time) and the size ratio of each pair.
-#include <benchmark/benchmark.h>
+// The own JPEG, PNG and GIF writers against libjpeg-turbo, libpng and giflib on the
+// benchmark pictures, in one run, each pair doing the same work:
+// - JPEG: quality 70, 4:4:4, optimised Huffman tables, against both the float and the
+//   integer ("islow") DCT of libjpeg-turbo;
+// - PNG: one encode each, zlib level 9 with its default strategy, the Paeth filter on
+//   every row (the own writer's choice for true colour);
+// - GIF: the octree palette and LZW against giflib's quantizer and encoder.
+// Both outputs of every pair are decoded by the reference decoders and checked against
+// the picture. JPEG and GIF take the pictures opaque (their peers have no alpha).
+#include <cstdio>  // before jpeglib.h, which uses FILE
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
-#include <vector>
 
 #include "codecs/gif_writer.h"
 #include "codecs/jpeg_writer.h"
 #include "codecs/png_writer.h"
+#include "support/bench_pairs.h"
+#include "support/bench_pictures.h"
 #include "support/mem_host.h"
 
 namespace {
 
-struct Picture {
-  std::string name;
-  qmtest::MemHost host;
-  std::vector<uint8_t> rgb;  // top-down R, G, B for the references
-};
+using Bytes = std::vector<uint8_t>;
 
-// A photograph-like picture: smooth gradients, value noise and hard edges.
-Picture MakePhoto(const std::string& name, int32_t w, int32_t h) {
-  Picture p;
-  p.name = name;
-  p.host.InitializeDIB(w, h);
-  p.host.SetAlpha(0);
-  p.rgb.resize(static_cast<size_t>(w) * h * 3);
-  uint32_t seed = 12345;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-      const double fx = double(x) / w, fy = double(y) / h;
-      const int noise = int(seed % 17) - 8;
-      const bool edge = ((x / 97) + (y / 71)) % 5 == 0;
-      const int r = int(200 * fx + 40 * std::sin(fy * 9)) + noise + (edge ? 40 : 0);
-      const int g = int(160 * fy + 60 * std::cos(fx * 7)) + noise;
-      const int b = int(120 + 100 * std::sin((fx + fy) * 5)) - noise;
-      const uint8_t R = uint8_t(std::clamp(r, 0, 255)), G = uint8_t(std::clamp(g, 0, 255)), B = uint8_t(std::clamp(b, 0, 255));
-      uint8_t* px = p.host.Pixel(x, y);
-      px[0] = B, px[1] = G, px[2] = R, px[3] = 255;
-      uint8_t* q = &p.rgb[(static_cast<size_t>(y) * w + x) * 3];
-      q[0] = R, q[1] = G, q[2] = B;
+// The picture as the own writers get it: bottom-up premultiplied BGRA.
+void FillHost(const qmbench::Picture& p, bool opaque, qmtest::MemHost& host) {
+  host.InitializeDIB(p.w, p.h);
+  bool partial = false, clear = false;
+  for (int32_t y = 0; y < p.h; ++y)
+    for (int32_t x = 0; x < p.w; ++x) {
+      const uint8_t* s = p.Px(x, y);
+      const uint32_t a = opaque ? 255 : s[3];
+      uint8_t* d = host.Pixel(x, y);
+      d[0] = uint8_t(s[2] * a / 255), d[1] = uint8_t(s[1] * a / 255), d[2] = uint8_t(s[0] * a / 255), d[3] = uint8_t(a);
+      partial |= a != 0 && a != 255;
+      clear |= a == 0;
     }
-  return p;
+  host.SetAlpha(partial ? codecs::AlphaComplex : clear ? codecs::AlphaSimple : codecs::AlphaNone);
 }
 
-std::vector<Picture>& Pictures() {
-  static std::vector<Picture> pictures = [] {
-    std::vector<Picture> v;
-    v.push_back(MakePhoto("1920x1200", 1920, 1200));
-    v.push_back(MakePhoto("A4-300dpi", 2480, 3508));
-    return v;
-  }();
-  return pictures;
+double Psnr(const uint8_t* a, const uint8_t* b, size_t n, int strideA, int strideB) {
+  double se = 0;
+  for (size_t i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) {
+      const double d = double(a[i * strideA + k]) - double(b[i * strideB + k]);
+      se += d * d;
+    }
+  return se == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * 3 * double(n) / se);
 }
 
-struct Outcome {
-  double seconds = 0;
-  size_t bytes = 0;
-};
-std::map<std::string, Outcome>& Outcomes() {
-  static std::map<std::string, Outcome> m;
-  return m;
-}
+// ---- JPEG
 
-std::vector<uint8_t> RefJpeg(const Picture& p, J_DCT_METHOD method) {
+Bytes RefJpeg(const Bytes& rgb, int w, int h, J_DCT_METHOD method) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -80,8 +66,8 @@ std::vector<uint8_t> RefJpeg(const Picture& p, J_DCT_METHOD method) {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(p.host.Width());
-  c.image_height = static_cast<JDIMENSION>(p.host.Height());
+  c.image_width = JDIMENSION(w);
+  c.image_height = JDIMENSION(h);
   c.input_components = 3;
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
@@ -90,65 +76,145 @@ std::vector<uint8_t> RefJpeg(const Picture& p, J_DCT_METHOD method) {
   c.dct_method = method;
   for (int i = 0; i < 3; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
   jpeg_start_compress(&c, TRUE);
-  const size_t stride = static_cast<size_t>(p.host.Width()) * 3;
   while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(p.rgb.data() + c.next_scanline * stride);
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + size_t(c.next_scanline) * w * 3);
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);
-  std::vector<uint8_t> bytes(out, out + size);
+  Bytes bytes(out, out + size);
   jpeg_destroy_compress(&c);
   free(out);
   return bytes;
 }
 
-std::vector<uint8_t> RefPng(const Picture& p) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(p.host.Width());
-  image.height = static_cast<png_uint_32>(p.host.Height());
-  image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, p.rgb.data(), 0, nullptr);
-  std::vector<uint8_t> bytes(size);
-  // The simplified API writes at zlib's default; the full API below sets level 9.
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+// PSNR of a JPEG file against the picture, or -1 when it does not decode cleanly.
+double JpegPsnr(const Bytes& file, const Bytes& rgb, int w, int h) {
+  jpeg_decompress_struct d;
+  JpegError err;
+  d.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); };
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&d);
+    return -1;
+  }
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, file.data(), file.size());
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&d);
+  if (int(d.output_width) != w || int(d.output_height) != h) longjmp(err.jump, 1);
+  Bytes pixels(size_t(w) * h * 3);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = pixels.data() + size_t(d.output_scanline) * w * 3;
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  jpeg_finish_decompress(&d);
+  const long warnings = err.mgr.num_warnings;
+  jpeg_destroy_decompress(&d);
+  return warnings ? -1 : Psnr(pixels.data(), rgb.data(), size_t(w) * h, 3, 3);
+}
+
+void JpegRows(const qmbench::Picture& p, qmbench::Table& table) {
+  qmtest::MemHost host;
+  FillHost(p, true, host);
+  const Bytes rgb = p.Rgb();
+  Bytes own, viaFloat, viaIslow;
+  const std::vector<double> t = qmbench::BestTimes(
+      {[&] { own.clear(); codecs::cJPGWriter().SaveAsJPG("", own, &host, 70, 0); },
+       [&] { viaFloat = RefJpeg(rgb, p.w, p.h, JDCT_FLOAT); }, [&] { viaIslow = RefJpeg(rgb, p.w, p.h, JDCT_ISLOW); }},
+      5);
+  const double po = JpegPsnr(own, rgb, p.w, p.h), pf = JpegPsnr(viaFloat, rgb, p.w, p.h),
+               pi = JpegPsnr(viaIslow, rgb, p.w, p.h);
+  char note[96];
+  std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f", po, pf, double(own.size()) / double(viaFloat.size()));
+  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo float DCT", t[0], t[1], po > 25 && pf > 0 && po > pf - 0.5, note});
+  std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f", po, pi, double(own.size()) / double(viaIslow.size()));
+  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo islow DCT", t[0], t[2], po > 25 && pi > 0 && po > pi - 0.5, note});
+}
+
+// ---- PNG
+
+Bytes RefPng(const qmbench::Picture& p, const Bytes& pixels, bool alpha) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  bytes.clear();
+  Bytes bytes;
   png_set_write_fn(
       png, &bytes,
       [](png_structp s, png_bytep data, png_size_t n) {
-        auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(s));
+        auto* v = static_cast<Bytes*>(png_get_io_ptr(s));
         v->insert(v->end(), data, data + n);
       },
       nullptr);
   png_set_compression_level(png, 9);
+  png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
   png_set_filter(png, 0, PNG_FILTER_PAETH);
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(p.w), png_uint_32(p.h), 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (png_uint_32 y = 0; y < image.height; ++y)
-    png_write_row(png, const_cast<png_bytep>(p.rgb.data() + y * image.width * 3));
+  const size_t stride = size_t(p.w) * (alpha ? 4 : 3);
+  for (int32_t y = 0; y < p.h; ++y) png_write_row(png, const_cast<png_bytep>(pixels.data() + y * stride));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return bytes;
 }
 
-std::vector<uint8_t> RefGif(const Picture& p) {
-  const int w = p.host.Width(), h = p.host.Height();
-  std::vector<GifByteType> r(static_cast<size_t>(w) * h), g(r.size()), b(r.size()), indices(r.size());
-  for (size_t i = 0; i < r.size(); ++i) r[i] = p.rgb[i * 3], g[i] = p.rgb[i * 3 + 1], b[i] = p.rgb[i * 3 + 2];
+Bytes ReadPng(const Bytes& file, int& w, int& h) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  Bytes out(PNG_IMAGE_SIZE(image));
+  w = int(image.width), h = int(image.height);
+  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) out.clear();
+  png_image_free(&image);
+  return out;
+}
+
+void PngRow(const qmbench::Picture& p, qmbench::Table& table) {
+  qmtest::MemHost host;
+  FillHost(p, false, host);
+  const Bytes rgb = p.Rgb();
+  const Bytes& pixels = p.flat ? p.rgba : rgb;
+  Bytes own, ref;
+  const std::vector<double> t = qmbench::BestTimes(
+      {[&] { own.clear(); codecs::cPNGwriter().SaveAsPNG(host, "", own); }, [&] { ref = RefPng(p, pixels, p.flat); }}, 3);
+  // The own file must decode to the host's pixels with the colour taken out of the alpha
+  // (c * 255 / a, transparent pixels 0), the reference's to the picture itself.
+  int ow = 0, oh = 0, rw = 0, rh = 0;
+  const Bytes a = ReadPng(own, ow, oh), b = ReadPng(ref, rw, rh);
+  bool ok = ow == p.w && oh == p.h && b == p.rgba;
+  for (int32_t y = 0; ok && y < p.h; ++y)
+    for (int32_t x = 0; x < p.w; ++x) {
+      const uint8_t* s = &a[(size_t(y) * p.w + x) * 4];
+      const uint8_t* d = host.Pixel(x, y);
+      const uint32_t al = d[3];
+      const auto straight = [al](uint32_t c) { return al == 0 ? 0u : std::min(255u, c * 255 / al); };
+      if (s[3] != al || s[0] != straight(d[2]) || s[1] != straight(d[1]) || s[2] != straight(d[0])) ok = false;
+    }
+  char note[64];
+  std::snprintf(note, sizeof note, "size %.3f", double(own.size()) / double(ref.size()));
+  table.Add({"PNG encode level 9 Paeth", p.name, "libpng, same settings", t[0], t[1], ok, note});
+}
+
+// ---- GIF
+
+Bytes RefGif(const Bytes& rgb, int w, int h) {
+  std::vector<GifByteType> r(size_t(w) * h), g(r.size()), b(r.size()), indices(r.size());
+  for (size_t i = 0; i < r.size(); ++i) r[i] = rgb[i * 3], g[i] = rgb[i * 3 + 1], b[i] = rgb[i * 3 + 2];
   int colours = 256;
   GifColorType palette[256];
-  GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &colours, r.data(), g.data(), b.data(),
-                    indices.data(), palette);
-  std::vector<uint8_t> bytes;
+  GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, r.data(), g.data(), b.data(), indices.data(), palette);
+  Bytes bytes;
   int error = 0;
   GifFileType* gif = EGifOpen(
       &bytes,
       [](GifFileType* f, const GifByteType* data, int n) {
-        auto* v = static_cast<std::vector<uint8_t>*>(f->UserData);
+        auto* v = static_cast<Bytes*>(f->UserData);
         v->insert(v->end(), data, data + n);
         return n;
       },
@@ -156,98 +222,71 @@ std::vector<uint8_t> RefGif(const Picture& p) {
   ColorMapObject* map = GifMakeMapObject(256, palette);
   EGifPutScreenDesc(gif, w, h, 8, 0, map);
   EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr);
-  for (int y = 0; y < h; ++y) EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * w, w);
+  for (int y = 0; y < h; ++y) EGifPutLine(gif, indices.data() + size_t(y) * w, w);
   EGifCloseFile(gif, &error);
   GifFreeMapObject(map);
   return bytes;
 }
 
-template <class F>
-void Time(benchmark::State& state, const std::string& key, F encode) {
-  size_t bytes = 0;
-  for (auto _ : state) {
-    const std::vector<uint8_t> out = encode();
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  const Picture& p = Pictures()[static_cast<size_t>(state.range(0))];
-  state.counters["Mpx/s"] = benchmark::Counter(double(p.host.Width()) * p.host.Height() / 1e6,
-                                               benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["bytes"] = double(bytes);
-  Outcome& o = Outcomes()[key + "/" + p.name];
-  o.bytes = bytes;
-}
-
-void OwnJpeg(benchmark::State& s) {
-  const Picture& p = Pictures()[s.range(0)];
-  Time(s, "jpeg/own", [&] { std::vector<uint8_t> out; codecs::cJPGWriter().SaveAsJPG("", out, &p.host, 70, 0); return out; });
-}
-void RefJpegFloat(benchmark::State& s) { Time(s, "jpeg/ref-float", [&] { return RefJpeg(Pictures()[s.range(0)], JDCT_FLOAT); }); }
-void RefJpegIslow(benchmark::State& s) { Time(s, "jpeg/ref-islow", [&] { return RefJpeg(Pictures()[s.range(0)], JDCT_ISLOW); }); }
-void OwnPng(benchmark::State& s) {
-  const Picture& p = Pictures()[s.range(0)];
-  Time(s, "png/own", [&] { std::vector<uint8_t> out; codecs::cPNGwriter().SaveAsPNG(p.host, "", out); return out; });
-}
-void RefPngL9(benchmark::State& s) { Time(s, "png/ref", [&] { return RefPng(Pictures()[s.range(0)]); }); }
-void OwnGif(benchmark::State& s) {
-  const Picture& p = Pictures()[s.range(0)];
-  Time(s, "gif/own", [&] {
-    std::vector<uint8_t> out;
-    bool adaptive = true;
-    codecs::cGIFwriter().SaveAsGIF(p.host, "", out, adaptive, 128);
-    return out;
-  });
-}
-void RefGifQ(benchmark::State& s) { Time(s, "gif/ref", [&] { return RefGif(Pictures()[s.range(0)]); }); }
-
-// Collects the mean time of each run and prints the ratio table at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      const size_t slash = name.find('/');
-      const std::string fn = name.substr(0, slash);
-      const int index = std::stoi(name.substr(slash + 1));
-      static const std::map<std::string, std::string> keys = {
-          {"OwnJpeg", "jpeg/own"}, {"RefJpegFloat", "jpeg/ref-float"}, {"RefJpegIslow", "jpeg/ref-islow"},
-          {"OwnPng", "png/own"},   {"RefPngL9", "png/ref"},           {"OwnGif", "gif/own"},
-          {"RefGifQ", "gif/ref"}};
-      const auto k = keys.find(fn);
-      if (k != keys.end()) Outcomes()[k->second + "/" + Pictures()[index].name].seconds = run.GetAdjustedCPUTime();
+// PSNR of a GIF file's first image against the picture, or -1 when it does not decode.
+double GifPsnr(const Bytes& file, const Bytes& rgb, int w, int h) {
+  struct Reader {
+    const Bytes* file;
+    size_t at = 0;
+  } reader{&file};
+  int error = 0;
+  GifFileType* gif = DGifOpen(
+      &reader,
+      [](GifFileType* f, GifByteType* out, int n) {
+        auto* r = static_cast<Reader*>(f->UserData);
+        const int k = int(std::min<size_t>(size_t(n), r->file->size() - r->at));
+        std::memcpy(out, r->file->data() + r->at, size_t(k));
+        r->at += size_t(k);
+        return k;
+      },
+      &error);
+  if (!gif) return -1;
+  double psnr = -1;
+  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1 && gif->SWidth == w && gif->SHeight == h) {
+    const SavedImage& im = gif->SavedImages[0];
+    const ColorMapObject* map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : gif->SColorMap;
+    Bytes pixels(size_t(w) * h * 3);
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+      const GifColorType c = map->Colors[im.RasterBits[i] % map->ColorCount];
+      pixels[i * 3] = c.Red, pixels[i * 3 + 1] = c.Green, pixels[i * 3 + 2] = c.Blue;
     }
-    ConsoleReporter::ReportRuns(runs);
+    psnr = Psnr(pixels.data(), rgb.data(), size_t(w) * h, 3, 3);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-22s %-10s %10s %10s %10s %10s\n", "pair", "picture", "own ms", "ref ms", "own/ref", "size o/r");
-    const char* pairs[][2] = {{"jpeg/own", "jpeg/ref-float"}, {"jpeg/own", "jpeg/ref-islow"}, {"png/own", "png/ref"},
-                              {"gif/own", "gif/ref"}};
-    for (const Picture& p : Pictures())
-      for (const auto& pair : pairs) {
-        const Outcome& o = Outcomes()[std::string(pair[0]) + "/" + p.name];
-        const Outcome& r = Outcomes()[std::string(pair[1]) + "/" + p.name];
-        if (o.seconds <= 0 || r.seconds <= 0) continue;
-        std::printf("%-22s %-10s %10.1f %10.1f %9.2fx %9.3f\n", (std::string(pair[0]) + " : " + (std::strchr(pair[1], '/') + 1)).c_str(),
-                    p.name.c_str(), o.seconds, r.seconds, o.seconds / r.seconds, double(o.bytes) / double(r.bytes));
-      }
-  }
-};
+  DGifCloseFile(gif, &error);
+  return psnr;
+}
+
+void GifRow(const qmbench::Picture& p, qmbench::Table& table) {
+  qmtest::MemHost host;
+  FillHost(p, true, host);
+  const Bytes rgb = p.Rgb();
+  Bytes own, ref;
+  const std::vector<double> t = qmbench::BestTimes({[&] {
+                                                      own.clear();
+                                                      bool adaptive = true;
+                                                      codecs::cGIFwriter().SaveAsGIF(host, "", own, adaptive, 128);
+                                                    },
+                                                    [&] { ref = RefGif(rgb, p.w, p.h); }},
+                                                   3);
+  const double po = GifPsnr(own, rgb, p.w, p.h), pr = GifPsnr(ref, rgb, p.w, p.h);
+  char note[96];
+  std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f", po, pr, double(own.size()) / double(ref.size()));
+  table.Add({"GIF encode (octree + LZW)", p.name, "giflib quantize + encode", t[0], t[1], po > 20 && pr > 20, note});
+}
 
 }  // namespace
 
-BENCHMARK(OwnJpeg)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RefJpegFloat)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RefJpegIslow)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(OwnPng)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RefPngL9)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(OwnGif)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RefGifQ)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+int main() {
+  qmbench::Table table;
+  for (const qmbench::Picture& p : qmbench::Pictures()) {
+    JpegRows(p, table);
+    PngRow(p, table);
+    GifRow(p, table);
+  }
+  return table.Print();
 }

@@ -15,7 +15,7 @@
 #include "canvas/sprite_moves.h"
 #include "common/colors.h"
 #include "common/program_state.h"
-#include "form/artwork.h"
+#include "form/composition_changes.h"
 #include "platform/files/files.h"
 
 namespace canvas {
@@ -121,6 +121,8 @@ void CanvasEditLink::DrawPickMap() {
 }
 
 void CanvasEditLink::Redraw() { canvas_.RedrawPicture(); }
+
+void CanvasEditLink::Changed() { form::MarkCompositionChanged(f_.W); }
 
 void CanvasEditLink::Panels(int16_t mode) {
   if (HidePropertyPanels) HidePropertyPanels(mode);
@@ -450,6 +452,7 @@ void CanvasEditLink::MouseUp(Qt::MouseButton button, int x, int y) {
   if (W.TemplateMode != 0 || button != Qt::LeftButton || W.CurHandle != -1 || !W.EditActive) return;
   if (DragOffsetX == 0 && DragOffsetY == 0) return;
   MoveSelectedSprite(doc_, doc_.CurSprite, DragOffsetX, DragOffsetY, Map());
+  if (DragOffsetX != 0 || DragOffsetY != 0) Changed();
   DragOffsetX = DragOffsetY = 0;
   Redraw();
 }
@@ -464,6 +467,7 @@ void CanvasEditLink::HandleDown(int index, Qt::MouseButton button, Qt::MouseButt
     W.EditActive = true;
     W.CurHandle = static_cast<int16_t>(index);
     if (index < 8) HandleSnapshot = doc_.Sprites[doc_.CurSprite].Handle;
+    AngleAtGrab = doc_.Sprites[doc_.CurSprite].Angle;
   }
   DragStartX = x, DragStartY = y;
 }
@@ -513,7 +517,11 @@ void CanvasEditLink::HandleUp(int index, Qt::MouseButton button) {
   f_.W.CurHandle = -1;
   if (button == Qt::LeftButton && index < 8) {
     doc_.Sprites[s].Center = CenterOf(doc_.Sprites[s].Bounds);
-    FinishResize(ResizeSelectedSprite(doc_, s, HandleSnapshot, Map()));
+    const bool resized = ResizeSelectedSprite(doc_, s, HandleSnapshot, Map());
+    FinishResize(resized);
+    if (resized) Changed();
+  } else if (index == 8 && doc_.Sprites[s].Angle != AngleAtGrab) {
+    Changed();
   }
   lblDeg->SetBackColor(kWhite);
   Redraw();
@@ -535,6 +543,7 @@ void CanvasEditLink::KeyDown(int key, int shift) {
       if (!off) return;
       int32_t dx = off->X, dy = off->Y;
       MoveSelectedSprite(doc_, s, dx, dy, Map());
+      if (dx != 0 || dy != 0) Changed();
       Redraw();
       return;
     }
@@ -545,7 +554,9 @@ void CanvasEditLink::KeyDown(int key, int shift) {
       ResizeAllowed = CheckHandleResize(sp, r->Handle, r->Dx, r->Dy, TruePic());
       if (!ResizeAllowed) return;
       DragHandle(sp, r->Handle, r->Dx, r->Dy, Map());
-      FinishResize(ResizeSelectedSprite(doc_, s, HandleSnapshot, Map()));
+      const bool resized = ResizeSelectedSprite(doc_, s, HandleSnapshot, Map());
+      FinishResize(resized);
+      if (resized) Changed();
       Redraw();
       return;
     }
@@ -562,6 +573,7 @@ void CanvasEditLink::Deselect() {
 void CanvasEditLink::Delete() {
   if (doc_.CurSprite == -1) return;
   DeleteObject(doc_);
+  Changed();
   Panels(1);
   f_.FraBackRotate->show();
   if (!doc_.TemplateMaster.BackgroundFile.Trimmed().isEmpty())
@@ -577,6 +589,7 @@ void CanvasEditLink::Paste() {
   const auto outcome = PasteObject(doc_, Map(), canvas_.Picture().size(), files::AppPath().toStdString());
   if (outcome == PasteOutcome::NoRoom && TooManyObjects) TooManyObjects();
   if (outcome != PasteOutcome::Pasted) return;
+  Changed();
   const int n = doc_.CurSprite;
   auto& W = f_.W;
   const SpriteRecord& sp = doc_.Sprites[n];
@@ -596,7 +609,9 @@ void CanvasEditLink::Paste() {
 void CanvasEditLink::Stack(int command) {
   static constexpr StackMove moves[] = {StackMove::ToFront, StackMove::ToBack, StackMove::Up, StackMove::Back};
   if (command < 4 || command > 7) return;
-  if (MoveInStack(doc_, moves[command - 4])) Redraw();
+  if (!MoveInStack(doc_, moves[command - 4])) return;
+  Changed();
+  Redraw();
 }
 
 void CanvasEditLink::cmdRghtClick_Click(int index) {

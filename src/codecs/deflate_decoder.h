@@ -28,6 +28,10 @@ class DeflateDecoder {
   bool Inflate(uint8_t* out, int64_t outSize, const uint8_t* in, int64_t inLength, int64_t bound,
                bool deflate64 = false);
 
+  // The table-driven fast loop is on by default; off, every symbol takes the careful
+  // path (the tests compare the two byte for byte).
+  void SetFastLoop(bool on) { fast_ = on; }
+
   int32_t status() const { return status_; }
   // Bytes written from the start of the output (the highest written index + 1).
   int64_t produced() const { return produced_; }
@@ -35,6 +39,7 @@ class DeflateDecoder {
  private:
   int32_t status_ = 0;
   int64_t produced_ = 0;
+  bool fast_ = true;
 };
 
 // Builds the canonical code of `count` code lengths (0 = unused). Returns 0 for a

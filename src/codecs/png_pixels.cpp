@@ -5,52 +5,11 @@
 #include <cstring>
 
 #include "codecs/png_reader.h"
+#include "codecs/png_unfilter.h"
 
 namespace codecs {
 
 namespace {
-
-uint8_t PaethPredictor(int16_t a, int16_t b, int16_t c) {
-  const int16_t pa = static_cast<int16_t>(std::abs(b - c));
-  const int16_t pb = static_cast<int16_t>(std::abs(a - c));
-  const int16_t pc = static_cast<int16_t>(std::abs(a + b - 2 * c));
-  if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
-  if (pb <= pc) return static_cast<uint8_t>(b);
-  return static_cast<uint8_t>(c);
-}
-
-// Reverses one row's filter in place; `prev` is the previous row of the same buffer or
-// null for the first row. False for a filter type above 4 (the row is left as it is).
-bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prev, int64_t rowBytes, int32_t bpp) {
-  switch (filter) {
-    case 0: return true;
-    case 1:
-      for (int64_t i = bpp; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
-      return true;
-    case 2:
-      if (prev)
-        for (int64_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
-      return true;
-    case 3:
-      if (prev) {
-        for (int64_t i = 0; i < bpp && i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i] / 2);
-        for (int64_t i = bpp; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + (row[i - bpp] + prev[i]) / 2);
-      } else {
-        for (int64_t i = bpp; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp] / 2);
-      }
-      return true;
-    case 4:
-      if (prev) {
-        for (int64_t i = 0; i < bpp && i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
-        for (int64_t i = bpp; i < rowBytes; ++i)
-          row[i] = static_cast<uint8_t>(row[i] + PaethPredictor(row[i - bpp], prev[i], prev[i - bpp]));
-      } else {
-        for (int64_t i = bpp; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
-      }
-      return true;
-    default: return false;
-  }
-}
 
 inline void Store(uint8_t* px, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   if (a == 0) return;  // stays 0, 0, 0, 0 from the new image
@@ -74,21 +33,23 @@ struct PngPixelStage {
   Host& host;
 
   bool Convert(const uint8_t* buffer, int32_t pass, int64_t rows, int64_t stride) const {
+    for (int64_t d = 0; d < rows; ++d)
+      if (!ConvertRow(buffer + d * stride + 1, pass, d)) return false;
+    return true;
+  }
+
+  // Row `d` of a pass, its filter byte skipped.
+  bool ConvertRow(const uint8_t* s, int32_t pass, int64_t d) const {
     const cPNGparser::Pass& g = cPNGparser::passTable[pass];
     uint8_t* bits = host.BitsPointer();
     if (bits == nullptr) return false;
     const int32_t width = p.imgWidth, height = p.imgHeight;
-    for (int64_t d = 0; d < rows; ++d) {
-      const int64_t r = g.startRow + d * g.rowStep;
-      if (r >= height) return false;
-      uint8_t* line = bits + static_cast<size_t>(height - 1 - r) * static_cast<size_t>(width) * 4;
-      const uint8_t* s = buffer + d * stride + 1;
-      const bool ok = p.imgBitDepth == 16 ? Row16(s, line, g)
-                      : (p.imgColorType == 0 || p.imgColorType == 3) ? RowIndexedGray(s, line, g)
-                                                                     : RowTrueColor8(s, line, g);
-      if (!ok) return false;
-    }
-    return true;
+    const int64_t r = g.startRow + d * g.rowStep;
+    if (r >= height) return false;
+    uint8_t* line = bits + static_cast<size_t>(height - 1 - r) * static_cast<size_t>(width) * 4;
+    return p.imgBitDepth == 16 ? Row16(s, line, g)
+           : (p.imgColorType == 0 || p.imgColorType == 3) ? RowIndexedGray(s, line, g)
+                                                          : RowTrueColor8(s, line, g);
   }
 
   bool RowTrueColor8(const uint8_t* s, uint8_t* line, const cPNGparser::Pass& g) const {
@@ -102,6 +63,13 @@ struct PngPixelStage {
         return true;
       default: {
         const bool keyed = p.trnsKey != -1;
+        if (!keyed) {  // the common case: one word per pixel
+          for (int32_t x = g.startCol; x < width; x += g.colStep, s += 3) {
+            const uint32_t v = 0xFF000000u | uint32_t{s[0]} << 16 | uint32_t{s[1]} << 8 | s[2];
+            std::memcpy(line + 4 * x, &v, 4);
+          }
+          return true;
+        }
         const uint32_t kb = p.trnsKey & 255, kg = (p.trnsKey >> 8) & 255, kr = (p.trnsKey >> 16) & 255;
         for (int32_t x = g.startCol; x < width; x += g.colStep, s += 3) {
           if (keyed && s[2] == kb && s[1] == kg && s[0] == kr) continue;
@@ -191,11 +159,14 @@ bool cPNGparser::DecodeNonInterlaced(std::vector<uint8_t>& inflated) {
   const int64_t stride = rowBytes + 1;
   if (stride * imgHeight > static_cast<int64_t>(inflated.size())) return false;
   uint8_t* base = inflated.data();
+  const PngPixelStage stage{*this, *host};
+  // Each row is converted right after its filter is undone, while it is still in cache.
   for (int64_t r = 0; r < imgHeight; ++r) {
     uint8_t* row = base + r * stride;
-    Unfilter(row[0], row + 1, r == 0 ? nullptr : row + 1 - stride, rowBytes, bytesPerPixel);
+    png::UnfilterRow(row[0], row + 1, r == 0 ? nullptr : row + 1 - stride, rowBytes, bytesPerPixel);
+    if (!stage.ConvertRow(row + 1, 8, r)) return false;
   }
-  return PngPixelStage{*this, *host}.Convert(base, 8, imgHeight, stride);
+  return true;
 }
 
 bool cPNGparser::DecodeInterlaced(std::vector<uint8_t>& inflated) {
@@ -222,7 +193,8 @@ bool cPNGparser::DecodeInterlaced(std::vector<uint8_t>& inflated) {
     offset += bytes;
     for (int64_t r = 0; r < rows; ++r) {
       uint8_t* row = scratch.data() + r * stride;
-      if (!Unfilter(row[0], row + 1, r == 0 ? nullptr : row + 1 - stride, rowBytes, bytesPerPixel)) return false;
+      if (!png::UnfilterRow(row[0], row + 1, r == 0 ? nullptr : row + 1 - stride, rowBytes, bytesPerPixel))
+        return false;
     }
     if (!stage.Convert(scratch.data(), pass, rows, stride)) return false;
   }

@@ -23,6 +23,15 @@ LangPicLookup FindLangPic(const std::array<QString, kLangPicNames>& names, const
   return result;
 }
 
+LangPicLookup FindLabelPic(const std::array<QString, kLangPicNames>& names, const QString& name, bool darkGround,
+                           bool stopAtBlank, int first) {
+  if (darkGround) {
+    const LangPicLookup light = FindLangPic(names, name + kInvertSuffix, stopAtBlank, first);
+    if (light.index >= 0) return light;
+  }
+  return FindLangPic(names, name, stopAtBlank, first);
+}
+
 QString EnglishPicName(int phrase) {
   if (phrase < 0 || phrase >= kPhrasesPerLanguage) return {};
   return Program().TextTable[static_cast<size_t>(phrase)].trimmed().toLower();

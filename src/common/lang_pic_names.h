@@ -28,4 +28,12 @@ LangPicLookup FindLangPic(const std::array<QString, kLangPicNames>& names, const
 // phrase number, trimmed, in lower case.
 QString EnglishPicName(int phrase);
 
+// The picture of a caption label named `name`. A label on a dark ground takes the light
+// variant, named with " invert", where the language has one; otherwise, and on a light
+// ground, the picture of the name itself (which is drawn light when only dark labels show
+// it). The walk is FindLangPic's.
+inline constexpr const char* kInvertSuffix = " invert";
+LangPicLookup FindLabelPic(const std::array<QString, kLangPicNames>& names, const QString& name, bool darkGround,
+                           bool stopAtBlank, int first = 1);
+
 }  // namespace common

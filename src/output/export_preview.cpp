@@ -117,8 +117,11 @@ void frmSave::MakeShadow() {
 QString frmSave::ShowFileDialog(bool saveDialog, const QString& title, const QString& defaultExt, bool oneType) {
   const QString filter = oneType ? OneTypeFilter(defaultExt) : OpenFilter(workImage_ && workImage_->isGDIplusEnabled());
   const dialogs::FileDialogRequest request{title, QString(), filter, defaultExt, QString()};
-  const auto chosen = saveDialog ? dialogs::GetSaveFileName(request, this) : dialogs::GetOpenFileName(request, this);
-  return chosen ? *chosen : QString();
+  if (saveDialog) {
+    const auto chosen = dialogs::GetSaveFileName(request, this);
+    return chosen ? chosen->path : QString();
+  }
+  return dialogs::GetOpenFileName(request, this).value_or(QString());
 }
 
 void frmSave::cboAngle_Click() {

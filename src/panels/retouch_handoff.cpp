@@ -92,6 +92,8 @@ void PanelServices::cmdRetouch_Click(int index) {
 
   retouch::ShowRetouchDialog(surfaces);
   if (!P.RetouchResult) return;
+  // The dialog has put the retouched picture back: the composition is no longer the saved one.
+  MarkCompositionChanged();
 
   if (P.RetouchHasKey) {
     const QString file = P.RetouchFile.trimmed();

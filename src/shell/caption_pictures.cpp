@@ -1,6 +1,7 @@
 #include "shell/caption_pictures.h"
 
 #include "common/lang_pic_names.h"
+#include "platform/toolkit/ground.h"
 
 namespace shell {
 
@@ -8,6 +9,14 @@ const toolkit::ImageBox* CaptionPicture(const LangPictures* pictures, int phrase
   if (!pictures) return nullptr;
   const auto found =
       common::FindLangPic(common::Program().LangPicNames, common::EnglishPicName(phrase), stopAtBlank, 1);
+  const toolkit::ImageBox* box = found.index > 0 ? pictures->Get(found.index) : nullptr;
+  return box && box->HasPicture() ? box : nullptr;
+}
+
+const toolkit::ImageBox* LabelPicture(const LangPictures* pictures, const QWidget* label, int phrase, bool stopAtBlank) {
+  if (!pictures) return nullptr;
+  const auto found = common::FindLabelPic(common::Program().LangPicNames, common::EnglishPicName(phrase),
+                                          toolkit::OnDarkGround(label), stopAtBlank, 1);
   const toolkit::ImageBox* box = found.index > 0 ? pictures->Get(found.index) : nullptr;
   return box && box->HasPicture() ? box : nullptr;
 }

@@ -12,11 +12,11 @@
 #include "platform/files/files.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/settings/settings.h"
+#include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 #include "shell/categories.h"
 #include "shell/data_folder_check.h"
 #include "shell/frm_msgbox.h"
-#include "shell/instance_lock.h"
 #include "shell/manifest.h"
 #include "shell/picture_languages.h"
 #include "shell/translation.h"
@@ -105,13 +105,6 @@ void frmQMRMain::Form_Load() {
     return;
   }
   P.GdipToken = token;
-
-  lock_ = std::make_unique<InstanceLock>(files::AppPath());
-  if (!lock_->Acquired()) {
-    P.NothingToSave = true;
-    EndQuietly();
-    return;
-  }
 
   // Without a readable picture database the program offers only its text languages.
   PictureLanguagesOffered = LangPicsReadable();
@@ -416,9 +409,8 @@ void frmQMRMain::InitTranslationTags() {
   const QFont buttonFont = cmdMain[0]->font();
   // 1. The flag panel.
   for (int i = 0; i < 24 && i < static_cast<int>(imgLstFlags.size()); ++i) {
-    QFont f = lblFlag[i]->font();
+    QFont f = toolkit::DesignFont(10, lblFlag[i]->font().bold());
     f.setFamily(buttonFont.family());
-    f.setPointSizeF(10 * 0.92);
     lblFlag[i]->setFont(f);
     lblFlag[i]->SetCaption(imgLstFlags[i].Key.trimmed());
     imgFlagList[i]->SetPicture(imgLstFlags[i].Picture);

@@ -4,6 +4,7 @@
 #include "common/lang_pic_names.h"
 #include "common/program_state.h"
 #include "platform/dialogs/common_dialogs.h"
+#include "platform/toolkit/ground.h"
 #include "platform/toolkit/screen.h"
 #include "shell/frm_qmr_main.h"
 #include "shell/picture_languages.h"
@@ -11,11 +12,6 @@
 namespace shell {
 namespace {
 using common::Program;
-
-// LangLabels entries that sit on dark headings take the light " invert" pictures.
-bool TakesInvertedPicture(size_t entry) {
-  return entry == 2 || entry == 3 || entry == 11 || entry == 17 || entry == 19 || entry == 24;
-}
 
 constexpr const char* kPopUpNames[9] = {"deselect",     "delete",  "copy",      "paste", "move to front",
                                         "move to back", "move up", "move back", "cancel"};
@@ -62,9 +58,8 @@ void frmQMRMain::ApplyPictureLanguage() {
   for (size_t j = 1; j < LangLabels.size(); ++j) {
     if (j == 42) continue;
     toolkit::Label* label = LangLabels[j];
-    QString name = common::EnglishPicName(toolkit::Tag(label).toInt());
-    if (TakesInvertedPicture(j)) name += " invert";
-    const auto found = common::FindLangPic(names, name, false);
+    const QString name = common::EnglishPicName(toolkit::Tag(label).toInt());
+    const auto found = common::FindLabelPic(names, name, toolkit::OnDarkGround(label), false);
     if (found.index < 0) {
       NoPicture("Did not find label ", name);
       continue;

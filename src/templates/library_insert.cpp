@@ -2,7 +2,7 @@
 // the selected object.
 #include "canvas/document.h"
 #include "canvas/window_link.h"
-#include "common/program_state.h"
+#include "form/composition_changes.h"
 #include "panels/panels_services.h"
 #include "platform/files/files.h"
 #include "templates/template_apply.h"
@@ -41,7 +41,7 @@ bool TemplateServices::imgShape_Click(int index) {
     }
     slot = *taken;
   }
-  common::Program().NothingToSave = false;
+  form::MarkCompositionChanged(w_.W);
   for (int b : {6, 3, 4}) w_.cmdShape[b]->setEnabled(true);
   w_.cmdRetouch[0]->hide();
   w_.FraBackRotate->hide();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "form/main_form.h"
+#include "platform/files/replacement_group.h"
 #include "records/file_sets.h"
 #include "records/stored_composition.h"
 
@@ -59,6 +60,9 @@ class TemplateServices {
   bool imgShape_Click(int index);
   void OpenUserTemplate();
   void SaveUserTemplate();
+  // Asked before each of the three replacements of a user template's icon, container and
+  // index takes effect (steps 0, 1, 2); the program leaves it empty, tests fail a step.
+  files::ReplacementGroup::StepCheck PackageReplacementCheck;
   // Whether the last OpenUserTemplate replaced the composition (false after a cancel or a
   // refused package, when the canvas is as it was).
   bool UserTemplateOpened() const { return userTemplateOpened_; }

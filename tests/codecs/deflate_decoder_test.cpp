@@ -242,3 +242,93 @@ TEST(DeflateDecoder, EqualsZlibOnEveryLevelAndStrategy) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Decoded {
+  bool ok;
+  int32_t status;
+  int64_t produced;
+  Bytes out;
+};
+
+// One decode into a buffer pre-filled with 0xA5, so that any byte written past the data
+// shows.
+Decoded Decode(const Bytes& in, int64_t outSize, int64_t bound, bool fast) {
+  Decoded r{};
+  r.out.assign(static_cast<size_t>(outSize), 0xA5);
+  DeflateDecoder d;
+  d.SetFastLoop(fast);
+  r.ok = d.Inflate(r.out.data(), outSize, in.data(), static_cast<int64_t>(in.size()), bound);
+  r.status = d.status();
+  r.produced = d.produced();
+  return r;
+}
+
+// The fast loop against the careful one, byte for byte, on streams of every block kind
+// (stored, fixed, dynamic with codes up to 15 bits), every match distance class (periods 1
+// to 7, 8 to 15, far), outputs of a few bytes to a megabyte, bounds inside the data, cut
+// inputs and corrupted ones.
+TEST(DeflateDecoder, FastLoopEqualsTheCarefulLoop) {
+  std::mt19937 rng(99);
+  std::vector<Bytes> inputs;
+  for (size_t n : {0, 1, 5, 300, 4097}) {
+    Bytes b(n);
+    for (auto& v : b) v = static_cast<uint8_t>(rng() % 7);
+    inputs.push_back(b);
+  }
+  for (int period = 1; period <= 20; ++period) {  // repeats of every short period
+    Bytes b;
+    while (b.size() < 20000) {
+      for (int i = 0; i < period; ++i) b.push_back(static_cast<uint8_t>(rng()));
+      for (int k = rng() % 300; k > 0; --k) b.push_back(b[b.size() - period]);
+    }
+    inputs.push_back(b);
+  }
+  Bytes skewed(300000);  // a skewed alphabet: literal codes up to 15 bits
+  for (auto& v : skewed) {
+    const uint32_t x = rng();
+    v = static_cast<uint8_t>(__builtin_ctz(x | 0x80000000u) * 8 + (x >> 29));
+  }
+  inputs.push_back(skewed);
+  Bytes rows;  // image rows, filtered as a photograph's
+  for (int y = 0; y < 400; ++y) {
+    rows.push_back(4);
+    for (int x = 0; x < 2999; ++x) rows.push_back(static_cast<uint8_t>((rng() % 9) - 4 + (x % 97 == 0 ? 60 : 0)));
+  }
+  inputs.push_back(rows);
+  Bytes big(1 << 20);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>((i / 3000) ^ (rng() % 4 == 0 ? rng() : 0));
+  inputs.push_back(big);
+
+  const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
+  int compared = 0;
+  for (size_t i = 0; i < inputs.size(); ++i)
+    for (int level : {0, 1, 6, 9})
+      for (int strategy : strategies) {
+        if (strategy != Z_DEFAULT_STRATEGY && level != 6) continue;
+        const Bytes z = Compress(inputs[i], level, strategy);
+        const int64_t n = static_cast<int64_t>(inputs[i].size());
+        std::vector<std::pair<Bytes, std::pair<int64_t, int64_t>>> cases;  // input, out size, bound
+        cases.push_back({z, {n, n}});
+        cases.push_back({z, {n + 300, n + 300}});       // room left over: the tail stays
+        cases.push_back({z, {n + 300, n / 2}});         // a copy passing the bound ends the decode
+        cases.push_back({z, {n / 2 + 1, n / 2 + 1}});   // the buffer ends inside the data
+        cases.push_back({Bytes(z.begin(), z.begin() + static_cast<long>(z.size() * 2 / 3)), {n, n}});  // cut
+        Bytes damaged = z;
+        if (damaged.size() > 40) damaged[damaged.size() / 2] ^= 0x5A;
+        cases.push_back({damaged, {n, n}});
+        for (const auto& [in, sizes] : cases) {
+          const Decoded fast = Decode(in, sizes.first, sizes.second, true);
+          const Decoded plain = Decode(in, sizes.first, sizes.second, false);
+          ASSERT_EQ(fast.ok, plain.ok) << "input " << i << " level " << level << " strategy " << strategy;
+          ASSERT_EQ(fast.status, plain.status) << "input " << i << " level " << level << " strategy " << strategy;
+          ASSERT_EQ(fast.produced, plain.produced) << "input " << i << " level " << level;
+          ASSERT_TRUE(fast.out == plain.out) << "input " << i << " level " << level << " strategy " << strategy;
+          ++compared;
+        }
+      }
+  EXPECT_GT(compared, 500);
+}
+
+}  // namespace

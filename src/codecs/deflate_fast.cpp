@@ -1,0 +1,205 @@
+// The DEFLATE decoder's fast symbol loop: one table lookup per symbol (two literals per
+// lookup where both codes fit the main index), whole lengths and distances from one bit
+// window, and match copies in words that never write past the match's end, so the output
+// beyond the decoded data stays as the caller made it.
+#include <cstring>
+
+#include "codecs/deflate_bits.h"
+
+namespace codecs::inflate {
+
+namespace {
+
+template <int N>
+[[gnu::always_inline]] inline void Move(uint8_t* dst, const uint8_t* src) {
+  std::memcpy(dst, src, N);
+}
+[[gnu::always_inline]] inline uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+[[gnu::always_inline]] inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// Spreads a pattern of d bytes (d < 8) over a word: d = 3 gives a b c a b c a b.
+constexpr uint64_t kRepeat[8] = {0,
+                                 0x0101010101010101ull,
+                                 0x0001000100010001ull,
+                                 0x0001000001000001ull,
+                                 0x0000000100000001ull,
+                                 0x0000010000000001ull,
+                                 0x0001000000000001ull,
+                                 0x0100000000000001ull};
+
+// Copies `len` (3..258) bytes from `dist` bytes back. Reads at most 8 bytes past the
+// match's end (never used), writes exactly the match.
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len) {
+  const uint8_t* src = dst - dist;
+  if (dist >= len || dist >= 16) {
+    if (len <= 16) {
+      // The source lies wholly before the destination: load both halves, then store.
+      if (len >= 8) {
+        const uint64_t a = Load8(src), b = Load8(src + len - 8);
+        Store8(dst, a);
+        Store8(dst + len - 8, b);
+      } else if (len >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, src, 4);
+        std::memcpy(&b, src + len - 4, 4);
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + len - 4, &b, 4);
+      } else {
+        uint16_t a, b;
+        std::memcpy(&a, src, 2);
+        std::memcpy(&b, src + len - 2, 2);
+        std::memcpy(dst, &a, 2);
+        std::memcpy(dst + len - 2, &b, 2);
+      }
+      return;
+    }
+    if (len > 64 && dist >= len) {  // a long copy from far back: the library's block move
+      std::memcpy(dst, src, len);
+      return;
+    }
+    // Chunks no longer than the distance read only bytes already written.
+    uint32_t i = 0;
+    do {
+      Move<16>(dst + i, src + i);
+      i += 16;
+    } while (i + 16 < len);
+    Move<16>(dst + len - 16, src + len - 16);
+    return;
+  }
+  if (dist >= 8) {
+    uint32_t i = 0;
+    do {
+      Move<8>(dst + i, src + i);
+      i += 8;
+    } while (i + 8 < len);
+    Move<8>(dst + len - 8, src + len - 8);
+    return;
+  }
+  if (dist == 1 && len > 32) {  // a run of one byte
+    std::memset(dst, *src, len);
+    return;
+  }
+  // A short period: a word of the pattern, advanced by 8 bytes' phase after each store.
+  uint64_t w = (Load8(src) & ((uint64_t{1} << (8 * dist)) - 1)) * kRepeat[dist];
+  const uint32_t shiftDown = 8 * (8 % dist), shiftUp = 8 * (dist - 8 % dist);
+  uint32_t i = 0;
+  for (; len - i >= 8; i += 8) {
+    Store8(dst + i, w);
+    w = (w >> shiftDown) | (w << shiftUp);
+  }
+  const uint32_t rest = len - i;
+  if (rest & 4) {
+    const uint32_t v = static_cast<uint32_t>(w);
+    std::memcpy(dst + i, &v, 4);
+    i += 4;
+    w >>= 32;
+  }
+  if (rest & 2) {
+    const uint16_t v = static_cast<uint16_t>(w);
+    std::memcpy(dst + i, &v, 2);
+    i += 2;
+    w >>= 16;
+  }
+  if (rest & 1) dst[i] = static_cast<uint8_t>(w);
+}
+
+[[gnu::always_inline]] inline uint64_t LowBits(uint64_t v, uint32_t n) { return v & ((uint64_t{1} << n) - 1); }
+
+// A table's lookup with its main index width held in registers.
+struct Lookuper {
+  const uint32_t* entries;
+  uint32_t mainBits;
+  uint64_t mask;
+  explicit Lookuper(const Table& t) : entries(t.entries), mainBits(static_cast<uint32_t>(t.mainBits)), mask((1u << t.mainBits) - 1) {}
+  [[gnu::always_inline]] uint32_t operator()(uint64_t bits) const {
+    const uint32_t e = entries[bits & mask];
+    if (__builtin_expect((e & kLink) == 0, 1)) return e;
+    return entries[Value(e) + ((bits >> mainBits) & ((1u << CodeBits(e)) - 1))];
+  }
+};
+
+}  // namespace
+
+int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
+                    int64_t fastOutEnd) {
+  if (br.length - br.pos <= kFastInMargin || outPos >= fastOutEnd) return 0;
+  const uint8_t* p = br.in + br.pos;
+  const uint8_t* const pEnd = br.in + br.length - kFastInMargin;
+  uint8_t* o = out + outPos;
+  uint8_t* const oEnd = out + fastOutEnd;
+  uint64_t buf = br.buffer;
+  uint32_t count = static_cast<uint32_t>(br.bitCount);
+  int64_t lastDistance = -1;  // stream position of the last distance lookup
+  int32_t status = 0;
+  const Lookuper litLookup(lit), distLookup(dist);
+
+  // Two literals per entry where both fit; a single literal keeps the byte after it.
+  uint8_t sink[2];
+  const auto putLiterals = [&](uint32_t e) {
+    const bool pair = (e & kPair) != 0;
+    o[0] = static_cast<uint8_t>(Value(e));
+    uint8_t* second = pair ? o + 1 : sink;
+    *second = static_cast<uint8_t>(Value(e) >> 8);
+    o += 1 + pair;
+    buf >>= TotalBits(e);
+    count -= TotalBits(e);
+  };
+  const auto refill = [&] {
+    buf |= Load8(p) << count;
+    p += (63 - count) >> 3;
+    count |= 56;
+  };
+
+  // Every path back to the top refills, so the top has at least 56 bits and the entry of
+  // the next code already looked up: its lookup overlaps the copy before it.
+  refill();
+  uint32_t e = litLookup(buf);
+  while (p < pEnd && o < oEnd) {
+    if (e & kLiteral) {
+      putLiterals(e);
+      e = litLookup(buf);  // at least 41 bits are left: enough for one more code
+      if (e & kLiteral) {
+        putLiterals(e);
+        refill();
+        e = litLookup(buf);
+        continue;
+      }
+    }
+    if (__builtin_expect((e & kExceptional) != 0, 0)) break;
+    uint64_t saved = buf;
+    uint32_t total = TotalBits(e);
+    buf >>= total;
+    count -= total;
+    const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(e));
+    refill();
+    lastDistance = (p - br.in) * 8 - count;
+    const uint32_t d = distLookup(buf);
+    saved = buf;
+    total = TotalBits(d);
+    buf >>= total;
+    count -= total;
+    const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(d));
+    e = litLookup(buf);  // at least 27 bits are left
+    if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
+      status = DeflateDecoder::kDistanceTooFar;
+      break;
+    }
+    CopyMatch(o, distance, length);
+    o += length;
+    refill();
+  }
+  br.pos = p - br.in;
+  br.buffer = buf;
+  br.bitCount = static_cast<int32_t>(count);
+  // The byte-wise reader's reach: the next literal/length lookup covers every earlier one,
+  // but a distance lookup can reach further than what follows it.
+  if (lastDistance >= 0) br.highWater = std::max(br.highWater, lastDistance + dist.maxBits);
+  outPos = o - out;
+  return status;
+}
+
+}  // namespace codecs::inflate

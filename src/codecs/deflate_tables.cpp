@@ -1,0 +1,171 @@
+#include "codecs/deflate_tables.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace codecs::inflate {
+
+namespace {
+
+constexpr uint16_t kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+// Codes 30 and 31 are the Deflate64 distances; they are decoded in every mode.
+constexpr uint16_t kDistBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
+                                    49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
+                                    2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
+constexpr uint8_t kDistExtra[32] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
+                                    7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
+
+uint32_t Reverse(uint32_t code, int32_t n) {
+  uint32_t r = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    r = (r << 1) | (code & 1);
+    code >>= 1;
+  }
+  return r;
+}
+
+int32_t Completeness(const uint16_t* count, int32_t maxBits) {
+  int32_t left = 1;
+  for (int32_t len = 1; len <= maxBits; ++len) {
+    left = 2 * left - count[len];
+    if (left < 0) return left;
+  }
+  return left;
+}
+
+uint32_t EntryFor(int32_t symbol, uint32_t len, Kind kind) {
+  const uint32_t code = len << 8 | len;
+  switch (kind) {
+    case Kind::kCodeLength: return static_cast<uint32_t>(symbol) << 16 | code;
+    case Kind::kDistance:
+      return static_cast<uint32_t>(kDistBase[symbol]) << 16 | (code + kDistExtra[symbol]);
+    case Kind::kLitLen:
+      if (symbol < 256) return kLiteral | static_cast<uint32_t>(symbol) << 16 | code;
+      if (symbol == 256 || symbol > 285) return kExceptional | static_cast<uint32_t>(symbol) << 16 | code;
+      return static_cast<uint32_t>(kLenBase[symbol - 257]) << 16 | (code + kLenExtra[symbol - 257]);
+  }
+  return 0;
+}
+
+// Main-table entries that hold a literal followed by a second literal whose code also lies
+// inside the main index become one entry for both. Runs from the top so that each second
+// lookup (at a lower index) still sees a single entry.
+void JoinLiteralPairs(Table& t) {
+  for (int32_t i = (1 << t.mainBits) - 1; i >= 0; --i) {
+    const uint32_t first = t.entries[i];
+    if (!(first & kLiteral)) continue;
+    const uint32_t len1 = CodeBits(first);
+    if (len1 >= static_cast<uint32_t>(t.mainBits)) continue;
+    const uint32_t second = t.entries[static_cast<uint32_t>(i) >> len1];
+    if (!(second & kLiteral) || CodeBits(second) > t.mainBits - len1) continue;
+    t.entries[i] = kLiteral | kPair | (Value(second) & 0xFF) << 24 | (Value(first) & 0xFF) << 16 | len1 << 8 |
+                   (len1 + CodeBits(second));
+  }
+}
+
+}  // namespace
+
+int32_t CodeStatus(const uint8_t* lengths, int32_t count) {
+  uint16_t counts[16] = {};
+  int32_t maxBits = 0;
+  for (int32_t s = 0; s < count; ++s) {
+    if (lengths[s] > 15) return -1;
+    ++counts[lengths[s]];
+    maxBits = std::max<int32_t>(maxBits, lengths[s]);
+  }
+  counts[0] = 0;
+  return Completeness(counts, maxBits);
+}
+
+int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
+  uint16_t count[16] = {};
+  int32_t maxBits = 0;
+  for (int32_t s = 0; s < n; ++s) {
+    ++count[lengths[s]];
+    maxBits = std::max<int32_t>(maxBits, lengths[s]);
+  }
+  count[0] = 0;
+  const int32_t status = Completeness(count, maxBits);
+  if (status != 0 || maxBits == 0) return status == 0 ? 1 : status;
+
+  const int32_t wanted = kind == Kind::kLitLen ? kLitMainBits : kind == Kind::kDistance ? kDistMainBits : 7;
+  t.maxBits = maxBits;
+  t.mainBits = std::min(maxBits, wanted);
+  const uint32_t mainSize = 1u << t.mainBits;
+  const uint32_t mainMask = mainSize - 1;
+
+  // RFC 1951 3.2.2: next[len] is the first code of that length.
+  uint32_t next[16];
+  uint32_t code = 0;
+  for (int32_t len = 1; len < 16; ++len) {
+    code = (code + count[len - 1]) << 1;
+    next[len] = code;
+  }
+  // Subtable depth per main index: the longest code under that prefix, past the main bits.
+  uint8_t depth[1 << kLitMainBits];
+  std::memset(depth, 0, mainSize);
+  {
+    uint32_t probe[16];
+    std::memcpy(probe, next, sizeof probe);
+    for (int32_t s = 0; s < n; ++s) {
+      const int32_t len = lengths[s];
+      if (len <= t.mainBits) {
+        if (len) ++probe[len];
+        continue;
+      }
+      const uint32_t prefix = Reverse(probe[len]++, len) & mainMask;
+      depth[prefix] = std::max<uint8_t>(depth[prefix], static_cast<uint8_t>(len - t.mainBits));
+    }
+  }
+  uint32_t end = mainSize;
+  for (uint32_t p = 0; p < mainSize; ++p) {
+    if (!depth[p]) continue;
+    t.entries[p] = kLink | end << 16 | static_cast<uint32_t>(depth[p]) << 8;
+    end += 1u << depth[p];
+    if (end > sizeof t.entries / sizeof t.entries[0]) return -1;  // beyond any complete code
+  }
+  for (int32_t s = 0; s < n; ++s) {
+    const uint32_t len = lengths[s];
+    if (len == 0) continue;
+    const uint32_t reversed = Reverse(next[len]++, static_cast<int32_t>(len));
+    const uint32_t entry = EntryFor(s, len, kind);
+    if (len <= static_cast<uint32_t>(t.mainBits)) {
+      for (uint32_t i = reversed; i < mainSize; i += 1u << len) t.entries[i] = entry;
+    } else {
+      const uint32_t link = t.entries[reversed & mainMask];
+      const uint32_t size = 1u << CodeBits(link), step = 1u << (len - t.mainBits);
+      for (uint32_t i = reversed >> t.mainBits; i < size; i += step) t.entries[Value(link) + i] = entry;
+    }
+  }
+  if (kind == Kind::kLitLen) JoinLiteralPairs(t);
+  return 0;
+}
+
+const Table& FixedLitLen() {
+  static const Table table = [] {
+    Table t;
+    uint8_t lengths[288];
+    std::fill(lengths, lengths + 144, 8);
+    std::fill(lengths + 144, lengths + 256, 9);
+    std::fill(lengths + 256, lengths + 280, 7);
+    std::fill(lengths + 280, lengths + 288, 8);
+    Build(t, lengths, 288, Kind::kLitLen);
+    return t;
+  }();
+  return table;
+}
+
+const Table& FixedDistance() {
+  static const Table table = [] {
+    Table t;
+    uint8_t lengths[32];
+    std::fill(lengths, lengths + 32, 5);
+    Build(t, lengths, 32, Kind::kDistance);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace codecs::inflate

@@ -1,0 +1,39 @@
+#include "codecs/png_unfilter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The fast unfilter against the plain one on every filter type, pixel sizes 1 to 8,
+// widths from one pixel up, first rows (no previous row) and rows of extreme values.
+TEST(PngUnfilter, FastEqualsPlainOnEveryFilterAndPixelSize) {
+  std::mt19937 rng(5);
+  for (int32_t bpp = 1; bpp <= 8; ++bpp)
+    for (int64_t rowBytes : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{4}, int64_t{5}, int64_t{7}, int64_t{12},
+                             int64_t{33}, int64_t{255}, int64_t{3000}})
+      for (uint8_t filter = 0; filter <= 5; ++filter)
+        for (int kind = 0; kind < 4; ++kind) {
+          Bytes prev(static_cast<size_t>(rowBytes)), row(prev.size());
+          for (size_t i = 0; i < row.size(); ++i) {
+            // Random, all 0, all 255, and alternating extremes (ties of the predictor).
+            const uint8_t v = kind == 0 ? static_cast<uint8_t>(rng()) : kind == 1 ? 0 : kind == 2 ? 255 : (i & 1) * 255;
+            row[i] = v;
+            prev[i] = kind == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(255 - v);
+          }
+          for (bool first : {false, true}) {
+            Bytes fast = row, plain = row;
+            const bool a = codecs::png::UnfilterRow(filter, fast.data(), first ? nullptr : prev.data(), rowBytes, bpp);
+            const bool b = codecs::png::UnfilterRowPlain(filter, plain.data(), first ? nullptr : prev.data(), rowBytes, bpp);
+            ASSERT_EQ(a, b);
+            ASSERT_EQ(fast, plain) << "bpp " << bpp << " bytes " << rowBytes << " filter " << int(filter) << " kind "
+                                   << kind << " first " << first;
+          }
+        }
+}
+
+}  // namespace
