@@ -1,20 +1,19 @@
 // A template strip's database read as the category click does it (the names, then every
 // icon) through the reader program, against the road it replaced: the same engine in a
-// forked child of this process. A fork copies the parent's page tables, so the reference
-// is measured with this process holding as much memory as the window does with a
-// picture open. Both roads' pictures are checked equal; the ratio is printed at the end.
+// forked child of this process. A fork copies the parent's page tables, so both are
+// measured with this process as large as a freshly started window. Both roads' pictures
+// are checked equal; the table at the end gives the best elapsed times and their ratio.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "databuilder/jet_writer.h"
 #include "platform/dbreader/serve.h"
 #include "platform/imagedb/image_database.h"
+#include "support/bench_pairs.h"
 
 namespace {
 
@@ -37,10 +36,10 @@ const fs::path& Database() {
   return path;
 }
 
-// The window's memory: three 1920 x 1200 surfaces and a few region pictures, touched.
+// The memory of a freshly started window: with this process's own, about 80 MB resident.
 void HoldWindowMemory() {
   static std::vector<uint8_t> held = [] {
-    std::vector<uint8_t> b(size_t{160} << 20);
+    std::vector<uint8_t> b(size_t{64} << 20);
     for (size_t i = 0; i < b.size(); i += 4096) b[i] = 1;
     return b;
   }();
@@ -105,30 +104,20 @@ void BM_StripThroughFork(benchmark::State& state) {
 BENCHMARK(BM_StripThroughReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripThroughFork)->Unit(benchmark::kMillisecond);
 
-double Seconds(std::vector<std::vector<uint8_t>> (*f)(), int runs) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   HoldWindowMemory();
-  if (ThroughReader() != ThroughFork() || ThroughReader().size() != 24) {
-    std::fprintf(stderr, "the two roads read different pictures\n");
-    return 1;
-  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double reader = Seconds(ThroughReader, 40), forked = Seconds(ThroughFork, 40);
-  std::printf("template strip, 24 icons: reader program %.2f ms, forked child %.2f ms, reader/fork time ratio %.2f\n",
-              reader * 1e3, forked * 1e3, reader / forked);
+  const auto reader = ThroughReader(), forked = ThroughFork();
+  const std::vector<double> t =
+      qmbench::BestTimes({[] { ThroughReader(); }, [] { ThroughFork(); }}, 40, qmbench::WallSeconds);
+  qmbench::Table table("best elapsed times");
+  table.Add({"template strip, 24 icons", "6 KB icons", "engine in a forked child", t[0], t[1],
+             reader == forked && reader.size() == 24, "about 80 MB resident"});
+  const int status = table.Print();
   fs::remove(Database());
-  return 0;
+  return status;
 }
