@@ -103,3 +103,28 @@ TEST_F(DataFolderTest, APictureListThatCrashesTheDatabaseLibraryIsRefusedAndTheW
   EXPECT_GT(w.Doc->SpriteCount, 0);
   EXPECT_EQ(dialogs::script::Shown().size(), 1u);
 }
+
+TEST_F(DataFolderTest, AShapeWhosePointsAreRandomBytesIsRefusedAndNothingIsAdded) {
+  const fs::path points = home / "ShapeData" / "Pts Group 1.qmr";
+  std::string noise(fs::file_size(points), '\0');
+  uint32_t x = 99;
+  for (char& b : noise) b = static_cast<char>((x = x * 1664525 + 1013904223) >> 24);
+  std::ofstream(points, std::ios::binary | std::ios::trunc).write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  auto& w = Start();
+  dialogs::script::Reset();
+  w.W.AskCanvasSize = true;
+  PushPress(0);  // the size dialog: OK
+  w.cmdMain[2]->Press();
+  ASSERT_GT(w.Templates->LstShapeBox->ListCount(), 0);
+  const QImage blank = w.picActual->Image();
+  PushPress(dialogs::vbOK);
+  emit w.imgShape[0]->Click();
+  EXPECT_EQ(w.Doc->SpriteCount, 0);
+  EXPECT_EQ(w.picActual->Image(), blank);
+  EXPECT_TRUE(common::Program().NothingToSave);
+  const auto& shown = dialogs::script::Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].text.startsWith("The library shape cannot be used, its data are damaged.")) << shown[1].text.toStdString();
+  EXPECT_TRUE(shown[1].text.contains(": point ")) << shown[1].text.toStdString();
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
