@@ -59,7 +59,8 @@ bool OctreePalette::BuildOctreePalette(const std::vector<int32_t>& matrix, bool 
     for (size_t n = 1; n < pool_.size(); ++n) {
       const Node& node = pool_[n];
       if (!node.leaf || node.pixels == 0) continue;
-      palette[++count] = node.red / node.pixels + 256 * (node.green / node.pixels) + 65536 * (node.blue / node.pixels);
+      palette[++count] =
+          static_cast<int32_t>(node.red / node.pixels + 256 * (node.green / node.pixels) + 65536 * (node.blue / node.pixels));
     }
     if (hasTransparency) palette[++count] = 0;
   }
@@ -110,7 +111,7 @@ bool OctreePalette::OctreeReduce() {
   if (level < 1) return false;
   const int32_t n = reducible_[level];
   reducible_[level] = pool_[n].next;
-  int32_t r = 0, g = 0, b = 0, pixels = 0;
+  int64_t r = 0, g = 0, b = 0, pixels = 0;
   for (int32_t s = 0; s < 8; ++s) {
     const int32_t c = pool_[n].child[s];
     if (c == 0) continue;

@@ -19,7 +19,9 @@ class OctreePalette {
   struct Node {
     int16_t leaf = 0;
     int16_t inList = 0;
-    int32_t red = 0, green = 0, blue = 0, pixels = 0;
+    // 64-bit: a leaf may gather every pixel of the largest decodable picture, and 255 times
+    // that is far beyond 32 bits.
+    int64_t red = 0, green = 0, blue = 0, pixels = 0;
     int32_t child[8] = {};
     int32_t next = 0;
   };

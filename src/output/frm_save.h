@@ -52,6 +52,9 @@ class frmSave : public toolkit::Form {
   void MakeShadow();
   // The form's own Open or Save As dialog: the chosen path, or "" after Cancel.
   QString ShowFileDialog(bool saveDialog, const QString& title, const QString& defaultExt, bool oneType);
+  // Writes the sample files the executable's folder lacks from the program's resources;
+  // a failure is shown in the system message box ("Oops....").
+  void ExtractSampleImages();
 
   void cboAngle_Click();
   void cboType_Click();

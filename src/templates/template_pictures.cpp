@@ -1,10 +1,9 @@
 // A built-in template's records become a picture: the stored per-slot state into the
 // working arrays, the placeholder texts, the region pictures, the background with its
 // mirror and turns, then the composition and the view.
-#include <QTransform>
-
 #include "canvas/document.h"
 #include "canvas/load_picture_gdiplus.h"
+#include "canvas/region_pictures.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "form/new_background.h"
@@ -120,17 +119,8 @@ void TemplateServices::FinishTemplateBackground() {
   const auto& m = doc.TemplateMaster;
   auto& W = w_.W;
   // Mirror first, then the quarter turns.
-  QImage pic = w_.PicOriginal->Image();
-  bool changed = false;
-  if (m.BackMirror == -1) {
-    pic = pic.mirrored(true, false);
-    changed = true;
-  }
-  if (m.BackTurns >= 1 && m.BackTurns <= 3) {
-    pic = pic.transformed(QTransform().rotate(90.0 * m.BackTurns));
-    changed = true;
-  }
-  if (changed) w_.PicOriginal->SetPicture(pic, true);
+  if (const int orientation = canvas::BackgroundOrientation(m); orientation != 0)
+    w_.PicOriginal->SetPicture(canvas::ApplyOrientation(w_.PicOriginal->Image(), orientation), true);
 
   // Finish: compose, pick map, view.
   w_.picActual->SetSize(w_.PicOriginal->Image().width(), w_.PicOriginal->Image().height());

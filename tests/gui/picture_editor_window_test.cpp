@@ -54,14 +54,6 @@ class PictureEditorWindowTest : public qmtest::WindowTest {
   canvas::SpriteRecord& Sp() { return w->Doc->Sprites[s]; }
   QRgb Picture(int x, int y) { return w->picActual->Image().pixel(x, y) & 0xFFFFFF; }
   QRect Frame() { return w->shpSpriteInsert->geometry(); }
-  static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
-    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
-  }
-  void Click(QWidget* c, QPoint p) {
-    Send(c, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-    Send(c, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-  }
 };
 
 TEST_F(PictureEditorWindowTest, CropDragsRecomposeThePictureOnRelease) {
