@@ -81,7 +81,7 @@ class CanvasEditLink : public QObject {
   void RightPress(int x, int y);
   void DragStep(int x, int y);
   void SetPickCursor(int x, int y);
-  void FinishResize(bool changed);
+  void FinishResize();
   void PlaceControls(const HandlePoints& h, bool hover);
   void Redraw();
   // The command changed what a save would write.

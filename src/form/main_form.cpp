@@ -141,6 +141,10 @@ void MainForm::BuildShapesPanel() {
   lblGroup = MakeLabel(FraShapes, tw, QRect(60, 210, 1860, 225), "");
   lblGroup->SetForeColor(kWhite);  // like the numbers of the list, on the dark panel
   lblGroup->hide();
+  // The drop arrow lies over the right end of the number, which reaches the panel's edge.
+  imgCatDrop->SetPicture(art::FlagPanelButton());
+  imgCatDrop->SetStretch(true);
+  imgCatDrop->raise();
   struct B { int index, left, top, width; const char* caption; };
   for (const B& b : {B{0, 30, 660, 945, "Background"}, B{7, 1005, 660, 945, "Library"}, B{3, 30, 1020, 945, "Text"},
                      B{4, 1005, 1020, 945, "Text Color"}, B{5, 30, 1380, 945, " Picture"}, B{6, 1005, 1380, 945, "Shape"}})
@@ -322,11 +326,15 @@ void MainForm::BuildBottomBar() {
   auto* zoom = Label.Load(6, MakeLabel(frazoom, tw, QRect(3150, 105, 960, 285), "Zoom"));
   zoom->SetForeColor(kWhite);
   zoom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The zoom steps are the labels: yellow the fine pair, green the coarse pair. The
+  // buttons of the same captions lie below the bar's visible part, out of reach.
   const char* signs[] = {"+", "-", "-", "+"};
   for (int i = 0; i < 4; ++i) {
-    cmdZoom.Load(i, Button(frazoom, tw, QRect(4140 + i * 465, 60, 405, 375), signs[i]));
+    cmdZoom.Load(i, Button(frazoom, tw, QRect(4140 + i * 465, 600, 405, 375), signs[i]));
     auto* l = lblcmdzoom.Load(i, MakeLabel(frazoom, tw, QRect(4140 + i * 465, 60, 405, 375), signs[i]));
-    l->hide();
+    l->setFont(toolkit::DesignFont(12, true));
+    l->setAlignment(Qt::AlignCenter);
+    l->SetForeColor(i < 2 ? 0x00FFFF : 0x00FB00);
   }
   lblpicsize = MakeLabel(frazoom, tw, QRect(6060, 105, 1770, 285), "1920 X 1200");
   lblpicsize->SetForeColor(kWhite);

@@ -22,8 +22,8 @@ const toolkit::ImageBox* PictureFor(const toolkit::ControlArray<toolkit::ImageBo
                                     const QWidget* label = nullptr) {
   if (!pics) return nullptr;
   const auto& names = common::Program().LangPicNames;
-  const auto found = label ? common::FindLabelPic(names, key, toolkit::OnDarkGround(label), true, 0)
-                           : common::FindLangPic(names, key, true, 0);
+  const auto found = label ? common::FindLabelPic(names, key, toolkit::OnDarkGround(label), true, common::LangPicCompare::LowerCase, 0)
+                           : common::FindLangPic(names, key, true, common::LangPicCompare::LowerCase, 0);
   const toolkit::ImageBox* box = found.index >= 0 ? pics->Get(found.index) : nullptr;
   return box && box->HasPicture() ? box : nullptr;
 }

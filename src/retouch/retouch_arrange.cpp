@@ -113,8 +113,8 @@ void frmcolormatrix1::SetCaptionsFromPictures() {
   // The caption picture named `key` (for a label, the light one on a dark ground), or
   // null; the walk ends at the first "Blank".
   auto picture = [&](const QString& key, const QWidget* label = nullptr) -> const toolkit::ImageBox* {
-    const auto found = label ? common::FindLabelPic(names, key, toolkit::OnDarkGround(label), true, 0)
-                             : common::FindLangPic(names, key, true, 0);
+    const auto found = label ? common::FindLabelPic(names, key, toolkit::OnDarkGround(label), true, common::LangPicCompare::LowerCase, 0)
+                             : common::FindLangPic(names, key, true, common::LangPicCompare::LowerCase, 0);
     if (found.index < 0 || !s_.imgLangML) return nullptr;
     const toolkit::ImageBox* box = s_.imgLangML->Get(found.index);
     return box && box->HasPicture() ? box : nullptr;

@@ -1,6 +1,5 @@
 #include "shell/frm_qmr_main.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -11,6 +10,7 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
 #include "platform/gdiplus/startup.h"
+#include "platform/gdiplus/text_layout.h"
 #include "platform/settings/settings.h"
 #include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
@@ -41,6 +41,7 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
   templates::TemplateNeighbours neighbours;
   neighbours.Doc = Doc.get();
   neighbours.Canvas = Canvas.get();
+  neighbours.Edit = Edit.get();
   neighbours.Panels = Panels.get();
   neighbours.ShowMessage = [this](int16_t id, int16_t buttons, int16_t icon) {
     return ShowMessage(id, buttons, icon, &imgLangML);
@@ -198,11 +199,7 @@ void frmQMRMain::InitMainForm() {
   // 11. Fonts the drawing layer can use, sorted.
   cmbFontType->Clear();
   LstFonts->Clear();
-  for (const QString& family : QFontDatabase::families()) {
-    const QString name = family.trimmed();
-    if (name.isEmpty() || QFontDatabase::isPrivateFamily(family) || QFontDatabase::styles(family).isEmpty()) continue;
-    LstFonts->AddItem(family);
-  }
+  for (const QString& family : gdiplus::InstalledFontFamilies()) LstFonts->AddItem(family);
   for (int i = 0; i < LstFonts->ListCount(); ++i) cmbFontType->AddItem(LstFonts->List(i));
   W.InCodeChange = true;
   cmbFontType->SetListIndex(cmbFontType->ListCount() > 0 ? 0 : -1);

@@ -7,9 +7,11 @@
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "form/new_background.h"
+#include "panels/panels_services.h"
 #include "platform/files/files.h"
 #include "platform/gdi/picture_bytes.h"
 #include "platform/imagedb/image_database.h"
+#include "platform/toolkit/screen.h"
 #include "templates/picture_source.h"
 #include "templates/templates_services.h"
 
@@ -75,18 +77,21 @@ void TemplateServices::LoadTemplatePictures() {
       back = FetchSample(src.path);
     }
   }
+  const bool kindZero = m.BackgroundKind == 0;
   if (!back.isNull()) {
     P.CanvasWidth = back.width();
     P.CanvasHeight = back.height();
     w_.PicOriginal->SetPicture(back, true);
     w_.picActualColor->SetSize(back.width(), back.height());
-  } else {
-    // A colour background, and a picture background whose picture is missing.
+  } else if (kindZero || m.BackgroundKind == records::BackgroundColor || m.BackgroundKind == records::BackgroundPicture) {
+    // Kind 0 takes surfaces of the stored size, a colour its colour, and so does a picture
+    // background whose picture is missing; a stored size of nothing is the blank size.
     if (P.CanvasWidth <= 0 || P.CanvasHeight <= 0) {
       P.CanvasWidth = 1920;
       P.CanvasHeight = 1200;
     }
-    form::NewBackground(surfaces, static_cast<uint32_t>(m.BackColor), m.BackColor);
+    if (kindZero && n_.Panels) n_.Panels->ResetBackgroundSize();
+    else form::NewBackground(surfaces, static_cast<uint32_t>(m.BackColor), m.BackColor);
   }
   FinishTemplateBackground();
 }
@@ -127,7 +132,9 @@ void TemplateServices::FinishTemplateBackground() {
   W.DragSprite = -1;
   W.CurHandle = -1;
   if (n_.Canvas) {
+    toolkit::SetMousePointer(w_.picDisplay, toolkit::MousePointer::Hourglass);
     n_.Canvas->ComposePicture();
+    toolkit::SetMousePointer(w_.picDisplay, toolkit::MousePointer::Default);
     if (n_.Canvas->DrawPickMap) n_.Canvas->DrawPickMap();
     n_.Canvas->FitOrFullViewForNewPicture();
   }

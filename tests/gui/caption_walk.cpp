@@ -91,6 +91,9 @@ std::vector<Misfit> TextMisfits(QWidget* root, const std::string& where) {
   std::vector<Misfit> out;
   for (QWidget* w : root->findChildren<QWidget*>()) {
     if (w->window() != root) continue;  // another form's controls are measured with that form
+    // A control wholly outside its container's visible part (the zoom buttons below the
+    // bottom bar's edge) shows no caption to fit.
+    if (Visible(w, w->rect()).isEmpty()) continue;
     const QFontMetrics fm(w->font());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       const QString text = b->text();

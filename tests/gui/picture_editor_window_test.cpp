@@ -56,6 +56,18 @@ class PictureEditorWindowTest : public qmtest::WindowTest {
   QRect Frame() { return w->shpSpriteInsert->geometry(); }
 };
 
+// The thumbnail shows the photograph the editor fitted, also when it was drawn while the
+// thumbnail was hidden.
+TEST_F(PictureEditorWindowTest, TheThumbnailShowsThePhotograph) {
+  ASSERT_TRUE(w->picLittle->isHidden());
+  w->W.PicturePanelMode = 2;
+  w->Panels->ShowPicturePanel(w->W.PicturePanelMode);
+  const QImage& thumb = w->picLittle->Image();
+  ASSERT_EQ(thumb.size(), w->picLittle->size());
+  EXPECT_EQ(thumb.pixel(40, 64) & 0xFFFFFF, kRed);
+  EXPECT_EQ(thumb.pixel(90, 64) & 0xFFFFFF, kBlue);
+}
+
 TEST_F(PictureEditorWindowTest, CropDragsRecomposeThePictureOnRelease) {
   // The largest crop spans the whole width: the object shows both halves.
   EXPECT_EQ(Picture(110, 100), kRed);

@@ -43,6 +43,7 @@ void PictureBox::SetBackColor(uint32_t oleColor) {
 }
 
 void PictureBox::Cls() {
+  FitImage();
   image_.fill(Qc(backColor_));
   update();
 }
