@@ -28,6 +28,13 @@ inline double ProcessSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Elapsed time, for work that waits on other processes (their CPU time is not this thread's).
+inline double WallSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Best time of each side over `rounds` interleaved rounds (after one warm-up round), by
 // `clock`.
 inline std::vector<double> BestTimes(const std::vector<std::function<void()>>& sides, int rounds,
