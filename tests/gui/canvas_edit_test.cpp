@@ -10,6 +10,7 @@
 #include "canvas/sprite_transform.h"
 #include "common/colors.h"
 #include "window_fixture.h"
+#include "support/mouse_events.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ class CanvasEditTest : public qmtest::WindowTest {
   canvas::SpriteRecord& Sp(int s) { return w->Doc->Sprites[s]; }
 
   static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
-    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
+    qmtest::SendMouse(target, type, p, b, bs);
   }
   void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { Send(w->picDisplay, QEvent::MouseButtonPress, p, b, b); }
   void Move(QPoint p, Qt::MouseButtons bs = Qt::NoButton) {

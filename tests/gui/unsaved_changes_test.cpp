@@ -11,6 +11,7 @@
 #include "gui/default_data.h"
 #include "gui/window_fixture.h"
 #include "retouch/frm_colormatrix1.h"
+#include "support/mouse_events.h"
 
 namespace fs = std::filesystem;
 using common::Program;
@@ -68,8 +69,7 @@ class UnsavedChangesTest : public qmtest::WindowTest {
   QPoint Empty() { return OnDisplay({40, 40}); }
 
   static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
-    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
+    qmtest::SendMouse(target, type, p, b, bs);
   }
   void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { Send(W().picDisplay, QEvent::MouseButtonPress, p, b, b); }
   void Move(QPoint p, Qt::MouseButtons bs = Qt::NoButton) {

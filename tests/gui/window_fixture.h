@@ -20,6 +20,7 @@
 #include "shell/frm_qmr_main.h"
 #include "shell/manifest.h"
 #include "support/test_env.h"
+#include "support/mouse_events.h"
 
 namespace qmtest {
 
@@ -84,14 +85,10 @@ class WindowTest : public ::testing::Test {
 
   // A mouse event as the platform delivers it to `target`, at `p` in its coordinates.
   static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
+    qmtest::SendMouse(target, type, p, button, buttons);
   }
   // A left click: press and release at `p`.
-  static void Click(QWidget* target, QPoint p = {3, 3}) {
-    Send(target, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-    Send(target, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-  }
+  static void Click(QWidget* target, QPoint p = {3, 3}) { qmtest::ClickAt(target, p); }
 
   std::unique_ptr<shell::frmQMRMain> window;
 };

@@ -18,6 +18,7 @@
 #include "panels/panels_services.h"
 #include "panels/widget_events.h"
 #include "platform/dialogs/script.h"
+#include "support/mouse_events.h"
 
 namespace {
 
@@ -162,13 +163,9 @@ class ColourToolsTest : public ::testing::Test {
   }
   static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b = Qt::NoButton,
                    Qt::MouseButtons bs = Qt::NoButton) {
-    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
+    qmtest::SendMouse(target, type, p, b, bs);
   }
-  static void Click(QWidget* c, QPoint p = {2, 2}, Qt::MouseButton b = Qt::LeftButton) {
-    Send(c, QEvent::MouseButtonPress, p, b, b);
-    Send(c, QEvent::MouseButtonRelease, p, b, Qt::NoButton);
-  }
+  static void Click(QWidget* c, QPoint p = {2, 2}, Qt::MouseButton b = Qt::LeftButton) { qmtest::ClickAt(c, p, b); }
   std::vector<QWidget*> DropperControls() {
     return {w.FraColorWheel, w.picDisplay, w.Piceyedrop, w.picFrame, w.Piccolpick};
   }

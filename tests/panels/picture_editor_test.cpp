@@ -10,6 +10,7 @@
 #include "common/program_state.h"
 #include "form/main_form.h"
 #include "panels/panels_services.h"
+#include "support/mouse_events.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ class PictureEditorTest : public ::testing::Test {
   QRect FrameWidget() const { return w.shpSpriteInsert->geometry(); }
 
   static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
-    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
+    qmtest::SendMouse(target, type, p, b, bs);
   }
   // A drag on a control, positions relative to it where the drag began; the moves keep
   // going to the pressed control, as the pointer capture does.

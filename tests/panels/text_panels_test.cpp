@@ -15,6 +15,7 @@
 #include "panels/panels_services.h"
 #include "panels/text_rules.h"
 #include "panels/widget_events.h"
+#include "support/mouse_events.h"
 
 namespace {
 
@@ -127,13 +128,9 @@ class TextPanelsTest : public ::testing::Test {
     return {lo, hi};
   }
   static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
-    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
+    qmtest::SendMouse(target, type, p, b, bs);
   }
-  static void Click(QWidget* c, QPoint p = {2, 2}) {
-    Send(c, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-    Send(c, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-  }
+  static void Click(QWidget* c, QPoint p = {2, 2}) { qmtest::ClickAt(c, p); }
   static void Type(toolkit::ComboBox* box, const QString& text) {
     box->lineEdit()->clear();
     QTest::keyClicks(box->lineEdit(), text);
