@@ -1,5 +1,6 @@
 #include "codecs/octree_palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -33,39 +34,100 @@ const std::array<uint16_t, 256>& SplitBits() {
 
 bool OctreePalette::BuildOctreePalette(const std::vector<int32_t>& matrix, bool hasTransparency, uint8_t maxDepth,
                                        std::vector<int32_t>& palette, int32_t& count) {
+  Begin(hasTransparency, maxDepth);
+  AddColours(matrix.data(), matrix.size());
+  return Finish(palette, count);
+}
+
+void OctreePalette::Begin(bool hasTransparency, uint8_t maxDepth) {
   maxDepth_ = maxDepth == 0 ? 1 : maxDepth;
   reducible_.assign(static_cast<size_t>(maxDepth_) + 1, 0);
   pool_.assign(51, Node{});
   freeHead_ = 0;
   inUse_ = 1;
   leaves_ = 0;
-  const int32_t limit = hasTransparency ? 255 : 256;
-
-  bool ok = true;
-  for (const int32_t v : matrix) {
-    if (v == -1) continue;
-    OctreeAddColor(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16));
-    while (leaves_ > limit) {
-      if (!OctreeReduce()) {
-        ok = false;
-        break;
-      }
+  hasTransparency_ = hasTransparency;
+  limit_ = hasTransparency ? 255 : 256;
+  failed_ = false;
+  // Paths of up to 6 levels (18 bits) are remembered; deeper trees walk every colour.
+  keyed_ = fast_ && maxDepth_ <= 6;
+  if (keyed_) {
+    leafOf_.assign(size_t{1} << (3 * maxDepth_), 0);
+    pathOf_.assign(pool_.size(), 0);
+    const auto& split = SplitBits();
+    for (int32_t v = 0; v < 256; ++v) {
+      uint32_t path = 0;
+      for (int32_t level = 1; level <= maxDepth_; ++level)
+        path |= ((split[v] >> (level - 1)) & 1u) << (3 * (maxDepth_ - level));
+      pathBits_[v] = path;
     }
-    if (!ok) break;
   }
+}
+
+void OctreePalette::AddColours(const int32_t* values, size_t n) {
+  if (failed_) return;
+  if (!keyed_) {
+    for (size_t i = 0; i < n && !failed_; ++i) {
+      const int32_t v = values[i];
+      if (v == -1) continue;
+      OctreeAddColor(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16));
+      ReduceToLimit();
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t v = values[i];
+    if (v == -1) continue;
+    const uint8_t r = static_cast<uint8_t>(v), g = static_cast<uint8_t>(v >> 8), b = static_cast<uint8_t>(v >> 16);
+    const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
+    const uint32_t leaf = leafOf_[path];
+    if (leaf != 0) {
+      // A leaf that exists holds pixels already: only its sums change.
+      Node& node = pool_[leaf];
+      ++node.pixels;
+      node.red += r;
+      node.green += g;
+      node.blue += b;
+      continue;
+    }
+    leafOf_[path] = static_cast<uint16_t>(AddColorOnPath(r, g, b, path));
+    ReduceToLimit();
+    if (failed_) return;
+    if (!keyed_) {  // the pool outgrew the remembered node numbers: walk the rest
+      AddColours(values + i + 1, n - i - 1);
+      return;
+    }
+  }
+}
+
+void OctreePalette::ReduceToLimit() {
+  while (leaves_ > limit_) {
+    if (!OctreeReduce()) {
+      failed_ = true;
+      return;
+    }
+  }
+}
+
+bool OctreePalette::Finish(std::vector<int32_t>& palette, int32_t& count) {
+  const bool ok = !failed_;
   if (ok) {
     palette.assign(257, 0);
     count = 0;
     for (size_t n = 1; n < pool_.size(); ++n) {
       const Node& node = pool_[n];
       if (!node.leaf || node.pixels == 0) continue;
-      palette[++count] = node.red / node.pixels + 256 * (node.green / node.pixels) + 65536 * (node.blue / node.pixels);
+      palette[++count] =
+          static_cast<int32_t>(node.red / node.pixels + 256 * (node.green / node.pixels) + 65536 * (node.blue / node.pixels));
     }
-    if (hasTransparency) palette[++count] = 0;
+    if (hasTransparency_) palette[++count] = 0;
   }
   pool_.clear();
   pool_.shrink_to_fit();
   reducible_.clear();
+  leafOf_.clear();
+  leafOf_.shrink_to_fit();
+  pathOf_.clear();
   return ok;
 }
 
@@ -104,13 +166,48 @@ void OctreePalette::OctreeAddColor(uint8_t r, uint8_t g, uint8_t b) {
   }
 }
 
+int32_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t path) {
+  int32_t node = 1;
+  for (int32_t level = 1;; ++level) {
+    const int32_t shift = 3 * (maxDepth_ - level);
+    const int32_t slot = static_cast<int32_t>((path >> shift) & 7);
+    int32_t child = pool_[node].child[slot];
+    if (child == 0) {
+      child = OctreeNewNode();
+      pool_[node].child[slot] = child;
+      Node& c = pool_[child];
+      c.red = c.green = c.blue = c.pixels = 0;
+      c.next = 0;
+      c.leaf = level == maxDepth_ ? -1 : 0;
+      if (pathOf_.size() < pool_.size()) pathOf_.resize(pool_.size());
+      pathOf_[child] = path >> shift;
+      if (child > 0xFFFF) keyed_ = false;
+    }
+    Node& c = pool_[child];
+    if (c.leaf) {
+      if (c.pixels == 0) ++leaves_;
+      ++c.pixels;
+      c.red += r;
+      c.green += g;
+      c.blue += b;
+      return child;
+    }
+    if (!c.inList) {
+      c.next = reducible_[level];
+      reducible_[level] = child;
+      c.inList = -1;
+    }
+    node = child;
+  }
+}
+
 bool OctreePalette::OctreeReduce() {
   int32_t level = maxDepth_;
   while (level >= 1 && reducible_[level] == 0) --level;
   if (level < 1) return false;
   const int32_t n = reducible_[level];
   reducible_[level] = pool_[n].next;
-  int32_t r = 0, g = 0, b = 0, pixels = 0;
+  int64_t r = 0, g = 0, b = 0, pixels = 0;
   for (int32_t s = 0; s < 8; ++s) {
     const int32_t c = pool_[n].child[s];
     if (c == 0) continue;
@@ -129,6 +226,13 @@ bool OctreePalette::OctreeReduce() {
   node.blue = b;
   node.pixels = pixels;
   ++leaves_;
+  if (keyed_) {
+    // Every path under the merged node now ends in it.
+    const int32_t shift = 3 * (maxDepth_ - level);
+    const size_t first = static_cast<size_t>(pathOf_[n]) << shift;
+    std::fill(leafOf_.begin() + static_cast<std::ptrdiff_t>(first),
+              leafOf_.begin() + static_cast<std::ptrdiff_t>(first + (size_t{1} << shift)), static_cast<uint16_t>(n));
+  }
   return true;
 }
 

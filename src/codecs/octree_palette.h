@@ -2,6 +2,7 @@
 // Octree colour reduction for the GIF writer: every level halves each channel's range at
 // its midpoint, the deepest branches merge while there are too many leaves, and each leaf's
 // average colour becomes a palette entry (in node-number order).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,22 +10,38 @@ namespace codecs {
 
 class OctreePalette {
  public:
+  // fast false: every colour walks down from the root; kept as the reference of the fast
+  // form, which remembers the leaf each path of the tree ends in.
+  explicit OctreePalette(bool fast = true) : fast_(fast) {}
+
   // matrix: RGB colour values (red in bits 0-7) or -1 for transparent pixels. palette gets
   // the entries from index 1 (index 0 unused) and count their number, plus the transparent
   // slot (value 0) when hasTransparency. False when no palette within the limit was found.
   bool BuildOctreePalette(const std::vector<int32_t>& matrix, bool hasTransparency, uint8_t maxDepth,
                           std::vector<int32_t>& palette, int32_t& count);
 
+  // The same in steps: Begin, the matrix values in order in any number of AddColours
+  // calls, then Finish, which gives BuildOctreePalette's result.
+  void Begin(bool hasTransparency, uint8_t maxDepth);
+  void AddColours(const int32_t* values, size_t n);
+  bool Finish(std::vector<int32_t>& palette, int32_t& count);
+
  private:
   struct Node {
     int16_t leaf = 0;
     int16_t inList = 0;
-    int32_t red = 0, green = 0, blue = 0, pixels = 0;
+    // 64-bit: a leaf may gather every pixel of the largest decodable picture, and 255 times
+    // that is far beyond 32 bits.
+    int64_t red = 0, green = 0, blue = 0, pixels = 0;
     int32_t child[8] = {};
     int32_t next = 0;
   };
   // Adds a colour from the root down, splitting each channel's range at its midpoint.
   void OctreeAddColor(uint8_t r, uint8_t g, uint8_t b);
+  // The same walk for a colour whose path is `path` (the slots of every level, the first
+  // level highest); gives the leaf the colour ends in.
+  int32_t AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t path);
+  void ReduceToLimit();
   bool OctreeReduce();
   int32_t OctreeNewNode();
   void OctreeFreeNode(int32_t node);
@@ -35,6 +52,19 @@ class OctreePalette {
   int32_t maxDepth_ = 1;
   std::vector<int32_t> reducible_;
   int32_t leaves_ = 0;
+  int32_t limit_ = 256;
+  bool hasTransparency_ = false;
+  bool failed_ = false;
+
+  // Fast form: a colour's path through the tree is fixed by its channels, and the leaf a
+  // path ends in changes only when a merge makes that leaf's parent the leaf. leafOf_ holds,
+  // for every path that has one, its leaf; a merge points the whole range of paths under
+  // the merged node at it.
+  bool fast_;
+  bool keyed_ = false;
+  std::vector<uint16_t> leafOf_;
+  std::vector<uint32_t> pathOf_;  // per node, the path bits of the levels above and at it
+  uint32_t pathBits_[256] = {};   // a channel value's bit of every level, at its level's slot place
 };
 
 }  // namespace codecs
