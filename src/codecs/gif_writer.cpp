@@ -60,7 +60,8 @@ bool cGIFwriter::SaveAsGIF(const Host& cHost, const std::string& Filename, std::
   width_ = cHost.Width();
   height_ = cHost.Height();
   // A fully transparent picture counts as transparent, so that it gets a transparent slot.
-  transparency_ = fast_ ? HasTransparency(cHost) : WriterAlphaKind(cHost) != AlphaNone;
+  // The fast form learns it while it looks for the exact palette.
+  if (!fast_) transparency_ = WriterAlphaKind(cHost) != AlphaNone;
   std::vector<int32_t> row(static_cast<size_t>(width_));
   nearest_.reset();
   if (BuildExactPalette(row)) {
@@ -71,7 +72,9 @@ bool cGIFwriter::SaveAsGIF(const Host& cHost, const std::string& Filename, std::
     if (!built) BuildHalftonePalette();
     AdaptivePalette = true;
     // The transparent slot takes no match.
-    nearest_ = std::make_unique<NearestPaletteEntry>(palette_.data() + 1, transparency_ ? count_ - 1 : count_, fast_);
+    nearest_ = std::make_unique<NearestPaletteEntry>(
+        palette_.data() + 1, transparency_ ? count_ - 1 : count_,
+        fast_ ? NearestPaletteEntry::Form::kBest : NearestPaletteEntry::Form::kPlain);
   }
 
   const int32_t bits = TableBits(count_);
@@ -118,14 +121,20 @@ bool cGIFwriter::SaveAsGIF(const Host& cHost, const std::string& Filename, std::
   return ok;
 }
 
-void cGIFwriter::ColourRowPlain(int32_t y, int32_t* out) const {
+bool cGIFwriter::ColourRowPlain(int32_t y, int32_t* out) const {
   const uint8_t* p = host_->BitsPointer() + static_cast<size_t>(y) * host_->scanWidth();
-  for (int32_t x = 0; x < width_; ++x, p += 4) out[x] = MatrixValue(p, tolerance_);
+  bool opaque = true;
+  for (int32_t x = 0; x < width_; ++x, p += 4) {
+    out[x] = MatrixValue(p, tolerance_);
+    opaque = opaque && p[3] == 255;
+  }
+  return opaque;
 }
 
-void cGIFwriter::ColourRow(int32_t y, int32_t* out) const {
+bool cGIFwriter::ColourRow(int32_t y, int32_t* out) const {
   if (!fast_) return ColourRowPlain(y, out);
   const uint8_t* p = host_->BitsPointer() + static_cast<size_t>(y) * host_->scanWidth();
+  bool opaque = true;
   int32_t x = 0;
 #if defined(__SSE2__)
   // Four opaque pixels at once: B, G, R, A words become R | G << 8 | B << 16.
@@ -135,6 +144,7 @@ void cGIFwriter::ColourRow(int32_t y, int32_t* out) const {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x * 4));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), alpha)) != 0xFFFF) {
       for (int32_t k = 0; k < 4; ++k) out[x + k] = MatrixValue(p + (x + k) * 4, tolerance_);
+      opaque = false;
       continue;
     }
     const __m128i c = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low), _mm_and_si128(v, middle)),
@@ -142,28 +152,39 @@ void cGIFwriter::ColourRow(int32_t y, int32_t* out) const {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), c);
   }
 #endif
-  for (; x < width_; ++x) out[x] = MatrixValue(p + x * 4, tolerance_);
+  for (; x < width_; ++x) {
+    out[x] = MatrixValue(p + x * 4, tolerance_);
+    opaque = opaque && p[x * 4 + 3] == 255;
+  }
+  return opaque;
 }
 
 bool cGIFwriter::BuildExactPalette(std::vector<int32_t>& row) {
-  const int32_t limit = transparency_ ? 255 : 256;
+  // The fast form does not know yet whether the picture has transparency: it takes 256
+  // colours as the limit while it looks and tightens it once it knows.
+  const int32_t limit = !fast_ && transparency_ ? 255 : 256;
   palette_.assign(258, 0);
   count_ = 0;
   int32_t last = -1;
-  bool haveLast = false, notFound = false;
+  bool haveLast = false, notFound = false, opaque = true;
   for (int32_t y = 0; y < height_; ++y) {
-    ColourRow(y, row.data());
+    opaque = ColourRow(y, row.data()) && opaque;
     for (const int32_t v : row) {
       if (v == -1 || (haveLast && v == last)) continue;
       last = v;
       haveLast = true;
       const int32_t at = FindColorIndex(palette_, v, count_, notFound);
       if (!notFound) continue;
-      if (++count_ > limit) return false;
+      if (++count_ > limit) {
+        if (fast_) transparency_ = !opaque || HasTransparency(*host_, y + 1);
+        return false;
+      }
       std::memmove(&palette_[at + 1], &palette_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
       palette_[at] = v;
     }
   }
+  if (fast_) transparency_ = !opaque;
+  if (transparency_ && count_ > 255) return false;
   if (transparency_) palette_[++count_] = kTransparentSlot;
   return true;
 }
@@ -205,6 +226,11 @@ void cGIFwriter::EncodeImage(int32_t bits, std::vector<int32_t>& row) {
   uint8_t lastIndex = static_cast<uint8_t>(PixelToPaletteIndex(-1));
   for (int32_t y = height_ - 1; y >= 0; --y) {
     ColourRow(y, row.data());
+    if (nearest_) {
+      nearest_->FindRow(row.data(), width_, static_cast<uint8_t>(count_ - 1), indices.data());
+      lzw.AddIndices(indices.data(), width_);
+      continue;
+    }
     for (int32_t x = 0; x < width_; ++x) {
       if (row[x] != lastValue) lastValue = row[x], lastIndex = static_cast<uint8_t>(PixelToPaletteIndex(lastValue));
       indices[x] = lastIndex;

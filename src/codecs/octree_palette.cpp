@@ -75,28 +75,36 @@ void OctreePalette::AddColours(const int32_t* values, size_t n) {
     }
     return;
   }
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n;) {
     const int32_t v = values[i];
-    if (v == -1) continue;
-    const uint8_t r = static_cast<uint8_t>(v), g = static_cast<uint8_t>(v >> 8), b = static_cast<uint8_t>(v >> 16);
-    const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
-    const uint32_t leaf = leafOf_[path];
-    if (leaf != 0) {
-      // A leaf that exists holds pixels already: only its sums change.
-      Node& node = pool_[leaf];
-      ++node.pixels;
-      node.red += r;
-      node.green += g;
-      node.blue += b;
+    // A run of one colour takes one path: after its first pixel, the rest only add to the
+    // sums of the leaf it ends in.
+    size_t end = i + 1;
+    while (end < n && values[end] == v) ++end;
+    if (v == -1) {
+      i = end;
       continue;
     }
-    leafOf_[path] = static_cast<uint16_t>(AddColorOnPath(r, g, b, path));
-    ReduceToLimit();
-    if (failed_) return;
-    if (!keyed_) {  // the pool outgrew the remembered node numbers: walk the rest
-      AddColours(values + i + 1, n - i - 1);
-      return;
+    const uint8_t r = static_cast<uint8_t>(v), g = static_cast<uint8_t>(v >> 8), b = static_cast<uint8_t>(v >> 16);
+    const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
+    int64_t run = static_cast<int64_t>(end - i);
+    if (leafOf_[path] == 0) {
+      leafOf_[path] = static_cast<uint16_t>(AddColorOnPath(r, g, b, path));
+      ReduceToLimit();
+      if (failed_) return;
+      if (!keyed_) {  // the pool outgrew the remembered node numbers: walk the rest
+        AddColours(values + i + 1, n - i - 1);
+        return;
+      }
+      --run;
     }
+    // A leaf that exists holds pixels already: only its sums change.
+    Node& node = pool_[leafOf_[path]];
+    node.pixels += run;
+    node.red += run * r;
+    node.green += run * g;
+    node.blue += run * b;
+    i = end;
   }
 }
 

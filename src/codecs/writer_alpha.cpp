@@ -1,15 +1,19 @@
 #include "codecs/writer_alpha.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace codecs {
 
-bool HasTransparency(const Host& host) {
+bool HasTransparency(const Host& host, int32_t fromRow) {
   const uint8_t* p = host.BitsPointer();
-  if (host.Handle() == 0 || p == nullptr) return false;
-  const size_t pixels = static_cast<size_t>(host.Width()) * static_cast<size_t>(host.Height());
+  if (host.Handle() == 0 || p == nullptr || fromRow >= host.Height()) return false;
+  fromRow = std::max(fromRow, 0);
+  p += static_cast<size_t>(fromRow) * static_cast<size_t>(host.scanWidth());
+  const size_t pixels = static_cast<size_t>(host.Width()) * static_cast<size_t>(host.Height() - fromRow);
   size_t i = 0;
 #if defined(__SSE2__)
   // Sixteen pixels a step: the alpha bytes ANDed together stay 0xFF only while all are.

@@ -22,8 +22,8 @@ inline int32_t WriterAlphaKind(const Host& host) {
 // True when some pixel is not fully opaque: exactly when WriterAlphaKind is not AlphaNone
 // (ValidateAlphaChannel sees no alpha only when every pixel is opaque or every pixel is
 // clear, and WriterAlphaKind counts the clear picture as transparent). One pass over the
-// alpha bytes that stops at the first one below 255.
-bool HasTransparency(const Host& host);
+// alpha bytes that stops at the first one below 255; fromRow skips the memory rows below it.
+bool HasTransparency(const Host& host, int32_t fromRow = 0);
 
 // True when the first pixel's alpha is 0 while the classifier saw no alpha: every pixel is
 // then fully transparent.

@@ -60,16 +60,28 @@ TEST(GifNearestEntry, FastEqualsPlain) {
   for (int v : {0, 3, 4, 15, 16, 63, 64, 127, 128, 129, 191, 192, 251, 252, 255})
     for (int w : {0, 4, 128, 255}) colours.push_back(Rgb(v, w, v)), colours.push_back(Rgb(w, v, 255 - v));
   for (const std::vector<int32_t>& palette : Palettes()) {
-    codecs::NearestPaletteEntry fast(palette.data(), static_cast<int32_t>(palette.size()), true);
-    codecs::NearestPaletteEntry plain(palette.data(), static_cast<int32_t>(palette.size()), false);
-    for (const int32_t c : colours) ASSERT_EQ(fast.Find(c), plain.Find(c)) << std::hex << c << " of " << palette.size();
+    using Form = codecs::NearestPaletteEntry::Form;
+    const int32_t n = static_cast<int32_t>(palette.size());
+    codecs::NearestPaletteEntry plain(palette.data(), n, Form::kPlain);
+    std::vector<uint8_t> expected(colours.size());
+    for (size_t i = 0; i < colours.size(); ++i) expected[i] = plain.Find(colours[i]);
+    for (const Form form : {Form::kSse2, Form::kBest}) {
+      codecs::NearestPaletteEntry one(palette.data(), n, form), row(palette.data(), n, form);
+      std::vector<uint8_t> rowed(colours.size());
+      row.FindRow(colours.data(), static_cast<int32_t>(colours.size()), 0, rowed.data());
+      for (size_t i = 0; i < colours.size(); ++i) {
+        ASSERT_EQ(one.Find(colours[i]), expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form);
+        ASSERT_EQ(rowed[i], expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form);
+      }
+    }
   }
 }
 
 TEST(GifNearestEntry, LowestIndexOfTheNearest) {
   const std::vector<int32_t> palette = {Rgb(10, 0, 0), Rgb(0, 0, 0), Rgb(20, 0, 0), Rgb(10, 0, 0)};
-  for (const bool fast : {true, false}) {
-    codecs::NearestPaletteEntry nearest(palette.data(), 4, fast);
+  using Form = codecs::NearestPaletteEntry::Form;
+  for (const Form form : {Form::kPlain, Form::kSse2, Form::kBest}) {
+    codecs::NearestPaletteEntry nearest(palette.data(), 4, form);
     EXPECT_EQ(nearest.Find(Rgb(10, 1, 0)), 0);  // entries 0 and 3 are equal
     EXPECT_EQ(nearest.Find(Rgb(5, 0, 0)), 0);   // halfway between 0 and 1: the lower index
     EXPECT_EQ(nearest.Find(Rgb(15, 0, 0)), 0);
