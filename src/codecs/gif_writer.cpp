@@ -60,7 +60,9 @@ bool cGIFwriter::SaveAsGIF(const Host& cHost, const std::string& Filename, std::
   width_ = cHost.Width();
   height_ = cHost.Height();
   // A fully transparent picture counts as transparent, so that it gets a transparent slot.
-  // The fast form learns it while it looks for the exact palette.
+  // The fast form learns it on its way through the picture, on the exact palette's pass and
+  // then on the octree's.
+  alphaKnown_ = !fast_;
   if (!fast_) transparency_ = WriterAlphaKind(cHost) != AlphaNone;
   std::vector<int32_t> row(static_cast<size_t>(width_));
   nearest_.reset();
@@ -69,6 +71,7 @@ bool cGIFwriter::SaveAsGIF(const Host& cHost, const std::string& Filename, std::
   } else {
     bool built = false;
     if (AdaptivePalette) BuildOctreePalette(row, built);
+    if (!alphaKnown_) transparency_ = HasTransparency(cHost);
     if (!built) BuildHalftonePalette();
     AdaptivePalette = true;
     // The transparent slot takes no match.
@@ -176,14 +179,14 @@ bool cGIFwriter::BuildExactPalette(std::vector<int32_t>& row) {
       const int32_t at = FindColorIndex(palette_, v, count_, notFound);
       if (!notFound) continue;
       if (++count_ > limit) {
-        if (fast_) transparency_ = !opaque || HasTransparency(*host_, y + 1);
+        if (fast_) transparency_ = alphaKnown_ = !opaque;
         return false;
       }
       std::memmove(&palette_[at + 1], &palette_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
       palette_[at] = v;
     }
   }
-  if (fast_) transparency_ = !opaque;
+  if (fast_) transparency_ = !opaque, alphaKnown_ = true;
   if (transparency_ && count_ > 255) return false;
   if (transparency_) palette_[++count_] = kTransparentSlot;
   return true;
@@ -193,9 +196,22 @@ void cGIFwriter::BuildOctreePalette(std::vector<int32_t>& row, bool& built) {
   OctreePalette octree(fast_);
   octree.Begin(transparency_, 6);
   for (int32_t y = 0; y < height_; ++y) {
-    ColourRow(y, row.data());
+    if (!ColourRow(y, row.data()) && !alphaKnown_) {
+      // The first pixel that is not opaque: the tree is the one the transparent picture's
+      // limit gives, or it starts again with that limit.
+      transparency_ = alphaKnown_ = true;
+      if (!octree.TightenForTransparency()) {
+        octree.Begin(true, 6);
+        for (int32_t above = 0; above < y; ++above) {
+          ColourRow(above, row.data());
+          octree.AddColours(row.data(), row.size());
+        }
+        ColourRow(y, row.data());
+      }
+    }
     octree.AddColours(row.data(), row.size());
   }
+  alphaKnown_ = true;  // every row was seen
   built = octree.Finish(palette_, count_);
 }
 

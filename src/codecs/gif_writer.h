@@ -43,6 +43,7 @@ class cGIFwriter {
   uint8_t tolerance_ = 0;
   int32_t width_ = 0, height_ = 0;
   bool transparency_ = false;
+  bool alphaKnown_ = false;  // transparency_ holds for the whole picture
   std::vector<int32_t> palette_;  // entries from 1
   int32_t count_ = 0;
   std::unique_ptr<NearestPaletteEntry> nearest_;  // octree or fixed palette: pixels go to the nearest entry

@@ -46,6 +46,7 @@ void OctreePalette::Begin(bool hasTransparency, uint8_t maxDepth) {
   freeHead_ = 0;
   inUse_ = 1;
   leaves_ = 0;
+  peakLeaves_ = 0;
   hasTransparency_ = hasTransparency;
   limit_ = hasTransparency ? 255 : 256;
   failed_ = false;
@@ -108,7 +109,15 @@ void OctreePalette::AddColours(const int32_t* values, size_t n) {
   }
 }
 
+bool OctreePalette::TightenForTransparency() {
+  if (peakLeaves_ > 255) return false;
+  limit_ = 255;
+  hasTransparency_ = true;
+  return true;
+}
+
 void OctreePalette::ReduceToLimit() {
+  peakLeaves_ = std::max(peakLeaves_, leaves_);
   while (leaves_ > limit_) {
     if (!OctreeReduce()) {
       failed_ = true;

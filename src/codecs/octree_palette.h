@@ -25,6 +25,11 @@ class OctreePalette {
   void Begin(bool hasTransparency, uint8_t maxDepth);
   void AddColours(const int32_t* values, size_t n);
   bool Finish(std::vector<int32_t>& palette, int32_t& count);
+  // Between AddColours calls of a tree begun without transparency: takes the limit and the
+  // transparent slot of a picture with transparency, when the tree never held more than 255
+  // leaves (it is then the tree that limit would have built). False, nothing changed,
+  // otherwise.
+  bool TightenForTransparency();
 
  private:
   struct Node {
@@ -52,6 +57,7 @@ class OctreePalette {
   int32_t maxDepth_ = 1;
   std::vector<int32_t> reducible_;
   int32_t leaves_ = 0;
+  int32_t peakLeaves_ = 0;  // the most leaves the tree has held
   int32_t limit_ = 256;
   bool hasTransparency_ = false;
   bool failed_ = false;

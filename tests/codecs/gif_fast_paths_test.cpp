@@ -198,6 +198,20 @@ std::vector<Picture> Pictures() {
          return (x / 3 + y) % 5 ? BGRA(0, 0, 0, 255) : BGRA(uint8_t(s), uint8_t(s >> 8), uint8_t(s >> 16), 255);
        }},
       {"all clear", 31, 9, [](int, int) { return BGRA(0, 0, 0, 0); }},
+      // Transparency met only late on the octree's pass (which starts at the bottom row):
+      // after more than 255 leaves, and after fewer.
+      {"noise, one clear pixel at the top", 200, 150,
+       [=](int x, int y) {
+         const uint32_t s = noise(x, y);
+         return x == 7 && y == 0 ? BGRA(0, 0, 0, 0) : BGRA(uint8_t(s), uint8_t(s >> 8), uint8_t(s >> 16), 255);
+       }},
+      {"300 near colours below, many above a clear row", 300, 40,
+       [=](int x, int y) {
+         const uint32_t s = noise(x, y);
+         if (y == 20) return BGRA(0, 0, 0, x % 2 ? 0 : 90);
+         if (y > 20) return BGRA(uint8_t(x / 16), uint8_t(x / 4 % 4), uint8_t(x % 4), 255);
+         return BGRA(uint8_t(s), uint8_t(s >> 8), uint8_t(s >> 16), 255);
+       }},
   };
 }
 
