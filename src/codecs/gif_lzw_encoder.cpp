@@ -65,24 +65,24 @@ void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
     const uint32_t c = indices[i];
     const uint32_t key = ((c << 12) + ent) << 12;
     int32_t h = static_cast<int32_t>((c << 4) ^ ent);
+    // The probe's second slot is read with the first: a collision then waits for no load.
+    const int32_t disp = h == 0 ? 1 : kHashSize - h;
+    const int32_t second = h - disp < 0 ? h - disp + kHashSize : h - disp;
     uint32_t e = table[h];
+    const uint32_t next = table[second];
     if ((e ^ key) - 1 < kCodeMask) {
       ent = e & kCodeMask;
       continue;
     }
     if (e != 0) {
-      const int32_t disp = h == 0 ? 1 : kHashSize - h;
-      bool found = false;
-      do {
+      h = second;
+      e = next;
+      while ((e ^ key) - 1 >= kCodeMask && e > kCodeMask) {
         h -= disp;
         if (h < 0) h += kHashSize;
         e = table[h];
-        if ((e ^ key) - 1 < kCodeMask) {
-          found = true;
-          break;
-        }
-      } while (e > kCodeMask);
-      if (found) {
+      }
+      if ((e ^ key) - 1 < kCodeMask) {
         ent = e & kCodeMask;
         continue;
       }
