@@ -55,6 +55,8 @@ void OctreePalette::Begin(bool hasTransparency, uint8_t maxDepth) {
   if (keyed_) {
     leafOf_.assign(size_t{1} << (3 * maxDepth_), 0);
     pathOf_.assign(pool_.size(), 0);
+    slots_.assign(1, Sums{});
+    freeSlots_.clear();
     const auto& split = SplitBits();
     for (int32_t v = 0; v < 256; ++v) {
       uint32_t path = 0;
@@ -90,21 +92,17 @@ void OctreePalette::AddColours(const int32_t* values, size_t n) {
     const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
     int64_t run = static_cast<int64_t>(end - i);
     if (leafOf_[path] == 0) {
-      leafOf_[path] = static_cast<uint16_t>(AddColorOnPath(r, g, b, path));
+      leafOf_[path] = AddColorOnPath(r, g, b, path);
       ReduceToLimit();
       if (failed_) return;
-      if (!keyed_) {  // the pool outgrew the remembered node numbers: walk the rest
-        AddColours(values + i + 1, n - i - 1);
-        return;
-      }
       --run;
     }
     // A leaf that exists holds pixels already: only its sums change.
-    Node& node = pool_[leafOf_[path]];
-    node.pixels += run;
-    node.red += run * r;
-    node.green += run * g;
-    node.blue += run * b;
+    Sums& sums = slots_[leafOf_[path]];
+    sums.pixels += run;
+    sums.red += run * r;
+    sums.green += run * g;
+    sums.blue += run * b;
     i = end;
   }
 }
@@ -133,9 +131,10 @@ bool OctreePalette::Finish(std::vector<int32_t>& palette, int32_t& count) {
     count = 0;
     for (size_t n = 1; n < pool_.size(); ++n) {
       const Node& node = pool_[n];
-      if (!node.leaf || node.pixels == 0) continue;
-      palette[++count] =
-          static_cast<int32_t>(node.red / node.pixels + 256 * (node.green / node.pixels) + 65536 * (node.blue / node.pixels));
+      if (!node.leaf) continue;
+      const Sums& s = LeafSums(node);
+      if (s.pixels == 0) continue;
+      palette[++count] = static_cast<int32_t>(s.red / s.pixels + 256 * (s.green / s.pixels) + 65536 * (s.blue / s.pixels));
     }
     if (hasTransparency_) palette[++count] = 0;
   }
@@ -145,6 +144,8 @@ bool OctreePalette::Finish(std::vector<int32_t>& palette, int32_t& count) {
   leafOf_.clear();
   leafOf_.shrink_to_fit();
   pathOf_.clear();
+  slots_.clear();
+  freeSlots_.clear();
   return ok;
 }
 
@@ -161,17 +162,17 @@ void OctreePalette::OctreeAddColor(uint8_t r, uint8_t g, uint8_t b) {
       child = OctreeNewNode();
       pool_[node].child[slot] = child;
       Node& c = pool_[child];
-      c.red = c.green = c.blue = c.pixels = 0;
+      c.sums = Sums{};
       c.next = 0;
       c.leaf = level == maxDepth_ ? -1 : 0;
     }
     Node& c = pool_[child];
     if (c.leaf) {
-      if (c.pixels == 0) ++leaves_;
-      ++c.pixels;
-      c.red += r;
-      c.green += g;
-      c.blue += b;
+      if (c.sums.pixels == 0) ++leaves_;
+      ++c.sums.pixels;
+      c.sums.red += r;
+      c.sums.green += g;
+      c.sums.blue += b;
       return;
     }
     if (!c.inList) {
@@ -183,7 +184,7 @@ void OctreePalette::OctreeAddColor(uint8_t r, uint8_t g, uint8_t b) {
   }
 }
 
-int32_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t path) {
+uint16_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t path) {
   int32_t node = 1;
   for (int32_t level = 1;; ++level) {
     const int32_t shift = 3 * (maxDepth_ - level);
@@ -193,21 +194,24 @@ int32_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t 
       child = OctreeNewNode();
       pool_[node].child[slot] = child;
       Node& c = pool_[child];
-      c.red = c.green = c.blue = c.pixels = 0;
       c.next = 0;
       c.leaf = level == maxDepth_ ? -1 : 0;
       if (pathOf_.size() < pool_.size()) pathOf_.resize(pool_.size());
       pathOf_[child] = path >> shift;
-      if (child > 0xFFFF) keyed_ = false;
     }
     Node& c = pool_[child];
     if (c.leaf) {
-      if (c.pixels == 0) ++leaves_;
-      ++c.pixels;
-      c.red += r;
-      c.green += g;
-      c.blue += b;
-      return child;
+      // A leaf without a slot has no pixel yet: a new leaf.
+      if (c.slot == 0) {
+        ++leaves_;
+        c.slot = NewSlot();
+      }
+      Sums& s = slots_[c.slot];
+      ++s.pixels;
+      s.red += r;
+      s.green += g;
+      s.blue += b;
+      return c.slot;
     }
     if (!c.inList) {
       c.next = reducible_[level];
@@ -218,38 +222,51 @@ int32_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t 
   }
 }
 
+uint16_t OctreePalette::NewSlot() {
+  if (freeSlots_.empty()) {
+    slots_.emplace_back();
+    return static_cast<uint16_t>(slots_.size() - 1);
+  }
+  const uint16_t s = freeSlots_.back();
+  freeSlots_.pop_back();
+  slots_[s] = Sums{};
+  return s;
+}
+
 bool OctreePalette::OctreeReduce() {
   int32_t level = maxDepth_;
   while (level >= 1 && reducible_[level] == 0) --level;
   if (level < 1) return false;
   const int32_t n = reducible_[level];
   reducible_[level] = pool_[n].next;
-  int64_t r = 0, g = 0, b = 0, pixels = 0;
+  Sums total;
   for (int32_t s = 0; s < 8; ++s) {
     const int32_t c = pool_[n].child[s];
     if (c == 0) continue;
-    r += pool_[c].red;
-    g += pool_[c].green;
-    b += pool_[c].blue;
-    pixels += pool_[c].pixels;
+    const Sums& child = LeafSums(pool_[c]);
+    total.red += child.red;
+    total.green += child.green;
+    total.blue += child.blue;
+    total.pixels += child.pixels;
+    if (keyed_) freeSlots_.push_back(pool_[c].slot);
     OctreeFreeNode(c);
     --leaves_;
     pool_[n].child[s] = 0;
   }
   Node& node = pool_[n];
   node.leaf = -1;
-  node.red = r;
-  node.green = g;
-  node.blue = b;
-  node.pixels = pixels;
   ++leaves_;
-  if (keyed_) {
-    // Every path under the merged node now ends in it.
-    const int32_t shift = 3 * (maxDepth_ - level);
-    const size_t first = static_cast<size_t>(pathOf_[n]) << shift;
-    std::fill(leafOf_.begin() + static_cast<std::ptrdiff_t>(first),
-              leafOf_.begin() + static_cast<std::ptrdiff_t>(first + (size_t{1} << shift)), static_cast<uint16_t>(n));
+  if (!keyed_) {
+    node.sums = total;
+    return true;
   }
+  node.slot = NewSlot();
+  slots_[node.slot] = total;
+  // Every path under the merged node now ends in it.
+  const int32_t shift = 3 * (maxDepth_ - level);
+  const size_t first = static_cast<size_t>(pathOf_[n]) << shift;
+  std::fill(leafOf_.begin() + static_cast<std::ptrdiff_t>(first),
+            leafOf_.begin() + static_cast<std::ptrdiff_t>(first + (size_t{1} << shift)), node.slot);
   return true;
 }
 
@@ -273,6 +290,7 @@ void OctreePalette::OctreeFreeNode(int32_t node) {
   freeHead_ = node;
   n.leaf = 0;
   n.inList = 0;
+  n.slot = 0;
   --inUse_;
 }
 

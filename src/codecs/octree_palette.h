@@ -32,24 +32,30 @@ class OctreePalette {
   bool TightenForTransparency();
 
  private:
+  // 64-bit: a leaf may gather every pixel of the largest decodable picture, and 255 times
+  // that is far beyond 32 bits.
+  struct Sums {
+    int64_t red = 0, green = 0, blue = 0, pixels = 0;
+  };
   struct Node {
     int16_t leaf = 0;
     int16_t inList = 0;
-    // 64-bit: a leaf may gather every pixel of the largest decodable picture, and 255 times
-    // that is far beyond 32 bits.
-    int64_t red = 0, green = 0, blue = 0, pixels = 0;
+    Sums sums;  // of all pixels gathered in the node (leaves only; the plain form)
     int32_t child[8] = {};
     int32_t next = 0;
+    uint16_t slot = 0;  // the fast form's place of a leaf's sums, 0 before its first pixel
   };
   // Adds a colour from the root down, splitting each channel's range at its midpoint.
   void OctreeAddColor(uint8_t r, uint8_t g, uint8_t b);
   // The same walk for a colour whose path is `path` (the slots of every level, the first
-  // level highest); gives the leaf the colour ends in.
-  int32_t AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t path);
+  // level highest); gives the slot of the leaf the colour ends in.
+  uint16_t AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t path);
+  uint16_t NewSlot();
   void ReduceToLimit();
   bool OctreeReduce();
   int32_t OctreeNewNode();
   void OctreeFreeNode(int32_t node);
+  const Sums& LeafSums(const Node& node) const { return keyed_ ? slots_[node.slot] : node.sums; }
 
   std::vector<Node> pool_;
   int32_t inUse_ = 0;
@@ -64,13 +70,16 @@ class OctreePalette {
 
   // Fast form: a colour's path through the tree is fixed by its channels, and the leaf a
   // path ends in changes only when a merge makes that leaf's parent the leaf. leafOf_ holds,
-  // for every path that has one, its leaf; a merge points the whole range of paths under
-  // the merged node at it.
+  // for every path that has one, its leaf's slot; a merge points the whole range of paths
+  // under the merged node at it. The sums of the at most 257 leaves sit together in slots_,
+  // so that a pixel touches only them.
   bool fast_;
   bool keyed_ = false;
   std::vector<uint16_t> leafOf_;
   std::vector<uint32_t> pathOf_;  // per node, the path bits of the levels above and at it
   uint32_t pathBits_[256] = {};   // a channel value's bit of every level, at its level's slot place
+  std::vector<Sums> slots_;       // slot 0 unused
+  std::vector<uint16_t> freeSlots_;
 };
 
 }  // namespace codecs
