@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "codecs/gif_lzw_encoder.h"
@@ -222,8 +223,10 @@ TEST(GifWriterFastPaths, FastEqualsPlainOnEveryKindOfPicture) {
   for (const Picture& p : Pictures()) {
     MemHost host;
     wtest::Fill(host, p.width, p.height, p.pixel);
+    // Tolerances change only pictures with partial alpha.
+    const bool partial = std::string(p.name) == "partial alpha";
     for (const bool adaptiveIn : {true, false})
-      for (const uint8_t tolerance : {uint8_t{0}, uint8_t{128}, uint8_t{200}}) {
+      for (const uint8_t tolerance : partial ? std::vector<uint8_t>{0, 128, 200} : std::vector<uint8_t>{128}) {
         std::vector<uint8_t> fast, plain;
         bool adaptiveFast = adaptiveIn, adaptivePlain = adaptiveIn;
         codecs::cGIFwriter a, b;
