@@ -4,6 +4,7 @@
 // image in a statistics pass. The entropy-coding half lives in jpeg_entropy.cpp.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ class cJPGWriter {
   bool SaveAsJPG(const std::string& Filename, std::vector<uint8_t>& outStream, const Host* cHost, uint8_t Quality,
                  uint32_t TransparentFillColor);
 
+  enum class Form {
+    kPlain,  // one value at a time: the reference of the others
+    kSse2,   // four lanes of the transform at a time, statistics taken as blocks are made
+    kBest,   // eight lanes where the processor has AVX2, else as kSse2
+  };
+  // The forms of sampling, transform, quantisation, statistics and coding; all write the
+  // same bytes.
+  void SetForm(Form form) { form_ = form; }
+
   // The set-up operations, open to tests.
   void SetSamplingFactors(int32_t H1, int32_t V1, int32_t H2, int32_t V2, int32_t H3, int32_t V3);
   void SetQuality(uint8_t Quality);
@@ -45,17 +55,48 @@ class cJPGWriter {
   static void BuildHuffmanCodes(HuffTable& table, int32_t largestSymbol);
 
  private:
+  // Quantised coefficients, 64 per block, blocks in raster order; every value is written
+  // before it is read, so the store is not cleared when made.
+  struct CoefStore {
+    void Reset(size_t n) {
+      data_.reset(new int16_t[n]);
+      size_ = n;
+    }
+    size_t size() const { return size_; }
+    int16_t* data() { return data_.get(); }
+    const int16_t* data() const { return data_.get(); }
+    int16_t operator[](size_t i) const { return data_[i]; }
+
+   private:
+    std::unique_ptr<int16_t[]> data_;
+    size_t size_ = 0;
+  };
   struct Component {
     int32_t id = 0, h = 1, v = 1, tq = 0;
-    std::vector<int16_t> coef;  // 64 per block, blocks in raster order, zigzag inside
+    // Inside a block: zigzag order in the plain form; in the fast forms the transform's own
+    // order (the natural position transposed, column * 8 + row), read through storeOf_.
+    CoefStore coef;
     size_t writePos = 0;
+    // Fast forms: per block, bit k set when zigzag coefficient k (1..63) is not zero.
+    std::vector<uint64_t> nonZero;
   };
 
   void PrepareQuantDivisors(int32_t selector);
   bool SampleImage(const Host& host, uint32_t fill);
+  // The fast forms (jpeg_sampling_fast.cpp, jpeg_coding_fast.cpp): every component at full
+  // resolution; the statistics of the symbols are counted as the blocks are made.
+  bool UsesFastForm() const;
+  void SampleImageFast(const Host& host, uint32_t fill);
+  void ConvertBlock(const uint8_t* bits, int32_t scan, int32_t x, int32_t y, const uint8_t fill[3]);
+  void TransformBlockSse2(Component& comp, size_t block, int32_t index);
+  void TransformBlockAvx2(Component& comp, size_t block, int32_t index);
+  void CountBlock(const Component& comp, size_t block, int32_t index);
+  void EncodeScanFast(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
+                      const std::vector<int32_t>& acSel, int32_t first, int32_t last);
+  void WriteScanHeader(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
+                       const std::vector<int32_t>& acSel, int32_t first, int32_t last);
   void ReadStripRGB(const uint8_t* bits, int32_t scan, int32_t x, int32_t y, const uint8_t fill[3], uint8_t strip[8][24]);
   void ForwardDCT(float* block);
-  void ForwardDCTScalar(float* block);  // the reference form of ForwardDCT
   void QuantizeBlock(Component& comp, const float* block, int32_t selector);
 
   void WriteByte(uint8_t b);
@@ -92,8 +133,16 @@ class cJPGWriter {
   std::array<uint8_t, 64> zigzag_{};  // natural position -> zigzag index
   std::array<std::array<int16_t, 64>, 4> qtable_{};
   std::array<std::array<float, 64>, 4> divisors_{};
-  float naturalDivisors_[4][64] = {};  // divisors_ in natural order
-  float blocks_[3][64] = {};  // the working blocks of Y, Cb and Cr
+  alignas(32) float blocks_[3][64] = {};  // the working blocks of Y, Cb and Cr
+
+  Form form_ = Form::kBest;
+  bool avx2_ = false;               // the fast forms' choice, made when sampling
+  uint8_t storeOf_[64] = {};        // fast forms: zigzag index -> place in a stored block
+  alignas(32) float transposedDivisors_[4][64] = {};  // divisors in the stored blocks' order
+  std::vector<uint64_t> zigzagBits_;  // 8 x 256: a byte of a stored block's mask, in zigzag bits
+  bool counted_ = false;            // the fast forms counted the symbols while sampling
+  std::array<int32_t, 257> dcCount_[3] = {}, acCount_[3] = {};  // per component
+  int32_t dcPred_[3] = {};
   HuffTable dc_[4], ac_[4];
 
   std::vector<uint8_t> out_;
