@@ -1,5 +1,5 @@
 // The JPEG encoder's fast coding of a scan whose components are all 1 x 1: the plain block
-// coding's symbols and bits, read from the stored blocks through their zigzag masks, into
+// coding's symbols and bits, read from each block's DC, zigzag mask and non-zero ACs, into
 // a bit buffer that stores four finished bytes at once when none of them is 0xFF.
 #include <algorithm>
 #include <cstring>
@@ -77,26 +77,28 @@ void cJPGWriter::EncodeScanFast(const std::vector<int32_t>& comps, const std::ve
   out_.resize(std::max(outLimit_, start));
   BitSink sink(out_.data(), start, outLimit_);
   const int32_t ns = last - first + 1;
-  const size_t blocks = comps_[comps[first]].coef.size() / 64;
+  const size_t blocks = comps_[comps[first]].nonZero.size();
   int32_t pred[3] = {};
+  const int16_t* acs[3] = {};
+  for (int32_t i = 0; i < ns; ++i) acs[i] = comps_[comps[first + i]].ac.data();
   for (size_t block = 0; block < blocks; ++block) {
     for (int32_t i = 0; i < ns; ++i) {
       const Component& comp = comps_[comps[first + i]];
       const HuffTable& dc = dc_[dcSel[first + i]];
       const HuffTable& ac = ac_[acSel[first + i]];
-      const int16_t* b = comp.coef.data() + block * 64;
-      const int32_t d = b[0] - pred[i];
-      pred[i] = b[0];
+      const int32_t d = comp.dc[block] - pred[i];
+      pred[i] = comp.dc[block];
       int32_t c = jpeg::Category(d);
       // A code and its extra bits go out together: the same bits in the same order.
       sink.Put((static_cast<uint32_t>(dc.code[c]) << c) | (static_cast<uint32_t>(d >= 0 ? d : d - 1) & ((1u << c) - 1)),
                dc.length[c] + c);
       int32_t lastK = 0;
+      const int16_t*& values = acs[i];
       for (uint64_t mask = comp.nonZero[block]; mask != 0; mask &= mask - 1) {
         const int32_t k = __builtin_ctzll(mask);
         int32_t run = k - lastK - 1;
         for (; run >= 16; run -= 16) sink.Put(static_cast<uint32_t>(ac.code[0xF0]), ac.length[0xF0]);
-        const int32_t v = b[storeOf_[k]];
+        const int32_t v = *values++;
         c = jpeg::Category(v);
         const int32_t s = run * 16 + c;
         sink.Put((static_cast<uint32_t>(ac.code[s]) << c) | (static_cast<uint32_t>(v >= 0 ? v : v - 1) & ((1u << c) - 1)),

@@ -1,7 +1,7 @@
 // The JPEG encoder's fast sampling: the plain form's colour conversion, transform and
 // quantisation, each lane of a vector doing one value's arithmetic in the plain form's
 // order (no value is computed differently), and the symbol statistics counted as each
-// block is made. Blocks are stored in the transform's order (see Component).
+// block is made. A block is kept as its DC, its zigzag mask and its non-zero ACs.
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -167,9 +167,12 @@ void cJPGWriter::SampleImageFast(const Host& host, uint32_t fill) {
   const int32_t blocksWide = (width_ + 7) / 8, blocksHigh = (height_ + 7) / 8;
   const size_t blocks = static_cast<size_t>(blocksWide) * static_cast<size_t>(blocksHigh);
   for (Component& c : comps_) {
-    c.coef.Reset(blocks * 64);
+    c.coef.Reset(0);
     c.writePos = 0;
-    c.nonZero.resize(blocks);
+    c.dc.Reset(blocks);
+    c.nonZero.Reset(blocks);
+    c.ac.Reset(blocks * 63);  // room for every AC; the pages of the zeros left out stay untouched
+    c.acCount = 0;
   }
   for (int32_t i = 0; i < 3; ++i) {
     dcCount_[i].fill(0);
@@ -181,14 +184,14 @@ void cJPGWriter::SampleImageFast(const Host& host, uint32_t fill) {
                               static_cast<uint8_t>(fill)};
   const uint8_t* bits = host.BitsPointer();
   const int32_t scan = host.scanWidth();
+  alignas(32) int16_t values[64];
   size_t block = 0;
   for (int32_t y = 0; y < blocksHigh * 8; y += 8)
     for (int32_t x = 0; x < blocksWide * 8; x += 8, ++block) {
       ConvertBlock(bits, scan, x, y, fillBGR);
       for (int32_t i = 0; i < static_cast<int32_t>(comps_.size()); ++i) {
-        if (avx2_) TransformBlockAvx2(comps_[i], block, i);
-        else TransformBlockSse2(comps_[i], block, i);
-        CountBlock(comps_[i], block, i);
+        const uint64_t stored = avx2_ ? TransformBlockAvx2(comps_[i], i, values) : TransformBlockSse2(comps_[i], i, values);
+        StoreBlock(comps_[i], block, i, values, stored);
       }
     }
   counted_ = true;
@@ -199,22 +202,18 @@ void cJPGWriter::SampleImageFast(const Host& host, uint32_t fill) {
 // colour) elsewhere.
 void cJPGWriter::ConvertBlock(const uint8_t* bits, int32_t scan, int32_t x, int32_t y, const uint8_t fill[3]) {
   if (x + 8 <= width_ && y + 8 <= height_) {
-    bool opaque = true;
-    for (int32_t k = 0; k < 8 && opaque; ++k) {
-      const uint8_t* src = bits + static_cast<size_t>(height_ - 1 - y - k) * scan + static_cast<size_t>(x) * 4;
-#if defined(__x86_64__) || defined(__i386__)
-      if (avx2_) {
-        opaque = ConvertRowAvx2(src, blocks_[0] + k * 8, blocks_[1] + k * 8, blocks_[2] + k * 8);
-        continue;
-      }
-#endif
+    if (avx2_) {
+      if (ConvertOpaqueAvx2(bits, scan, x, y)) return;
+    } else {
 #if defined(__SSE2__)
-      opaque = ConvertRowSse2(src, blocks_[0] + k * 8, blocks_[1] + k * 8, blocks_[2] + k * 8);
-#else
-      opaque = false;
+      bool opaque = true;
+      for (int32_t k = 0; k < 8 && opaque; ++k) {
+        const uint8_t* src = bits + static_cast<size_t>(height_ - 1 - y - k) * scan + static_cast<size_t>(x) * 4;
+        opaque = ConvertRowSse2(src, blocks_[0] + k * 8, blocks_[1] + k * 8, blocks_[2] + k * 8);
+      }
+      if (opaque) return;
 #endif
     }
-    if (opaque) return;
   }
   uint8_t strip[8][24];
   ReadStripRGB(bits, scan, x, y, fill, strip);
@@ -229,11 +228,24 @@ void cJPGWriter::ConvertBlock(const uint8_t* bits, int32_t scan, int32_t x, int3
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+QM_AVX2 bool cJPGWriter::ConvertOpaqueAvx2(const uint8_t* bits, int32_t scan, int32_t x, int32_t y) {
+  bool opaque = true;
+  for (int32_t k = 0; k < 8; ++k) {
+    const uint8_t* src = bits + static_cast<size_t>(height_ - 1 - y - k) * scan + static_cast<size_t>(x) * 4;
+    opaque = ConvertRowAvx2(src, blocks_[0] + k * 8, blocks_[1] + k * 8, blocks_[2] + k * 8) && opaque;
+  }
+  return opaque;
+}
+#else
+bool cJPGWriter::ConvertOpaqueAvx2(const uint8_t*, int32_t, int32_t, int32_t) { return false; }
+#endif
+
 // The transform's rows pass leaves the block transposed (value (row, column) at column * 8
-// + row), which is the order the block is stored in; the divisors are laid out to match.
-void cJPGWriter::TransformBlockSse2(Component& comp, size_t block, int32_t index) {
+// + row); the divisors are laid out to match. Gives the mask of non-zero values in that
+// order (the DC left out).
+uint64_t cJPGWriter::TransformBlockSse2(const Component& comp, int32_t index, int16_t* out) {
   float* d = blocks_[index];
-  int16_t* out = comp.coef.data() + block * 64;
   const float* divisors = transposedDivisors_[comp.tq];
 #if defined(__SSE2__)
   DctColumns4(d);
@@ -253,7 +265,7 @@ void cJPGWriter::TransformBlockSse2(Component& comp, size_t block, int32_t index
   // A value near or beyond the 16-bit range: the plain conversion decides (and raises).
   if (_mm_movemask_ps(outside) != 0)
     for (int32_t p = 0; p < 64; ++p) out[p] = jpeg::ToInt16(divisors[p] * d[p]);
-  const uint64_t stored = StoredNonZero(out);
+  return StoredNonZero(out);
 #else
   // Without vectors the plain transform, transposed into the stored order.
   ForwardDCT(d);
@@ -262,16 +274,13 @@ void cJPGWriter::TransformBlockSse2(Component& comp, size_t block, int32_t index
     out[p] = jpeg::ToInt16(divisors[p] * d[(p % 8) * 8 + p / 8]);
     if (p != 0 && out[p] != 0) stored |= uint64_t{1} << p;
   }
+  return stored;
 #endif
-  uint64_t zigzag = 0;
-  for (int32_t b = 0; b < 8; ++b) zigzag |= zigzagBits_[static_cast<size_t>(b) * 256 + (stored >> (8 * b) & 0xFF)];
-  comp.nonZero[block] = zigzag;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-QM_AVX2 void cJPGWriter::TransformBlockAvx2(Component& comp, size_t block, int32_t index) {
+QM_AVX2 uint64_t cJPGWriter::TransformBlockAvx2(const Component& comp, int32_t index, int16_t* out) {
   const float* d = blocks_[index];
-  int16_t* out = comp.coef.data() + block * 64;
   const float* divisors = transposedDivisors_[comp.tq];
   __m256 v[8];
   for (int32_t k = 0; k < 8; ++k) v[k] = _mm256_load_ps(d + k * 8);
@@ -304,34 +313,39 @@ QM_AVX2 void cJPGWriter::TransformBlockAvx2(Component& comp, size_t block, int32
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), _MM_SHUFFLE(3, 1, 2, 0));
     zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(packed))) << k;
   }
-  const uint64_t stored = ~zeros & ~uint64_t{1};
-  uint64_t zigzag = 0;
-  for (int32_t b = 0; b < 8; ++b) zigzag |= zigzagBits_[static_cast<size_t>(b) * 256 + (stored >> (8 * b) & 0xFF)];
-  comp.nonZero[block] = zigzag;
+  return ~zeros & ~uint64_t{1};
 }
 #else
-void cJPGWriter::TransformBlockAvx2(Component& comp, size_t block, int32_t index) {
-  TransformBlockSse2(comp, block, index);
+uint64_t cJPGWriter::TransformBlockAvx2(const Component& comp, int32_t index, int16_t* out) {
+  return TransformBlockSse2(comp, index, out);
 }
 #endif
 
-// The statistics of one block as the plain counting takes them: its DC difference from the
-// previous block of the component (blocks go in storage order, which is the scan's order
-// when every component is 1 x 1), then the AC run and size symbols, ZRL and EOB.
-void cJPGWriter::CountBlock(const Component& comp, size_t block, int32_t index) {
-  const int16_t* b = comp.coef.data() + block * 64;
-  ++dcCount_[index][jpeg::Category(b[0] - dcPred_[index])];
-  dcPred_[index] = b[0];
+// Keeps a block as its DC, its zigzag mask and its non-zero ACs, and counts its symbols as
+// the plain statistics take them: the DC difference from the previous block of the
+// component (blocks go in storage order, which is the scan's order when every component is
+// 1 x 1), then the AC run and size symbols, ZRL and EOB.
+void cJPGWriter::StoreBlock(Component& comp, size_t block, int32_t index, const int16_t* values, uint64_t stored) {
+  uint64_t mask = 0;
+  for (int32_t b = 0; b < 8; ++b) mask |= zigzagBits_[static_cast<size_t>(b) * 256 + (stored >> (8 * b) & 0xFF)];
+  comp.nonZero[block] = mask;
+  comp.dc[block] = values[0];
+  ++dcCount_[index][jpeg::Category(values[0] - dcPred_[index])];
+  dcPred_[index] = values[0];
   std::array<int32_t, 257>& counts = acCount_[index];
+  int16_t* ac = comp.ac.data() + comp.acCount;
   int32_t last = 0;
-  for (uint64_t mask = comp.nonZero[block]; mask != 0; mask &= mask - 1) {
+  for (; mask != 0; mask &= mask - 1) {
     const int32_t k = __builtin_ctzll(mask);
     const int32_t run = k - last - 1;
+    const int16_t v = values[storeOf_[k]];
+    *ac++ = v;
     counts[0xF0] += run >> 4;
-    ++counts[(run & 15) * 16 + jpeg::Category(b[storeOf_[k]])];
+    ++counts[(run & 15) * 16 + jpeg::Category(v)];
     last = k;
   }
   if (last != 63) ++counts[0];
+  comp.acCount = static_cast<size_t>(ac - comp.ac.data());
 }
 
 }  // namespace codecs

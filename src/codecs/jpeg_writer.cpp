@@ -50,6 +50,18 @@ cJPGWriter::cJPGWriter() {
   SetSamplingFactors(1, 1, 1, 1, 1, 1);
 }
 
+namespace {
+
+template <class C>
+void Describe(C& c, int32_t id, int32_t h, int32_t v, int32_t tq) {
+  c.id = id;
+  c.h = h;
+  c.v = v;
+  c.tq = tq;
+}
+
+}  // namespace
+
 void cJPGWriter::SetSamplingFactors(int32_t H1, int32_t V1, int32_t H2, int32_t V2, int32_t H3, int32_t V3) {
   auto valid = [](int32_t f) { return f >= 1 && f <= 4; };
   if (!valid(H1) || !valid(V1)) throw JpegError(1, "Invalid Sampling Value");
@@ -57,12 +69,12 @@ void cJPGWriter::SetSamplingFactors(int32_t H1, int32_t V1, int32_t H2, int32_t 
   if (H2 != 0 || V2 != 0 || H3 != 0 || V3 != 0) {
     if (!valid(H2) || !valid(V2) || !valid(H3) || !valid(V3)) throw JpegError(1, "Invalid Sampling Value");
     comps_.resize(3);
-    comps_[0] = {1, H1, V1, 0, {}, 0, {}};
-    comps_[1] = {2, H2, V2, 1, {}, 0, {}};
-    comps_[2] = {3, H3, V3, 1, {}, 0, {}};
+    Describe(comps_[0], 1, H1, V1, 0);
+    Describe(comps_[1], 2, H2, V2, 1);
+    Describe(comps_[2], 3, H3, V3, 1);
   } else {
     comps_.resize(1);
-    comps_[0] = {1, 1, 1, 0, {}, 0, {}};
+    Describe(comps_[0], 1, 1, 1, 0);
   }
   hmax_ = vmax_ = 1;
   for (const Component& c : comps_) {

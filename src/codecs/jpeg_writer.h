@@ -55,30 +55,37 @@ class cJPGWriter {
   static void BuildHuffmanCodes(HuffTable& table, int32_t largestSymbol);
 
  private:
-  // Quantised coefficients, 64 per block, blocks in raster order; every value is written
-  // before it is read, so the store is not cleared when made.
-  struct CoefStore {
+  // An array whose every value is written before it is read, so it is not cleared when
+  // made (pages never written are never touched).
+  template <class T>
+  struct RawArray {
     void Reset(size_t n) {
-      data_.reset(new int16_t[n]);
+      data_.reset(new T[n]);
       size_ = n;
     }
     size_t size() const { return size_; }
-    int16_t* data() { return data_.get(); }
-    const int16_t* data() const { return data_.get(); }
-    int16_t operator[](size_t i) const { return data_[i]; }
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    T operator[](size_t i) const { return data_[i]; }
+    T& operator[](size_t i) { return data_[i]; }
 
    private:
-    std::unique_ptr<int16_t[]> data_;
+    std::unique_ptr<T[]> data_;
     size_t size_ = 0;
   };
   struct Component {
     int32_t id = 0, h = 1, v = 1, tq = 0;
-    // Inside a block: zigzag order in the plain form; in the fast forms the transform's own
-    // order (the natural position transposed, column * 8 + row), read through storeOf_.
-    CoefStore coef;
+    // The plain form: quantised coefficients, 64 per block in zigzag order, blocks in
+    // raster order.
+    RawArray<int16_t> coef;
     size_t writePos = 0;
-    // Fast forms: per block, bit k set when zigzag coefficient k (1..63) is not zero.
-    std::vector<uint64_t> nonZero;
+    // The fast forms, blocks in raster order: each block's DC, its mask (bit k set when
+    // zigzag coefficient k, 1..63, is not zero), and the non-zero ACs of all blocks one
+    // after another in zigzag order; most ACs are zero, and this is what the coding reads.
+    RawArray<int16_t> dc;
+    RawArray<uint64_t> nonZero;
+    RawArray<int16_t> ac;
+    size_t acCount = 0;
   };
 
   void PrepareQuantDivisors(int32_t selector);
@@ -88,9 +95,10 @@ class cJPGWriter {
   bool UsesFastForm() const;
   void SampleImageFast(const Host& host, uint32_t fill);
   void ConvertBlock(const uint8_t* bits, int32_t scan, int32_t x, int32_t y, const uint8_t fill[3]);
-  void TransformBlockSse2(Component& comp, size_t block, int32_t index);
-  void TransformBlockAvx2(Component& comp, size_t block, int32_t index);
-  void CountBlock(const Component& comp, size_t block, int32_t index);
+  bool ConvertOpaqueAvx2(const uint8_t* bits, int32_t scan, int32_t x, int32_t y);
+  uint64_t TransformBlockSse2(const Component& comp, int32_t index, int16_t* out);
+  uint64_t TransformBlockAvx2(const Component& comp, int32_t index, int16_t* out);
+  void StoreBlock(Component& comp, size_t block, int32_t index, const int16_t* values, uint64_t stored);
   void EncodeScanFast(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
                       const std::vector<int32_t>& acSel, int32_t first, int32_t last);
   void WriteScanHeader(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
