@@ -209,6 +209,7 @@ void cJPGWriter::ConvertBlock(const uint8_t* bits, int32_t scan, int32_t x, int3
       bool opaque = true;
       for (int32_t k = 0; k < 8 && opaque; ++k) {
         const uint8_t* src = bits + static_cast<size_t>(height_ - 1 - y - k) * scan + static_cast<size_t>(x) * 4;
+        _mm_prefetch(reinterpret_cast<const char*>(src + 256), _MM_HINT_T0);  // as in ConvertOpaqueAvx2
         opaque = ConvertRowSse2(src, blocks_[0] + k * 8, blocks_[1] + k * 8, blocks_[2] + k * 8);
       }
       if (opaque) return;
@@ -233,6 +234,9 @@ QM_AVX2 bool cJPGWriter::ConvertOpaqueAvx2(const uint8_t* bits, int32_t scan, in
   bool opaque = true;
   for (int32_t k = 0; k < 8; ++k) {
     const uint8_t* src = bits + static_cast<size_t>(height_ - 1 - y - k) * scan + static_cast<size_t>(x) * 4;
+    // Eight rows are read side by side, more streams than the processor follows by itself:
+    // ask for each row's bytes a few blocks ahead.
+    _mm_prefetch(reinterpret_cast<const char*>(src + 256), _MM_HINT_T0);
     opaque = ConvertRowAvx2(src, blocks_[0] + k * 8, blocks_[1] + k * 8, blocks_[2] + k * 8) && opaque;
   }
   return opaque;
