@@ -134,9 +134,12 @@ bool cGIFwriter::ColourRowPlain(int32_t y, int32_t* out) const {
   return opaque;
 }
 
-bool cGIFwriter::ColourRow(int32_t y, int32_t* out) const {
+bool cGIFwriter::ColourRow(int32_t y, int32_t* out, int32_t next) const {
   if (!fast_) return ColourRowPlain(y, out);
   const uint8_t* p = host_->BitsPointer() + static_cast<size_t>(y) * host_->scanWidth();
+  // The rows are read one after another but not always upwards in memory: ask for the next
+  // row's bytes while this one is read, so that no row starts by waiting.
+  const uint8_t* ahead = next >= 0 && next < height_ ? host_->BitsPointer() + static_cast<size_t>(next) * host_->scanWidth() : p;
   bool opaque = true;
   int32_t x = 0;
 #if defined(__SSE2__)
@@ -144,6 +147,7 @@ bool cGIFwriter::ColourRow(int32_t y, int32_t* out) const {
   const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
   const __m128i low = _mm_set1_epi32(0xFF), middle = _mm_set1_epi32(0xFF00);
   for (; x + 4 <= width_; x += 4) {
+    if ((x & 15) == 0) _mm_prefetch(reinterpret_cast<const char*>(ahead + x * 4), _MM_HINT_T0);
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x * 4));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), alpha)) != 0xFFFF) {
       for (int32_t k = 0; k < 4; ++k) out[x + k] = MatrixValue(p + (x + k) * 4, tolerance_);
@@ -171,7 +175,7 @@ bool cGIFwriter::BuildExactPalette(std::vector<int32_t>& row) {
   int32_t last = -1;
   bool haveLast = false, notFound = false, opaque = true;
   for (int32_t y = 0; y < height_; ++y) {
-    opaque = ColourRow(y, row.data()) && opaque;
+    opaque = ColourRow(y, row.data(), y + 1) && opaque;
     for (const int32_t v : row) {
       if (v == -1 || (haveLast && v == last)) continue;
       last = v;
@@ -196,14 +200,14 @@ void cGIFwriter::BuildOctreePalette(std::vector<int32_t>& row, bool& built) {
   OctreePalette octree(fast_);
   octree.Begin(transparency_, 6);
   for (int32_t y = 0; y < height_; ++y) {
-    if (!ColourRow(y, row.data()) && !alphaKnown_) {
+    if (!ColourRow(y, row.data(), y + 1) && !alphaKnown_) {
       // The first pixel that is not opaque: the tree is the one the transparent picture's
       // limit gives, or it starts again with that limit.
       transparency_ = alphaKnown_ = true;
       if (!octree.TightenForTransparency()) {
         octree.Begin(true, 6);
         for (int32_t above = 0; above < y; ++above) {
-          ColourRow(above, row.data());
+          ColourRow(above, row.data(), above + 1);
           octree.AddColours(row.data(), row.size());
         }
         ColourRow(y, row.data());
@@ -241,7 +245,7 @@ void cGIFwriter::EncodeImage(int32_t bits, std::vector<int32_t>& row) {
   int32_t lastValue = -1;
   uint8_t lastIndex = static_cast<uint8_t>(PixelToPaletteIndex(-1));
   for (int32_t y = height_ - 1; y >= 0; --y) {
-    ColourRow(y, row.data());
+    ColourRow(y, row.data(), y - 1);
     if (nearest_) {
       nearest_->FindRow(row.data(), width_, static_cast<uint8_t>(count_ - 1), indices.data());
       lzw.AddIndices(indices.data(), width_);

@@ -30,7 +30,8 @@ class cGIFwriter {
  private:
   // One row of the colour matrix: RGB colour values, or -1 for a transparent pixel; y is
   // the host's memory row (0 the bottom row). True when every pixel of the row is opaque.
-  bool ColourRow(int32_t y, int32_t* out) const;
+  // next: the row that will be read after this one, or -1.
+  bool ColourRow(int32_t y, int32_t* out, int32_t next = -1) const;
   bool ColourRowPlain(int32_t y, int32_t* out) const;
   bool BuildExactPalette(std::vector<int32_t>& row);
   void BuildOctreePalette(std::vector<int32_t>& row, bool& built);
