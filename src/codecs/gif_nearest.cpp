@@ -204,8 +204,9 @@ uint8_t NearestPaletteEntry::Find(int32_t colourValue) {
 }
 
 void NearestPaletteEntry::FindRow(const int32_t* colours, int32_t n, uint8_t transparentIndex, uint8_t* out) {
-  if (form_ == Form::kBest) return FindRowAvx2(colours, n, transparentIndex, out);
-  if (form_ == Form::kSse2) return FindRowSse2(colours, n, transparentIndex, out);
+  const uint32_t* words = reinterpret_cast<const uint32_t*>(colours);
+  if (form_ == Form::kBest) return FindRowAvx2<false>(words, n, transparentIndex, out);
+  if (form_ == Form::kSse2) return FindRowSse2<false>(words, n, transparentIndex, out);
   int32_t last = -1;
   uint8_t index = transparentIndex;
   for (int32_t x = 0; x < n; ++x) {
@@ -214,41 +215,54 @@ void NearestPaletteEntry::FindRow(const int32_t* colours, int32_t n, uint8_t tra
   }
 }
 
+void NearestPaletteEntry::FindPixels(const uint32_t* pixels, int32_t n, uint8_t* out) {
+  if (form_ == Form::kBest) return FindRowAvx2<true>(pixels, n, 0, out);
+  if (form_ == Form::kSse2) return FindRowSse2<true>(pixels, n, 0, out);
+  for (int32_t x = 0; x < n; ++x) out[x] = FindPlain(__builtin_bswap32(pixels[x]) >> 8);
+}
+
 // The row loops of the two vector forms: one colour after another, runs looked up once.
-void NearestPaletteEntry::FindRowSse2(const int32_t* colours, int32_t n, uint8_t transparentIndex, uint8_t* out) {
-  int32_t last = -1;
-  uint8_t index = transparentIndex;
+// kPixels: opaque B, G, R, A words, their colour R | G << 8 | B << 16 (bytes reversed, the
+// alpha shifted out); else colour matrix values, -1 for a transparent pixel.
+template <bool kPixels>
+void NearestPaletteEntry::FindRowSse2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
+  uint32_t last = kPixels ? 0 : 0xFFFFFFFFu;
+  uint8_t index = transparentIndex;  // an opaque pixel never equals the first last
   for (int32_t x = 0; x < n; ++x) {
-    const int32_t v = colours[x];
+    const uint32_t v = words[x];
     if (v != last) {
       last = v;
-      const uint32_t colour = static_cast<uint32_t>(v) & 0xFFFFFFu;
-      const Cell* cell = v == -1 ? nullptr : CellOf(colour);
-      index = v == -1 ? transparentIndex : cell ? EightSse2(cell->c, colour) : FindLong(colour);
+      const bool clear = !kPixels && v == 0xFFFFFFFFu;
+      const uint32_t colour = kPixels ? __builtin_bswap32(v) >> 8 : v & 0xFFFFFFu;
+      const Cell* cell = clear ? nullptr : CellOf(colour);
+      index = clear ? transparentIndex : cell ? EightSse2(cell->c, colour) : FindLong(colour);
     }
     out[x] = index;
   }
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void NearestPaletteEntry::FindRowAvx2(const int32_t* colours, int32_t n,
+template <bool kPixels>
+[[gnu::target("avx2")]] void NearestPaletteEntry::FindRowAvx2(const uint32_t* words, int32_t n,
                                                               uint8_t transparentIndex, uint8_t* out) {
-  int32_t last = -1;
+  uint32_t last = kPixels ? 0 : 0xFFFFFFFFu;
   uint8_t index = transparentIndex;
   for (int32_t x = 0; x < n; ++x) {
-    const int32_t v = colours[x];
+    const uint32_t v = words[x];
     if (v != last) {
       last = v;
-      const uint32_t colour = static_cast<uint32_t>(v) & 0xFFFFFFu;
-      const Cell* cell = v == -1 ? nullptr : CellOf(colour);
-      index = v == -1 ? transparentIndex : cell ? EightAvx2(cell->c, colour) : FindLong(colour);
+      const bool clear = !kPixels && v == 0xFFFFFFFFu;
+      const uint32_t colour = kPixels ? __builtin_bswap32(v) >> 8 : v & 0xFFFFFFu;
+      const Cell* cell = clear ? nullptr : CellOf(colour);
+      index = clear ? transparentIndex : cell ? EightAvx2(cell->c, colour) : FindLong(colour);
     }
     out[x] = index;
   }
 }
 #else
-void NearestPaletteEntry::FindRowAvx2(const int32_t* colours, int32_t n, uint8_t transparentIndex, uint8_t* out) {
-  FindRowSse2(colours, n, transparentIndex, out);
+template <bool kPixels>
+void NearestPaletteEntry::FindRowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
+  FindRowSse2<kPixels>(words, n, transparentIndex, out);
 }
 #endif
 

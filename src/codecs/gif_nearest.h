@@ -22,6 +22,8 @@ class NearestPaletteEntry {
   uint8_t Find(int32_t colour);
   // Find for a row of colour matrix values; -1 (a transparent pixel) gives transparentIndex.
   void FindRow(const int32_t* colours, int32_t n, uint8_t transparentIndex, uint8_t* out);
+  // Find for a row of opaque pixels as the picture holds them: B, G, R, A words.
+  void FindPixels(const uint32_t* pixels, int32_t n, uint8_t* out);
 
  private:
   struct alignas(32) Cell {
@@ -32,8 +34,10 @@ class NearestPaletteEntry {
   // The cell of colour, built when first met; null when its candidates are a long list.
   const Cell* CellOf(uint32_t colour);
 
-  void FindRowSse2(const int32_t* colours, int32_t n, uint8_t transparentIndex, uint8_t* out);
-  void FindRowAvx2(const int32_t* colours, int32_t n, uint8_t transparentIndex, uint8_t* out);
+  template <bool kPixels>
+  void FindRowSse2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
+  template <bool kPixels>
+  void FindRowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
   uint32_t BuildCell(uint32_t colour, uint32_t cell);
   const std::vector<uint32_t>& MiddleCell(uint32_t colour);
   const std::vector<uint32_t>& CoarseCell(uint32_t colour);

@@ -166,6 +166,29 @@ bool cGIFwriter::ColourRow(int32_t y, int32_t* out, int32_t next) const {
   return opaque;
 }
 
+const uint32_t* cGIFwriter::Pixels(int32_t y) const {
+  return reinterpret_cast<const uint32_t*>(host_->BitsPointer() + static_cast<size_t>(y) * host_->scanWidth());
+}
+
+bool cGIFwriter::RowOpaque(int32_t y, int32_t next) const {
+  const uint8_t* p = host_->BitsPointer() + static_cast<size_t>(y) * host_->scanWidth();
+  const uint8_t* ahead = next >= 0 && next < height_ ? host_->BitsPointer() + static_cast<size_t>(next) * host_->scanWidth() : p;
+  int32_t x = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  for (; x + 16 <= width_; x += 16) {
+    _mm_prefetch(reinterpret_cast<const char*>(ahead + x * 4), _MM_HINT_T0);
+    const __m128i* q = reinterpret_cast<const __m128i*>(p + x * 4);
+    const __m128i all = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                      _mm_and_si128(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) != 0xFFFF) return false;
+  }
+#endif
+  for (; x < width_; ++x)
+    if (p[x * 4 + 3] != 255) return false;
+  return true;
+}
+
 bool cGIFwriter::BuildExactPalette(std::vector<int32_t>& row) {
   // The fast form does not know yet whether the picture has transparency: it takes 256
   // colours as the limit while it looks and tightens it once it knows.
@@ -200,15 +223,19 @@ void cGIFwriter::BuildOctreePalette(std::vector<int32_t>& row, bool& built) {
   OctreePalette octree(fast_);
   octree.Begin(transparency_, 6);
   for (int32_t y = 0; y < height_; ++y) {
+    // An opaque row goes to the tree as the picture holds it.
+    if (fast_ && RowOpaque(y, y + 1)) {
+      octree.AddPixels(Pixels(y), static_cast<size_t>(width_));
+      continue;
+    }
     if (!ColourRow(y, row.data(), y + 1) && !alphaKnown_) {
       // The first pixel that is not opaque: the tree is the one the transparent picture's
       // limit gives, or it starts again with that limit.
       transparency_ = alphaKnown_ = true;
       if (!octree.TightenForTransparency()) {
         octree.Begin(true, 6);
-        for (int32_t above = 0; above < y; ++above) {
-          ColourRow(above, row.data(), above + 1);
-          octree.AddColours(row.data(), row.size());
+        for (int32_t above = 0; above < y; ++above) {  // all opaque
+          octree.AddPixels(Pixels(above), static_cast<size_t>(width_));
         }
         ColourRow(y, row.data());
       }
@@ -245,6 +272,11 @@ void cGIFwriter::EncodeImage(int32_t bits, std::vector<int32_t>& row) {
   int32_t lastValue = -1;
   uint8_t lastIndex = static_cast<uint8_t>(PixelToPaletteIndex(-1));
   for (int32_t y = height_ - 1; y >= 0; --y) {
+    if (nearest_ && fast_ && RowOpaque(y, y - 1)) {
+      nearest_->FindPixels(Pixels(y), width_, indices.data());
+      lzw.AddIndices(indices.data(), width_);
+      continue;
+    }
     ColourRow(y, row.data(), y - 1);
     if (nearest_) {
       nearest_->FindRow(row.data(), width_, static_cast<uint8_t>(count_ - 1), indices.data());

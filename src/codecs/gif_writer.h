@@ -33,6 +33,10 @@ class cGIFwriter {
   // next: the row that will be read after this one, or -1.
   bool ColourRow(int32_t y, int32_t* out, int32_t next = -1) const;
   bool ColourRowPlain(int32_t y, int32_t* out) const;
+  // The fast form's opaque rows go to the octree and the nearest entry as the picture holds
+  // them: a row's pixels, and whether all of them are opaque (next as for ColourRow).
+  const uint32_t* Pixels(int32_t y) const;
+  bool RowOpaque(int32_t y, int32_t next) const;
   bool BuildExactPalette(std::vector<int32_t>& row);
   void BuildOctreePalette(std::vector<int32_t>& row, bool& built);
   void BuildHalftonePalette();

@@ -69,26 +69,41 @@ void OctreePalette::Begin(bool hasTransparency, uint8_t maxDepth) {
 
 void OctreePalette::AddColours(const int32_t* values, size_t n) {
   if (failed_) return;
-  if (!keyed_) {
-    for (size_t i = 0; i < n && !failed_; ++i) {
-      const int32_t v = values[i];
-      if (v == -1) continue;
-      OctreeAddColor(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16));
-      ReduceToLimit();
-    }
-    return;
-  }
-  for (size_t i = 0; i < n;) {
+  if (keyed_) return AddKeyed<false>(reinterpret_cast<const uint32_t*>(values), n);
+  for (size_t i = 0; i < n && !failed_; ++i) {
     const int32_t v = values[i];
+    if (v == -1) continue;
+    OctreeAddColor(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16));
+    ReduceToLimit();
+  }
+}
+
+void OctreePalette::AddPixels(const uint32_t* pixels, size_t n) {
+  if (failed_) return;
+  if (keyed_) return AddKeyed<true>(pixels, n);
+  for (size_t i = 0; i < n && !failed_; ++i) {
+    OctreeAddColor(static_cast<uint8_t>(pixels[i] >> 16), static_cast<uint8_t>(pixels[i] >> 8),
+                   static_cast<uint8_t>(pixels[i]));
+    ReduceToLimit();
+  }
+}
+
+// kPixels: opaque B, G, R, A words; else colour matrix values (red in the low byte, -1 for
+// a transparent pixel).
+template <bool kPixels>
+void OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
+  for (size_t i = 0; i < n;) {
+    const uint32_t v = values[i];
     // A run of one colour takes one path: after its first pixel, the rest only add to the
     // sums of the leaf it ends in.
     size_t end = i + 1;
     while (end < n && values[end] == v) ++end;
-    if (v == -1) {
+    if (!kPixels && v == 0xFFFFFFFFu) {
       i = end;
       continue;
     }
-    const uint8_t r = static_cast<uint8_t>(v), g = static_cast<uint8_t>(v >> 8), b = static_cast<uint8_t>(v >> 16);
+    const uint8_t r = static_cast<uint8_t>(kPixels ? v >> 16 : v), g = static_cast<uint8_t>(v >> 8),
+                  b = static_cast<uint8_t>(kPixels ? v : v >> 16);
     const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
     int64_t run = static_cast<int64_t>(end - i);
     if (leafOf_[path] == 0) {

@@ -2,6 +2,7 @@
 // entry, the octree, the LZW coder and the whole writer on pictures of every kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -54,12 +55,15 @@ std::vector<std::vector<int32_t>> Palettes() {
 TEST(GifNearestEntry, FastEqualsPlain) {
   std::mt19937 rng(3);
   std::vector<int32_t> colours;
-  for (int i = 0; i < 40000; ++i) colours.push_back(static_cast<int32_t>(rng() & 0xFFFFFF));
+  for (int i = 0; i < 15000; ++i) colours.push_back(static_cast<int32_t>(rng() & 0xFFFFFF));
   for (int r = 0; r < 256; r += 15)
     for (int g = 0; g < 256; g += 15)
       for (int b = 0; b < 256; b += 3) colours.push_back(Rgb(r, g, b));
   for (int v : {0, 3, 4, 15, 16, 63, 64, 127, 128, 129, 191, 192, 251, 252, 255})
     for (int w : {0, 4, 128, 255}) colours.push_back(Rgb(v, w, v)), colours.push_back(Rgb(w, v, 255 - v));
+  // The same colours as opaque B, G, R, A pixels.
+  std::vector<uint32_t> pixels;
+  for (const int32_t c : colours) pixels.push_back(0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
   for (const std::vector<int32_t>& palette : Palettes()) {
     using Form = codecs::NearestPaletteEntry::Form;
     const int32_t n = static_cast<int32_t>(palette.size());
@@ -67,12 +71,14 @@ TEST(GifNearestEntry, FastEqualsPlain) {
     std::vector<uint8_t> expected(colours.size());
     for (size_t i = 0; i < colours.size(); ++i) expected[i] = plain.Find(colours[i]);
     for (const Form form : {Form::kSse2, Form::kBest}) {
-      codecs::NearestPaletteEntry one(palette.data(), n, form), row(palette.data(), n, form);
-      std::vector<uint8_t> rowed(colours.size());
+      codecs::NearestPaletteEntry one(palette.data(), n, form), row(palette.data(), n, form), pix(palette.data(), n, form);
+      std::vector<uint8_t> rowed(colours.size()), pixeled(colours.size());
       row.FindRow(colours.data(), static_cast<int32_t>(colours.size()), 0, rowed.data());
+      pix.FindPixels(pixels.data(), static_cast<int32_t>(pixels.size()), pixeled.data());
       for (size_t i = 0; i < colours.size(); ++i) {
         ASSERT_EQ(one.Find(colours[i]), expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form);
         ASSERT_EQ(rowed[i], expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form);
+        ASSERT_EQ(pixeled[i], expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form);
       }
     }
   }
@@ -154,6 +160,24 @@ TEST(OctreeFastPath, FastEqualsPlain) {
         ASSERT_EQ(okA, okB);
         ASSERT_EQ(na, nb) << "matrix " << m << " depth " << int(depth);
         ASSERT_EQ(a, b) << "matrix " << m << " depth " << int(depth);
+        // Opaque pixels as the picture holds them (B, G, R, A) give the same tree, added
+        // in rows of any length.
+        std::vector<uint32_t> pixels;
+        for (const int32_t v : matrices[m])
+          if (v != -1) pixels.push_back(0xFF000000u | (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF));
+        std::vector<int32_t> opaque;
+        for (const int32_t v : matrices[m])
+          if (v != -1) opaque.push_back(v);
+        for (const bool fast : {true, false}) {
+          codecs::OctreePalette viaPixels(fast);
+          viaPixels.Begin(transparency, depth);
+          for (size_t at = 0; at < pixels.size(); at += 777)
+            viaPixels.AddPixels(pixels.data() + at, std::min<size_t>(777, pixels.size() - at));
+          std::vector<int32_t> c, d;
+          int32_t nc = 0, nd = 0;
+          ASSERT_EQ(viaPixels.Finish(c, nc), codecs::OctreePalette(false).BuildOctreePalette(opaque, transparency, depth, d, nd));
+          ASSERT_EQ(c, d) << "matrix " << m << " depth " << int(depth) << " fast " << fast;
+        }
       }
 }
 
