@@ -1,6 +1,7 @@
 #include "codecs/gif_lzw_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace codecs {
@@ -36,7 +37,8 @@ void GifLzwEncoder::AddIndices(const uint8_t* indices, int32_t count) {
 // The plain coder's hash walk, with a slot's key and code in one word: a hit costs one load.
 // (entry ^ key) - 1 is below 0xFFF exactly when the entry holds key with a code (1..4095).
 void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
-  // Each pixel writes at most one code and one clear code, 24 bits.
+  // Each pixel writes at most one code and one clear code, 24 bits, and a store reaches
+  // 8 bytes on.
   const size_t need = dataSize_ + static_cast<size_t>(count) * 3 + 16;
   if (data_.size() < need) data_.resize(std::max(need, data_.size() * 2));
   uint8_t* out = data_.data() + dataSize_;
@@ -44,18 +46,20 @@ void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
   uint64_t acc = acc_;
   int32_t accBits = accBits_;
   int32_t width = codeWidth_, maxCode = maxCode_, freeCode = freeCode_;
+  // Fewer than 8 bits wait between codes but after the first: each code stores the next 8
+  // bytes (the buffer has room) and moves on by the whole bytes it filled, without a branch.
   const auto put = [&](uint32_t code) {
     acc |= static_cast<uint64_t>(code) << accBits;
     accBits += width;
-    if (accBits >= 32) {
-      const uint32_t word = static_cast<uint32_t>(acc);
-      const uint8_t bytes[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
-                                static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24)};
-      std::memcpy(out, bytes, 4);
-      out += 4;
-      acc >>= 32;
-      accBits -= 32;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, &acc, 8);
+    } else {
+      for (int32_t k = 0; k < 8; ++k) out[k] = static_cast<uint8_t>(acc >> (8 * k));
     }
+    const int32_t whole = accBits >> 3;
+    out += whole;
+    acc >>= 8 * whole;
+    accBits &= 7;
   };
 
   int32_t i = 0;
@@ -65,24 +69,24 @@ void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
     const uint32_t c = indices[i];
     const uint32_t key = ((c << 12) + ent) << 12;
     int32_t h = static_cast<int32_t>((c << 4) ^ ent);
-    // The probe's second slot is read with the first: a collision then waits for no load.
-    const int32_t disp = h == 0 ? 1 : kHashSize - h;
-    const int32_t second = h - disp < 0 ? h - disp + kHashSize : h - disp;
     uint32_t e = table[h];
-    const uint32_t next = table[second];
     if ((e ^ key) - 1 < kCodeMask) {
       ent = e & kCodeMask;
       continue;
     }
     if (e != 0) {
-      h = second;
-      e = next;
-      while ((e ^ key) - 1 >= kCodeMask && e > kCodeMask) {
+      const int32_t disp = h == 0 ? 1 : kHashSize - h;
+      bool found = false;
+      do {
         h -= disp;
         if (h < 0) h += kHashSize;
         e = table[h];
-      }
-      if ((e ^ key) - 1 < kCodeMask) {
+        if ((e ^ key) - 1 < kCodeMask) {
+          found = true;
+          break;
+        }
+      } while (e > kCodeMask);
+      if (found) {
         ent = e & kCodeMask;
         continue;
       }
