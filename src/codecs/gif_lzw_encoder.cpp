@@ -13,12 +13,12 @@ constexpr uint32_t kCodeMask = 0xFFF;
 
 }  // namespace
 
-GifLzwEncoder::GifLzwEncoder(int32_t bits, bool fast)
+GifLzwEncoder::GifLzwEncoder(int32_t bits, bool fast, size_t expected)
     : fast_(fast), bits_(bits), clearCode_(1 << bits), endCode_((1 << bits) + 1), freeCode_((1 << bits) + 2),
       codeWidth_(bits + 1), maxCode_((1 << (bits + 1)) - 1) {
   if (fast_) {
     table_.assign(kHashSize, 0);
-    data_.resize(4096);
+    Reserve(std::max<size_t>(expected, 4096));
     acc_ = static_cast<uint32_t>(clearCode_);
     accBits_ = codeWidth_;
   } else {
@@ -40,8 +40,8 @@ void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
   // Each pixel writes at most one code and one clear code, 24 bits, and a store reaches
   // 8 bytes on.
   const size_t need = dataSize_ + static_cast<size_t>(count) * 3 + 16;
-  if (data_.size() < need) data_.resize(std::max(need, data_.size() * 2));
-  uint8_t* out = data_.data() + dataSize_;
+  if (capacity_ < need) Reserve(std::max(need, capacity_ * 2));
+  uint8_t* out = data_.get() + dataSize_;
   uint32_t* table = table_.data();
   uint64_t acc = acc_;
   int32_t accBits = accBits_;
@@ -116,7 +116,7 @@ void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
   codeWidth_ = width;
   maxCode_ = maxCode;
   freeCode_ = freeCode;
-  dataSize_ = static_cast<size_t>(out - data_.data());
+  dataSize_ = static_cast<size_t>(out - data_.get());
 }
 
 void GifLzwEncoder::Finish(std::vector<uint8_t>& out) {
@@ -127,7 +127,7 @@ void GifLzwEncoder::Finish(std::vector<uint8_t>& out) {
     out.insert(out.end(), blocks_.begin(), blocks_.end());
     return;
   }
-  if (data_.size() < dataSize_ + 16) data_.resize(dataSize_ + 16);
+  if (capacity_ < dataSize_ + 16) Reserve(dataSize_ + 16);
   const auto put = [this](int32_t code) {
     acc_ |= static_cast<uint64_t>(code) << accBits_;
     accBits_ += codeWidth_;
@@ -139,9 +139,16 @@ void GifLzwEncoder::Finish(std::vector<uint8_t>& out) {
   for (size_t at = 0; at < dataSize_; at += 254) {
     const size_t n = std::min<size_t>(254, dataSize_ - at);
     out.push_back(static_cast<uint8_t>(n));
-    out.insert(out.end(), data_.begin() + static_cast<std::ptrdiff_t>(at),
-               data_.begin() + static_cast<std::ptrdiff_t>(at + n));
+    out.insert(out.end(), data_.get() + at, data_.get() + at + n);
   }
+}
+
+// The coded bytes' buffer is not cleared: every byte is written before it is read.
+void GifLzwEncoder::Reserve(size_t bytes) {
+  std::unique_ptr<uint8_t[]> bigger(new uint8_t[bytes]);
+  if (dataSize_ > 0) std::memcpy(bigger.get(), data_.get(), dataSize_);
+  data_ = std::move(bigger);
+  capacity_ = bytes;
 }
 
 void GifLzwEncoder::AddPlain(const uint8_t* indices, int32_t count) {

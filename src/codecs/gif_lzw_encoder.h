@@ -5,6 +5,7 @@
 // be coded twice): the codes it writes are those of that hash, not of an ideal dictionary.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace codecs {
@@ -14,7 +15,8 @@ class GifLzwEncoder {
   // bits: the minimum code size (2..8). Writes the clear code. fast false: the plain
   // coder, one hash slot array and one code array, one byte into the sub-block buffer at a
   // time; kept as the reference of the fast one.
-  GifLzwEncoder(int32_t bits, bool fast = true);
+  // expected: the number of coded bytes to make room for at once.
+  GifLzwEncoder(int32_t bits, bool fast = true, size_t expected = 0);
 
   // The next pixels' indices, in picture order (rows from the top, each from the left).
   void AddIndices(const uint8_t* indices, int32_t count);
@@ -36,8 +38,9 @@ class GifLzwEncoder {
   // Fast dictionary: one word per slot, the string's hash key (index << 12 | prefix) in the
   // top 20 bits and its code in the low 12; 0 is an empty slot (no code is 0).
   std::vector<uint32_t> table_;
-  std::vector<uint8_t> data_;  // the coded bytes, before they are cut into sub-blocks
-  size_t dataSize_ = 0;
+  void Reserve(size_t bytes);
+  std::unique_ptr<uint8_t[]> data_;  // the coded bytes, before they are cut into sub-blocks
+  size_t capacity_ = 0, dataSize_ = 0;
   uint64_t acc_ = 0;
   int32_t accBits_ = 0;
 

@@ -265,7 +265,7 @@ int32_t cGIFwriter::PixelToPaletteIndex(int32_t value) {
 }
 
 void cGIFwriter::EncodeImage(int32_t bits, std::vector<int32_t>& row) {
-  GifLzwEncoder lzw(bits, fast_);
+  GifLzwEncoder lzw(bits, fast_, static_cast<size_t>(width_) * height_ / 2);
   std::vector<uint8_t> indices(static_cast<size_t>(width_));
   // Rows from the top of the picture: memory row Height - 1 first. Runs of one colour look
   // their index up once.
