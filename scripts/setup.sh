@@ -11,7 +11,7 @@ packages=(
   zlib1g-dev mdbtools-dev mdbtools
   libpng-dev libgif-dev clang libclang-rt-14-dev
   libgtest-dev libgmock-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-liberation2
   fonts-wqy-microhei
   libjpeg-dev qt6-image-formats-plugins libbenchmark-dev
   libdeflate-dev libspng-dev

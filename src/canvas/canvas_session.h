@@ -54,8 +54,9 @@ class CanvasSession {
   void ZoomView(int mode, float factor);
   // "Fit Image" (0) or "Full Image" (1), then the refresh.
   void FitOrFullView(int index);
-  // The rule of the Parts that put a new picture on the canvas: Full Image when the picture
-  // is narrower and lower than the display, Fit Image otherwise.
+  // The view for a new picture on the canvas (start-up, a new background, a template):
+  // Full Image when the picture is narrower and lower than the display, Fit Image
+  // otherwise.
   void FitOrFullViewForNewPicture();
   void ZoomLabelClick(int index);
   void ZoomButtonClick(int index);

@@ -25,8 +25,6 @@ class Composer {
     SpriteRecord& sprite = doc_.Sprites[s];
     sprite.Center = CenterOf(sprite.Bounds);
     transform_ = PathTransform(sprite.Angle, sprite.Center);
-    // Open paths span their gradients over this object's own region 1, never another's.
-    region1Bounds_.reset();
     const int count = std::min<int>(sprite.PathCount, kMaxPaths);
     for (int i = 1; i <= count; ++i) {
       const int n = sprite.PathList[i];
@@ -43,8 +41,9 @@ class Composer {
     g_.SetWorldTransform(transform_);
     p_.setClipping(false);
     if (rec.Closed != -1) {
-      const QRect span = region1Bounds_ ? *region1Bounds_ : OpenPathBounds(doc_, s, n);
-      if (auto pen = MakeOpenBorderPen(style, span)) StrokeOpenPath(p_, *pen, doc_, s, n);
+      // The gradient spans the region-1 bounds last recorded in this composition; before
+      // any, its ends coincide and no gradient pen can be made.
+      if (auto pen = MakeOpenBorderPen(style, region1Bounds_)) StrokeOpenPath(p_, *pen, doc_, s, n);
       return;
     }
     PlaceholderRequest request;
@@ -149,7 +148,9 @@ class Composer {
   const ComposeEnvironment& env_;
   ComposeReport& report_;
   QTransform transform_;
-  std::optional<QRect> region1Bounds_;
+  // The clip bounds of the last region-1 path drawn, by any object; carried from one
+  // object to the next and (0, 0, 0, 0) until the first.
+  QRect region1Bounds_{0, 0, 0, 0};
   std::map<std::pair<QString, int>, QImage> loaded_;
 };
 

@@ -15,7 +15,7 @@
 #include "canvas/sprite_moves.h"
 #include "common/colors.h"
 #include "common/program_state.h"
-#include "form/artwork.h"
+#include "form/composition_changes.h"
 #include "platform/files/files.h"
 
 namespace canvas {
@@ -122,6 +122,8 @@ void CanvasEditLink::DrawPickMap() {
 
 void CanvasEditLink::Redraw() { canvas_.RedrawPicture(); }
 
+void CanvasEditLink::Changed() { form::MarkCompositionChanged(f_.W); }
+
 void CanvasEditLink::Panels(int16_t mode) {
   if (HidePropertyPanels) HidePropertyPanels(mode);
 }
@@ -214,10 +216,11 @@ void CanvasEditLink::ReplaceSelectionFrame(int sprite, const QString& mode) {
   // The grab labels follow the grips, so the user grabs what they see.
   PlaceControls(sp.Handle, false);
   if (mode.trimmed() != QLatin1String("scroll")) return;
-  const bool templ = f_.W.TemplateMode != 0;
-  for (const auto& [i, l] : f_.shpLine) l->setVisible(!(templ && i == 4));
+  // After a scroll the whole frame shows again, in template mode too; the grab labels stay
+  // as they were, so nothing can be grabbed there.
+  for (const auto& [i, l] : f_.shpLine) l->show();
   lblDeg->show();
-  for (const auto& [i, g8] : f_.shpRdHand) g8->setVisible(!(templ && i == 8));
+  for (const auto& [i, g8] : f_.shpRdHand) g8->show();
 }
 
 void CanvasEditLink::RefreshSelectionFrame() {
@@ -297,8 +300,8 @@ void CanvasEditLink::TemplatePress(int x, int y) {
     W.InCodeChange = true;
     if (auto* c = f_.chkMirror.Get(0)) c->setChecked(sp.Pic1Mirror != 0);
     W.InCodeChange = false;
+    // The regions the panels and the editor name stay as the template loader left them.
     W.RedrawReason = 4;
-    W.ActiveRegion = W.EditorRegion = sp.Region1Path;
     if (ShowPictureEditor) ShowPictureEditor(doc_.CurSprite);
     if (ShowPicturePanel) ShowPicturePanel(W.PicturePanelMode);
   }
@@ -425,7 +428,9 @@ void CanvasEditLink::DragStep(int x, int y) {
   };
   dx = clampAxis(DragCentre.X, DragOffsetX, dx, t.Left + 2, t.Left + t.Width - 2);
   dy = clampAxis(DragCentre.Y, DragOffsetY, dy, t.Top + 2, t.Top + t.Height - 2);
-  DragLastX = x, DragLastY = y;
+  // The last point moves only by what was taken: a frame held at an edge stays there until
+  // the pointer comes back to where it stopped, and then follows it again.
+  DragLastX += dx, DragLastY += dy;
   if (dx == 0 && dy == 0) return;
   DragOffsetX += dx, DragOffsetY += dy;
   for (auto& h : doc_.Sprites[s].Handle) h.X += dx, h.Y += dy;
@@ -450,6 +455,7 @@ void CanvasEditLink::MouseUp(Qt::MouseButton button, int x, int y) {
   if (W.TemplateMode != 0 || button != Qt::LeftButton || W.CurHandle != -1 || !W.EditActive) return;
   if (DragOffsetX == 0 && DragOffsetY == 0) return;
   MoveSelectedSprite(doc_, doc_.CurSprite, DragOffsetX, DragOffsetY, Map());
+  if (DragOffsetX != 0 || DragOffsetY != 0) Changed();
   DragOffsetX = DragOffsetY = 0;
   Redraw();
 }
@@ -464,6 +470,7 @@ void CanvasEditLink::HandleDown(int index, Qt::MouseButton button, Qt::MouseButt
     W.EditActive = true;
     W.CurHandle = static_cast<int16_t>(index);
     if (index < 8) HandleSnapshot = doc_.Sprites[doc_.CurSprite].Handle;
+    AngleAtGrab = doc_.Sprites[doc_.CurSprite].Angle;
   }
   DragStartX = x, DragStartY = y;
 }
@@ -488,17 +495,18 @@ void CanvasEditLink::HandleMove(int index, Qt::MouseButtons buttons, int x, int 
   else RefreshSelectionFrame();
 }
 
-void CanvasEditLink::FinishResize(bool changed) {
+void CanvasEditLink::FinishResize() {
   const int s = doc_.CurSprite;
   SpriteRecord& sp = doc_.Sprites[s];
   auto& W = f_.W;
-  // Only a real change refits the crops: a click on a grip keeps a crop placed by hand.
-  if (changed && sp.Region1HasPic) {
+  // Every resize release refits the crops to the object's proportions, also one that
+  // left the frame as it was.
+  if (sp.Region1HasPic) {
     sp.Refit1 = -1;
     W.RedrawReason = 3;
     if (ShowPictureEditor) ShowPictureEditor(doc_.CurSprite);
   }
-  if (changed && sp.Region2HasPic) {
+  if (sp.Region2HasPic) {
     sp.Refit2 = -1;
     W.RedrawReason = 3;
     if (ShowPictureEditor2) ShowPictureEditor2(doc_.CurSprite);
@@ -513,7 +521,11 @@ void CanvasEditLink::HandleUp(int index, Qt::MouseButton button) {
   f_.W.CurHandle = -1;
   if (button == Qt::LeftButton && index < 8) {
     doc_.Sprites[s].Center = CenterOf(doc_.Sprites[s].Bounds);
-    FinishResize(ResizeSelectedSprite(doc_, s, HandleSnapshot, Map()));
+    const bool resized = ResizeSelectedSprite(doc_, s, HandleSnapshot, Map());
+    FinishResize();
+    if (resized) Changed();
+  } else if (index == 8 && doc_.Sprites[s].Angle != AngleAtGrab) {
+    Changed();
   }
   lblDeg->SetBackColor(kWhite);
   Redraw();
@@ -535,17 +547,21 @@ void CanvasEditLink::KeyDown(int key, int shift) {
       if (!off) return;
       int32_t dx = off->X, dy = off->Y;
       MoveSelectedSprite(doc_, s, dx, dy, Map());
+      if (dx != 0 || dy != 0) Changed();
       Redraw();
       return;
     }
     case KeyAction::Resize: {
       HandleSnapshot = sp.Handle;
-      const auto r = KeyResizeStep(key, k.Step, sp.Angle);
-      if (!r) return;  // an angle between the ranges: no handle, nothing changes
-      ResizeAllowed = CheckHandleResize(sp, r->Handle, r->Dx, r->Dy, TruePic());
-      if (!ResizeAllowed) return;
-      DragHandle(sp, r->Handle, r->Dx, r->Dy, Map());
-      FinishResize(ResizeSelectedSprite(doc_, s, HandleSnapshot, Map()));
+      // An angle between the ranges moves no handle; the closing steps still run.
+      if (const auto r = KeyResizeStep(key, k.Step, sp.Angle)) {
+        ResizeAllowed = CheckHandleResize(sp, r->Handle, r->Dx, r->Dy, TruePic());
+        if (!ResizeAllowed) return;
+        DragHandle(sp, r->Handle, r->Dx, r->Dy, Map());
+      }
+      const bool resized = ResizeSelectedSprite(doc_, s, HandleSnapshot, Map());
+      FinishResize();
+      if (resized) Changed();
       Redraw();
       return;
     }
@@ -562,12 +578,16 @@ void CanvasEditLink::Deselect() {
 void CanvasEditLink::Delete() {
   if (doc_.CurSprite == -1) return;
   DeleteObject(doc_);
+  Changed();
   Panels(1);
   f_.FraBackRotate->show();
   if (!doc_.TemplateMaster.BackgroundFile.Trimmed().isEmpty())
     if (auto* b = f_.cmdRetouch.Get(0)) b->show();
   Redraw();
   DeselectSprite();
+  // The hover frame may still outline the deleted object (a press over it does not hide
+  // its grips and angle label): it goes with the object, not at the next mouse move.
+  HideHoverFrame();
   Panels(1);
 }
 
@@ -577,6 +597,7 @@ void CanvasEditLink::Paste() {
   const auto outcome = PasteObject(doc_, Map(), canvas_.Picture().size(), files::AppPath().toStdString());
   if (outcome == PasteOutcome::NoRoom && TooManyObjects) TooManyObjects();
   if (outcome != PasteOutcome::Pasted) return;
+  Changed();
   const int n = doc_.CurSprite;
   auto& W = f_.W;
   const SpriteRecord& sp = doc_.Sprites[n];
@@ -596,7 +617,9 @@ void CanvasEditLink::Paste() {
 void CanvasEditLink::Stack(int command) {
   static constexpr StackMove moves[] = {StackMove::ToFront, StackMove::ToBack, StackMove::Up, StackMove::Back};
   if (command < 4 || command > 7) return;
-  if (MoveInStack(doc_, moves[command - 4])) Redraw();
+  if (!MoveInStack(doc_, moves[command - 4])) return;
+  Changed();
+  Redraw();
 }
 
 void CanvasEditLink::cmdRghtClick_Click(int index) {

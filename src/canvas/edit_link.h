@@ -37,6 +37,7 @@ class CanvasEditLink : public QObject {
   IntPoint DragCentre{};
   int32_t DragStartX = 0, DragStartY = 0;
   HandlePoints HandleSnapshot{};
+  double AngleAtGrab = 0;  // the selected object's angle when a grip was grabbed
   bool ResizeAllowed = false;
 
   // The canvas's events.
@@ -80,9 +81,11 @@ class CanvasEditLink : public QObject {
   void RightPress(int x, int y);
   void DragStep(int x, int y);
   void SetPickCursor(int x, int y);
-  void FinishResize(bool changed);
+  void FinishResize();
   void PlaceControls(const HandlePoints& h, bool hover);
   void Redraw();
+  // The command changed what a save would write.
+  void Changed();
   void Panels(int16_t mode);
 
   form::MainForm& f_;

@@ -157,9 +157,14 @@ bool CheckHandleResize(SpriteRecord& s, int handle, int dx, int dy, const IntRec
   const double cx = RoundEven((RoundEven(x0) + RoundEven(x1)) / 2), cy = RoundEven((RoundEven(y0) + RoundEven(y1)) / 2);
   const IntRect& t = truePic;
   if (!(t.Left + 2 < cx && cx < t.Left + t.Width - 2 && t.Top + 2 < cy && cy < t.Top + t.Height - 2)) return false;
-  // A side too short to grab again, or a frame folded over its opposite side, would give
-  // the object no size or a mirrored size.
-  if (Dist(h[2], h[4]) < kLeastFrameSide || Dist(h[0], h[2]) < kLeastFrameSide) return false;
+  // A step that shortens a side below the least length would leave the object without
+  // size; a side that is short already and keeps or gains length does not stop the step,
+  // so a thin object still grows along its long side. A frame folded over its opposite
+  // side would give a mirrored size.
+  auto shortened = [](double before, double after) { return after < kLeastFrameSide && after < before - 1e-6; };
+  if (shortened(Dist(s.Handle[2], s.Handle[4]), Dist(h[2], h[4])) ||
+      shortened(Dist(s.Handle[0], s.Handle[2]), Dist(h[0], h[2])))
+    return false;
   const double before = Cross(s.Handle), after = Cross(h);
   return before == 0 || (before > 0) == (after > 0);
 }

@@ -34,8 +34,9 @@ double RotationAngle(DoublePoint c, DoublePoint grip);
 inline constexpr double kLeastFrameSide = 4.0;
 
 // The trial of a resize step: true when the frame's box centre stays more than 2 pixels
-// inside the picture's frame on the display, no side gets shorter than kLeastFrameSide
-// and the frame does not fold over. Writes the object's Center from its Bounds.
+// inside the picture's frame on the display, the step shortens no side below
+// kLeastFrameSide and the frame does not fold over. Writes the object's Center from its
+// Bounds.
 bool CheckHandleResize(SpriteRecord& s, int handle, int dx, int dy, const IntRect& truePic);
 
 // One drag step of handle 0..8 on the object's frame (Handle, EdgeLine; Angle for the

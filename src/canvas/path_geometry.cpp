@@ -124,21 +124,4 @@ void StrokeOpenPath(QPainter& p, const gdiplus::Pen& pen, const Document& doc, i
   }
 }
 
-QRect OpenPathBounds(const Document& doc, int s, int n) {
-  const PathRecord* rec = PathAt(doc, s, n);
-  if (!rec) return QRect();
-  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
-  const int first = std::max<int>(rec->FirstCurve, 0), last = std::min<int>(rec->LastCurve, kMaxCurves);
-  for (int c = first; c <= last; ++c) {
-    const CurveRecord& curve = doc.CurveTable[s][c];
-    if (curve.Kind > records::CurveBeziers || curve.Kind < 0) continue;
-    for (const QPoint& q : RunPoints(doc, s, curve)) {
-      x0 = std::min(x0, q.x()), y0 = std::min(y0, q.y());
-      x1 = std::max(x1, q.x()), y1 = std::max(y1, q.y());
-    }
-  }
-  if (x0 > x1) return QRect();
-  return QRect(x0, y0, x1 - x0, y1 - y0);
-}
-
 }  // namespace canvas

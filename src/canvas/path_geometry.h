@@ -33,7 +33,5 @@ gdiplus::GraphicsPath BuildClosedPath(const Document& doc, int s, int n, const T
 
 // Strokes the lines, spline and Bézier curves of the open path n one by one.
 void StrokeOpenPath(QPainter& p, const gdiplus::Pen& pen, const Document& doc, int s, int n);
-// Bounds of the points the curves of an open path stroke.
-QRect OpenPathBounds(const Document& doc, int s, int n);
 
 }  // namespace canvas

@@ -66,6 +66,18 @@ QImage ApplyOrientation(const QImage& picture, int orientation) {
   return image.Upright();
 }
 
+int InverseOrientation(int orientation) {
+  if (orientation < 0 || orientation > 7) return 0;
+  return orientation < 4 ? (4 - orientation) % 4 : orientation;
+}
+
+int BackgroundOrientation(const TemplateMasterRecord& master) {
+  const int turns = master.BackTurns >= 1 && master.BackTurns <= 3 ? master.BackTurns : 0;
+  // A mirror followed by t clockwise turns is the rotate-flip that turns the other way
+  // first and mirrors last: orientation 4 + t.
+  return master.BackMirror == -1 ? 4 + turns : turns;
+}
+
 std::optional<PicturePlacement> Region1Placement(int boundsWidth, const IntRect& F, const IntRect& C, QSize picture) {
   if (C.Width == 0 || picture.isEmpty()) return std::nullopt;
   const float k = static_cast<float>(static_cast<double>(boundsWidth) / C.Width);

@@ -29,6 +29,14 @@ std::optional<std::filesystem::path> ResolvePictureName(const QString& name, con
 // rotate-flip (1..3 quarter turns clockwise; 4..7 the same turns of the mirrored picture).
 QImage ApplyOrientation(const QImage& picture, int orientation);
 
+// The orientation that undoes `orientation`: quarter turns the other way round; a mirrored
+// orientation undoes itself. Values outside 0..7 give 0.
+int InverseOrientation(int orientation);
+
+// The background's mirror and quarter turns (mirrored first, then turned: the order in
+// which the loaders apply them) as one orientation for ApplyOrientation.
+int BackgroundOrientation(const TemplateMasterRecord& master);
+
 // Destination (relative to the object's centre, turning with it) and source of a picture.
 struct PicturePlacement {
   QRect Destination;

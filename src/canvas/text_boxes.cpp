@@ -12,8 +12,10 @@ namespace canvas {
 QString ChooseBoxText(SpriteRecord& sprite, const QRect& box, const TextLanguage& lang, PlaceholderRequest& request) {
   const bool textLanguage = lang.PictureLanguage == QLatin1String("none");
   const bool slot = sprite.UserPicSlot == -1;
-  // The placeholder text belongs to an empty slot only: once a picture is in, it goes.
-  if (textLanguage && lang.LanguageOffset != QLatin1String("0") && slot && sprite.Region1HasPic == 0) {
+  // A slot speaks the user's language: in a text language other than the first its text
+  // box shows that language's placeholder phrase, whatever the record holds (" Picture"
+  // and a library sample take the placeholder text away with HasText).
+  if (textLanguage && lang.LanguageOffset != QLatin1String("0") && slot) {
     bool ok = false;
     const int offset = lang.LanguageOffset.trimmed().toInt(&ok);
     if (ok && lang.Phrase) return lang.Phrase(offset + 11).trimmed();

@@ -2,6 +2,7 @@
 
 #include "common/colors.h"
 #include "common/program_state.h"
+#include "form/composition_changes.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
 
@@ -131,6 +132,7 @@ void CanvasWindowLink::TurnBackground(int index) {
   session_.TurnBackground(index);
   PushBackground();
   PushPicture();
+  form::MarkCompositionChanged(form_.W);
 }
 
 void CanvasWindowLink::ConnectControls() {

@@ -56,9 +56,13 @@ void PaethPixels(uint8_t* row, const uint8_t* prev, int64_t rowBytes) {
     StorePixel<Bpp>(row + i, a);
     c = b;
   }
-  // Bytes short of a whole pixel (none in rows of whole pixels) go one by one.
-  for (; i < rowBytes; ++i)
-    row[i] = static_cast<uint8_t>(row[i] + PaethPredictor(row[i - Bpp], prev[i], prev[i - Bpp]));
+  // Bytes short of a whole pixel (none in rows of whole pixels) go one by one; in a row
+  // shorter than one pixel they have no left neighbours.
+  for (; i < rowBytes; ++i) {
+    const uint8_t left = i >= Bpp ? row[i - Bpp] : 0;
+    const uint8_t upLeft = i >= Bpp ? prev[i - Bpp] : 0;
+    row[i] = static_cast<uint8_t>(row[i] + PaethPredictor(left, prev[i], upLeft));
+  }
 }
 #endif
 

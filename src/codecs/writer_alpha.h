@@ -1,5 +1,5 @@
 #pragma once
-// The alpha kind the writers go by.
+// The alpha kind the writers go by, and the GDI+ loader with them.
 #include <cstdint>
 
 #include "codecs/host.h"

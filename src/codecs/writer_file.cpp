@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/files/durable.h"
+
 namespace codecs {
 namespace {
 
@@ -48,17 +50,17 @@ bool WriteFileReplacing(const std::string& filename, const uint8_t* data, size_t
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = WriteAll(fd, data, size);
-  if (ok) ok = ::fsync(fd) == 0;
-  const mode_t mode = existed ? (old.st_mode & 07777) : [] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
+  if (ok) ok = files::FlushDescriptor(fd);
+  const mode_t mode = existed ? (old.st_mode & 07777) : files::NewFileMode();
   if (ok) ok = ::fchmod(fd, mode) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok) ok = ::rename(temp.c_str(), filename.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The save counts as done once the new name is on the disk as well.
+  return files::FlushFolder(FolderOf(filename));
 }
 
 }  // namespace codecs

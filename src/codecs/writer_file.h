@@ -9,8 +9,8 @@
 
 namespace codecs {
 
-// True when all bytes were written and the file stands under `filename`. An existing file
-// of that name keeps its permission bits.
+// True when all bytes were written and the file stands under `filename`, its bytes and its
+// name flushed to the disk. An existing file of that name keeps its permission bits.
 bool WriteFileReplacing(const std::string& filename, const uint8_t* data, size_t size);
 inline bool WriteFileReplacing(const std::string& filename, const std::vector<uint8_t>& bytes) {
   return WriteFileReplacing(filename, bytes.data(), bytes.size());

@@ -3,7 +3,7 @@
 namespace common {
 
 LangPicLookup FindLangPic(const std::array<QString, kLangPicNames>& names, const QString& name, bool stopAtBlank,
-                          int first) {
+                          LangPicCompare compare, int first) {
   LangPicLookup result;
   const QString wanted = name.trimmed();
   for (int j = std::max(0, first); j < kLangPicNames; ++j) {
@@ -15,12 +15,21 @@ LangPicLookup FindLangPic(const std::array<QString, kLangPicNames>& names, const
       }
       continue;
     }
-    if (!wanted.isEmpty() && entry.compare(wanted, Qt::CaseInsensitive) == 0) {
+    if (!wanted.isEmpty() && (compare == LangPicCompare::Exact ? entry : entry.toLower()) == wanted) {
       result.index = j;
       return result;
     }
   }
   return result;
+}
+
+LangPicLookup FindLabelPic(const std::array<QString, kLangPicNames>& names, const QString& name, bool darkGround,
+                           bool stopAtBlank, LangPicCompare compare, int first) {
+  if (darkGround) {
+    const LangPicLookup light = FindLangPic(names, name + kInvertSuffix, stopAtBlank, compare, first);
+    if (light.index >= 0) return light;
+  }
+  return FindLangPic(names, name, stopAtBlank, compare, first);
 }
 
 QString EnglishPicName(int phrase) {

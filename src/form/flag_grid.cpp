@@ -4,6 +4,7 @@
 
 #include "form/artwork.h"
 #include "platform/files/files.h"
+#include "platform/toolkit/design_font.h"
 
 namespace form {
 namespace {
@@ -34,9 +35,7 @@ void BuildFlagGrid(QWidget* frame, const FlagGrid& grid, int tx, int ty) {
   tx = std::max(1, tx);
   ty = std::max(1, ty);
   auto R = [&](int l, int t, int w, int h) { return QRect(l / tx, t / ty, w / tx, h / ty); };
-  QFont font("DejaVu Sans");
-  font.setPointSizeF(9.75 * 0.92);
-  font.setBold(true);
+  const QFont font = toolkit::DesignFont(9.75, true);
   for (const Row& row : kRows) {
     for (int col = 0; col < 2; ++col) {
       const int cell = col == 0 ? row.left : row.right;

@@ -11,6 +11,7 @@
 #include "form/artwork.h"
 #include "form/flag_grid.h"
 #include "form/main_form.h"
+#include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 
 namespace form {
@@ -57,17 +58,10 @@ struct Place {
   }
 };
 
-QFont DesignFont(double points = 8.25, bool bold = false) {
-  QFont font("DejaVu Sans");
-  font.setPointSizeF(points * 0.92);  // the design face is wider than its substitute
-  font.setBold(bold);
-  return font;
-}
-
 CommandButton* Button(QWidget* parent, const Place& at, QRect r, const QString& caption) {
   auto* b = new CommandButton(parent, caption);
   b->setGeometry(at.R(r.x(), r.y(), r.width(), r.height()));
-  b->setFont(DesignFont());
+  b->setFont(toolkit::DesignFont());
   b->SetBackColor(kWhite);
   return b;
 }
@@ -75,7 +69,7 @@ CommandButton* Button(QWidget* parent, const Place& at, QRect r, const QString& 
 toolkit::Label* MakeLabel(QWidget* parent, const Place& at, QRect r, const QString& caption, bool bold = false) {
   auto* l = new toolkit::Label(parent, caption);
   l->setGeometry(at.R(r.x(), r.y(), r.width(), r.height()));
-  l->setFont(DesignFont(8.25, bold));
+  l->setFont(toolkit::DesignFont(8.25, bold));
   return l;
 }
 
@@ -135,7 +129,7 @@ void MainForm::BuildShapesPanel() {
   for (int i = 0; i < 2; ++i) {
     auto* c = cmbCategories.Load(i, new ComboBox(FraShapes));
     c->setGeometry(tw.R(60, 285, 1860, 300));  // below the top bar, which overlaps the panel
-    c->setFont(DesignFont());
+    c->setFont(toolkit::DesignFont());
     c->setVisible(i == 0);
   }
   imgCat = new ImageBox(FraShapes);
@@ -145,10 +139,15 @@ void MainForm::BuildShapesPanel() {
   imgCatDrop->setGeometry(tw.R(1680, 210, 240, 225));
   imgCatDrop->hide();
   lblGroup = MakeLabel(FraShapes, tw, QRect(60, 210, 1860, 225), "");
+  lblGroup->SetForeColor(kWhite);  // like the numbers of the list, on the dark panel
   lblGroup->hide();
+  // The drop arrow lies over the right end of the number, which reaches the panel's edge.
+  imgCatDrop->SetPicture(art::FlagPanelButton());
+  imgCatDrop->SetStretch(true);
+  imgCatDrop->raise();
   struct B { int index, left, top, width; const char* caption; };
-  for (const B& b : {B{0, 60, 660, 915, "Background"}, B{7, 1005, 660, 915, "Library"}, B{3, 60, 1020, 915, "Text"},
-                     B{4, 1005, 1020, 915, "Text Color"}, B{5, 60, 1380, 915, " Picture"}, B{6, 1005, 1380, 915, "Shape"}})
+  for (const B& b : {B{0, 30, 660, 945, "Background"}, B{7, 1005, 660, 945, "Library"}, B{3, 30, 1020, 945, "Text"},
+                     B{4, 1005, 1020, 945, "Text Color"}, B{5, 30, 1380, 945, " Picture"}, B{6, 1005, 1380, 945, "Shape"}})
     cmdShape.Load(b.index, Button(FraShapes, tw, QRect(b.left, b.top, b.width, 330), b.caption));
 
   fraCategory = MakeFrame(this, tw, QRect(0, 705, 1845, 9345), common::kWindowBackColor);
@@ -297,7 +296,8 @@ void MainForm::BuildEditor() {
   Label9 = new toolkit::Label(picLittle, "Click to Edit");
   Label9->setGeometry(0, picLittle->height() - 16, picLittle->width(), 16);
   Label9->setAlignment(Qt::AlignCenter);
-  Label9->setFont(DesignFont());
+  Label9->setFont(toolkit::DesignFont());
+  Label9->SetForeColor(kWhite);  // on the thumbnail's dark ground
   lblf = new toolkit::Label(this, ".38");
   lblf->hide();
 }
@@ -321,18 +321,22 @@ void MainForm::BuildBottomBar() {
 
   frazoom = MakeFrame(FraBottom, tw, QRect(2535, 30, 9945, 495), common::kWindowBackColor);
   frazoom->SetBorderStyle(0);
-  cmdPicSize.Load(0, Button(frazoom, tw, QRect(60, 60, 1335, 375), "Fit Image"));
-  cmdPicSize.Load(1, Button(frazoom, tw, QRect(1455, 60, 1335, 375), "Full Image"));
-  auto* zoom = Label.Load(6, MakeLabel(frazoom, tw, QRect(2940, 105, 795, 285), "Zoom"));
+  cmdPicSize.Load(0, Button(frazoom, tw, QRect(60, 60, 1500, 375), "Fit Image"));
+  cmdPicSize.Load(1, Button(frazoom, tw, QRect(1620, 60, 1500, 375), "Full Image"));
+  auto* zoom = Label.Load(6, MakeLabel(frazoom, tw, QRect(3150, 105, 960, 285), "Zoom"));
   zoom->SetForeColor(kWhite);
   zoom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The zoom steps are the labels: yellow the fine pair, green the coarse pair. The
+  // buttons of the same captions lie below the bar's visible part, out of reach.
   const char* signs[] = {"+", "-", "-", "+"};
   for (int i = 0; i < 4; ++i) {
-    cmdZoom.Load(i, Button(frazoom, tw, QRect(3810 + i * 465, 60, 405, 375), signs[i]));
-    auto* l = lblcmdzoom.Load(i, MakeLabel(frazoom, tw, QRect(3810 + i * 465, 60, 405, 375), signs[i]));
-    l->hide();
+    cmdZoom.Load(i, Button(frazoom, tw, QRect(4140 + i * 465, 600, 405, 375), signs[i]));
+    auto* l = lblcmdzoom.Load(i, MakeLabel(frazoom, tw, QRect(4140 + i * 465, 60, 405, 375), signs[i]));
+    l->setFont(toolkit::DesignFont(12, true));
+    l->setAlignment(Qt::AlignCenter);
+    l->SetForeColor(i < 2 ? 0x00FFFF : 0x00FB00);
   }
-  lblpicsize = MakeLabel(frazoom, tw, QRect(5760, 105, 2070, 285), "1920 X 1200");
+  lblpicsize = MakeLabel(frazoom, tw, QRect(6060, 105, 1770, 285), "1920 X 1200");
   lblpicsize->SetForeColor(kWhite);
   cmdRetouch.Load(0, Button(frazoom, tw, QRect(7950, 60, 1335, 375), "Retouch"));
   cmdRetouch[0]->hide();
@@ -387,21 +391,22 @@ void MainForm::BuildSidePanels() {
 
   FraSubShape = MakeFrame(this, tw, QRect(0, 0, 2865, 825));
   heading(FraSubShape, 0, "Region 2");
-  label(FraSubShape, 36, 420, 420, 1000, "Fill");
-  label(FraSubShape, 35, 1600, 420, 1000, "Border ");
+  label(FraSubShape, 36, 90, 420, 1300, "Fill");
+  label(FraSubShape, 35, 1470, 420, 1340, "Border ");
   option(OptRegion, 1, 36);
   option(OptRegion, 0, 35);
   FraMainShape = MakeFrame(this, tw, QRect(0, 0, 2865, 795));
   heading(FraMainShape, 4, "Region 1");
-  label(FraMainShape, 37, 420, 420, 1000, "Fill");
-  label(FraMainShape, 38, 1600, 420, 1000, "Border ");
+  label(FraMainShape, 37, 90, 420, 1300, "Fill");
+  label(FraMainShape, 38, 1470, 420, 1340, "Border ");
   option(OptRegion, 2, 37);
   option(OptRegion, 3, 38);
 
   FraBorder = MakeFrame(this, tw, QRect(0, 0, 2865, 1740));  // the fill panel's place and size
-  // Each option caption begins where its option button goes (the button takes 240 twips).
-  label(FraBorder, 11, 90, 90, 740, "None");
-  label(FraBorder, 13, 900, 90, 800, "Color");
+  // Each option caption begins where its option button goes (the button takes 240 twips);
+  // the row is shared out by what the captions need in the languages.
+  label(FraBorder, 11, 90, 90, 855, "None");
+  label(FraBorder, 13, 945, 90, 825, "Color");
   label(FraBorder, 29, 1770, 90, 1040, "Gradient");
   option(optBordType, 0, 11);
   option(optBordType, 1, 13);
@@ -417,8 +422,8 @@ void MainForm::BuildSidePanels() {
 
   // Four fill types do not fit one row: Picture starts a second.
   FraFill = MakeFrame(this, tw, QRect(0, 0, 2865, 1740));
-  label(FraFill, 7, 90, 90, 740, "None");
-  label(FraFill, 25, 900, 90, 800, "Color");
+  label(FraFill, 7, 90, 90, 855, "None");
+  label(FraFill, 25, 945, 90, 825, "Color");
   label(FraFill, 30, 1770, 90, 1040, "Gradient");
   label(FraFill, 34, 90, 360, 1140, "Picture");
   option(optFillType, 0, 7);
@@ -465,11 +470,14 @@ void MainForm::BuildSidePanels() {
   cmbFontSize->setGeometry(tw.R(90, 720, 1000, 300));
   editableSizes(cmbFontSize, 156);
   cmbFontSize->setEditText("18");
+  // Three columns of a box and its caption; the last caption takes the rest of the row,
+  // for the longest words (Underline, Right, Bottom).
+  const int columnLeft[] = {60, 915, 1770}, captionWidth[] = {600, 600, 810};
   const char* styles[] = {"Bold", "Italic", "Underline"};
   const int styleLabels[] = {5, 8, 9};
   for (int i = 0; i < 3; ++i) {
-    chkFont.Load(i, new CheckBox(FraText))->setGeometry(tw.R(90 + 840 * i, 1110, 255, 255));
-    label(FraText, styleLabels[i], 345 + 840 * i, 1110, i == 2 ? 900 : 585, styles[i]);
+    chkFont.Load(i, new CheckBox(FraText))->setGeometry(tw.R(columnLeft[i], 1110, 255, 255));
+    label(FraText, styleLabels[i], columnLeft[i] + 255, 1110, captionWidth[i], styles[i]);
   }
   // Two groups: across (0..2) and up and down (3..5).
   const char* aligns[] = {"Left", "Center", "Right", "Top", "Center", "Bottom"};
@@ -479,9 +487,9 @@ void MainForm::BuildSidePanels() {
     for (int k = 0; k < 3; ++k) {
       const int i = g * 3 + k;
       auto* o = optalign.Load(i, new OptionButton(FraText));
-      o->setGeometry(tw.R(90 + 840 * k, 1470 + 360 * g, 255, 255));
+      o->setGeometry(tw.R(columnLeft[k], 1470 + 360 * g, 255, 255));
       group->addButton(o);
-      label(FraText, alignLabels[i], 345 + 840 * k, 1470 + 360 * g, k == 2 ? 900 : 585, aligns[i]);
+      label(FraText, alignLabels[i], columnLeft[k] + 255, 1470 + 360 * g, captionWidth[k], aligns[i]);
     }
   }
   optalign[4]->setChecked(true);
@@ -540,8 +548,8 @@ void MainForm::BuildSidePanels() {
   label(FraColorWheel, 40, 90, 3720, 2685, "More colors");
 
   FraGrad = MakeFrame(this, tw, QRect(0, 0, 2865, 1545));
-  label(FraGrad, 18, 90, 90, 1100, "Horizontal");
-  label(FraGrad, 19, 1290, 90, 1000, "Vertical");
+  label(FraGrad, 18, 90, 90, 1200, "Horizontal");
+  label(FraGrad, 19, 1290, 90, 1500, "Vertical");
   label(FraGrad, 20, 90, 330, 1100, "Diagonal");
   label(FraGrad, 27, 90, 600, 1300, "Color 1");
   label(FraGrad, 28, 1500, 600, 1300, "Color 2");

@@ -38,8 +38,10 @@ bool c32bppDIB::ConfirmOverwrite(const std::string& Filename, bool PromptOverwri
   if (Filename.empty() || Handle() == 0) return false;
   if (!codecs::FileExists(Filename)) return codecs::CanCreateFile(Filename);
   if (PromptOverwrite) {
+    // No is the default button: Enter keeps the old file.
     const int answer = dialogs::MsgBox(QStringLiteral("Overwrite existing file?"), dialogs::MsgBoxButtons::YesNo,
-                                       dialogs::MsgBoxIcon::Question, QStringLiteral("Overwrite Confirmation"));
+                                       dialogs::MsgBoxIcon::Question, QStringLiteral("Overwrite Confirmation"),
+                                       nullptr, dialogs::vbNo);
     if (answer != dialogs::vbYes) return false;
   }
   // The old file stays until the new one replaces it; its attributes become normal.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "codecs/mod_parsers.h"
+#include "codecs/writer_alpha.h"
 #include "imaging/c32bppdib.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/gdiplus/graphics.h"
@@ -194,9 +195,9 @@ bool cGDIPlus::LoadImageToDIB(const std::string& Filename, const std::vector<uin
     cHost.DestroyDIB();
     return false;
   }
-  int32_t kind = 0, type = 0;
-  codecs::ValidateAlphaChannel(codecs::MapDIBToArray(cHost), false, kind, type);
-  cHost.SetAlpha(kind);
+  // A picture whose every pixel is fully transparent is simple transparency, as the writers
+  // count it: taken for "no alpha" the system blend would draw it opaque black.
+  cHost.SetAlpha(codecs::WriterAlphaKind(cHost));
   cHost.SetImageType(codecs::imgPNG);
   return true;
 }

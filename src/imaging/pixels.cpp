@@ -124,8 +124,31 @@ bool c32bppDIB::SetDIBbits(const PixelBuffer& inStream, bool isBGRformat, bool i
       if (is32bpp) d[3] = s[3];
     }
   }
+  // The whole image is classified, but only the rectangle just written may hold straight
+  // colour: the pixels around it are premultiplied already and keep their bytes.
+  const codecs::ByteView2D grid = codecs::MapDIBToArray(*this);
   int32_t kind = 0, type = imageType_;
-  codecs::ValidateAlphaChannel(codecs::MapDIBToArray(*this), true, kind, type);
+  codecs::ValidateAlphaChannel(grid, false, kind, type);
+  if (type == codecs::imgBitmap) {
+    type = -1;  // every alpha 0 or every one 255: the image becomes opaque
+    codecs::ValidateAlphaChannel(grid, true, kind, type);
+  } else if (type == codecs::imgBmpARGB) {
+    for (int32_t k = 0; k < dstHeight; ++k) {
+      uint8_t* d = bits_ + (static_cast<size_t>(height_ - 1 - (dstY + k)) * width_ + dstX) * 4;
+      for (int32_t i = 0; i < dstWidth; ++i, d += 4) {
+        const uint32_t a = d[3];
+        if (a == 0) d[0] = d[1] = d[2] = 0;
+        else if (a != 255)
+          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] * a / 255);
+      }
+    }
+    kind = codecs::AlphaSimple;
+    for (size_t i = 3; i < grid.size(); i += 4)
+      if (grid.data[i] != 0 && grid.data[i] != 255) {
+        kind = codecs::AlphaComplex;
+        break;
+      }
+  }
   alpha_ = kind;
   return true;
 }

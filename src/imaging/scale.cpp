@@ -212,15 +212,24 @@ bool c32bppDIB::RenderRotated(gdi::HDC destinationDC, float Angle, int32_t destX
   const int32_t right = SrcX + srcWidth, top = srcYb + srcHeight;
   const int32_t cx = srcWidth / 2 + SrcX, cy = srcHeight / 2 + srcYb;
   const int32_t ox = (N - srcWidth) / 2 - SrcX, oy = (N - srcHeight) / 2 - srcYb;
-  const double cosT = std::cos(theta), sinT = std::sin(theta);
-  const double dxStep = cosT / xScale, dyStep = sinT / yScale;
+  // Quarter and half turns take their sine and cosine exactly (the library's values of
+  // cos(pi / 2) and sin(pi) are not 0), and every position is formed from its own whole
+  // (u, v) rather than by adding steps along the row: a position that lies exactly on a
+  // pixel edge stays there, so no edge line of the picture is added or dropped.
+  double cosT = std::cos(theta), sinT = std::sin(theta);
+  if (std::fmod(r, 90.0) == 0) {
+    const int quarter = static_cast<int>(((static_cast<int64_t>(-r) / 90) % 4 + 4) % 4);
+    static constexpr int kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+    cosT = kCos[quarter];
+    sinT = kSin[quarter];
+  }
   for (int32_t row = 0; row < N; ++row) {
     const double v = row - oy - cy;
-    const double u0 = 0 - ox - cx;
-    double x = cx + u0 * cosT / xScale + v * sinT / xScale;
-    double y = cy + v * cosT / yScale - u0 * sinT / yScale;
     uint8_t* out = square.bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(N) * 4;
-    for (int32_t c = 0; c < N; ++c, x += dxStep, y -= dyStep) {
+    for (int32_t c = 0; c < N; ++c) {
+      const double u = c - ox - cx;
+      const double x = cx + (u * cosT + v * sinT) / xScale;
+      const double y = cy + (v * cosT - u * sinT) / yScale;
       if (x < SrcX || x >= right || y < srcYb || y >= top) continue;
       if (!highQuality_) {
         std::memcpy(out + 4 * static_cast<size_t>(c), src.at(static_cast<int32_t>(std::floor(x)), static_cast<int32_t>(std::floor(y))), 4);

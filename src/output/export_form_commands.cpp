@@ -6,6 +6,8 @@
 #include "imaging/std_font.h"
 #include "output/export_preview_rules.h"
 #include "output/frm_save.h"
+#include "output/sample_extract.h"
+#include "output/sample_resources.h"
 #include "platform/toolkit/screen.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/gdi/dc.h"
@@ -323,10 +325,10 @@ void frmSave::TileExample(int index) {
            "clicking on any other form controls will erase the sample.",
            MsgBoxButtons::OK, MsgBoxIcon::Information, "FYI", this);
   }
-  // The tile bitmaps are resources the program does not carry: the loads fail and the
-  // tiling draws nothing, as it always has.
+  // Without its bitmap resource the tiling draws nothing.
+  const std::string root = SampleResourceRoot().toStdString();
   imaging::c32bppDIB tile;
-  if (!tile.LoadPicture_Resource("TILESAMPLE", "Bitmap", ":/", 32, 32, 0, 0, 32)) {
+  if (!tile.LoadPicture_Resource(kTileSample, "Bitmap", root, 32, 32, 0, 0, 32)) {
     PicOriginal->update();
     return;
   }
@@ -335,7 +337,7 @@ void frmSave::TileExample(int index) {
   tile.TileImage(dc, 0, 0, SW, SH, 0, 0, 0, 0, index == 1, false, false, 100, -1, 0);
   if (index == 2) {
     imaging::c32bppDIB over;
-    if (over.LoadPicture_Resource("MTPSAMPLE", "Bitmap", ":/", 32, 32, 0, 0, 32)) {
+    if (over.LoadPicture_Resource(kOverlayTileSample, "Bitmap", root, 32, 32, 0, 0, 32)) {
       int32_t alpha = 0;
       over.MakeTransparent(static_cast<uint32_t>(over.GetPixel(0, 0, alpha, false)), false);
       const int w = over.Width(), h = over.Height();

@@ -9,6 +9,8 @@
 #include "common/vb_math.h"
 #include "output/export_preview_rules.h"
 #include "output/frm_save.h"
+#include "output/sample_extract.h"
+#include "output/sample_resources.h"
 #include "platform/toolkit/screen.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
@@ -92,8 +94,11 @@ void frmSave::ShowLoadedImage(bool redraw, bool keepCurrent) {
     } else if (position == kBrowseSample) {
       optSource[0]->SetValue(true);
       return;
+    } else if (position >= 0 && position < kSampleResources) {
+      // A resource that cannot be read keeps the picture, as a missing file does.
+      workImage_->LoadPicture_Resource(SampleResourceName(position + 1), kSampleList[static_cast<size_t>(position)].kind,
+                                       SampleResourceRoot().toStdString(), 256, 256, 0, 0, 32);
     }
-    // "From Resource": the program carries no sample resources, so nothing loads.
   }
   const auto& img = *workImage_;
   lblType->SetCaption(FormatLabel(img.ImageType(), img.Alpha(), img.Width(), img.Height()));
@@ -114,11 +119,20 @@ void frmSave::MakeShadow() {
   RenderPreview();
 }
 
+void frmSave::ExtractSampleImages() {
+  const QString error = output::ExtractSampleImages(files::ExeFolder(), SampleResourceRoot());
+  if (!error.isEmpty())
+    dialogs::MsgBox(error, dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Information, "Oops....", this);
+}
+
 QString frmSave::ShowFileDialog(bool saveDialog, const QString& title, const QString& defaultExt, bool oneType) {
   const QString filter = oneType ? OneTypeFilter(defaultExt) : OpenFilter(workImage_ && workImage_->isGDIplusEnabled());
   const dialogs::FileDialogRequest request{title, QString(), filter, defaultExt, QString()};
-  const auto chosen = saveDialog ? dialogs::GetSaveFileName(request, this) : dialogs::GetOpenFileName(request, this);
-  return chosen ? *chosen : QString();
+  if (saveDialog) {
+    const auto chosen = dialogs::GetSaveFileName(request, this);
+    return chosen ? chosen->path : QString();
+  }
+  return dialogs::GetOpenFileName(request, this).value_or(QString());
 }
 
 void frmSave::cboAngle_Click() {

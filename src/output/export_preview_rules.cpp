@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "common/vb_math.h"
+#include "output/sample_resources.h"
 
 namespace output {
 
@@ -83,30 +84,15 @@ uint32_t ShadowColor(int colorItem) {
   }
 }
 
-namespace {
-struct Sample {
-  const char* entry;
-  const char* file;
-};
-constexpr Sample kSamples[kSampleCount] = {
-    {"Bitmap", "Forest.bmp"},         {"Bitmap Alpha (ARGB)", "Alpha-ARGB.bmp"},
-    {"Bitmap Alpha (pARGB)", "Alpha-pARGB.bmp"}, {"GIF Transparent", "Knight.gif"},
-    {"Icon", "Desktop.ico"},          {"Icon Alpha", "XP-Alpha.ico"},
-    {"Icon PNG", "Vista-PNG.ico"},    {"JPG", "Risk.jpg"},
-    {"PNG", "Spider.png"},            {"WMF", "Lion.wmf"},
-    {"Cursor Colored", "Hand.cur"},   {"TGA Alpha", "GlobalSearch.tga"},
-    {"Browse for File", ""},
-};
-}  // namespace
-
 QString SampleFileName(int position) {
-  if (position < 0 || position >= kBrowseSample) return {};
-  return QString::fromLatin1(kSamples[position].file);
+  if (position < 0 || position >= kSampleResources) return {};
+  return QString::fromLatin1(kSampleList[static_cast<size_t>(position)].file);
 }
 
 QString SampleEntry(int position) {
-  if (position < 0 || position >= kSampleCount) return {};
-  return QString::fromLatin1(kSamples[position].entry);
+  if (position == kBrowseSample) return QStringLiteral("Browse for File");
+  if (position < 0 || position >= kSampleResources) return {};
+  return QString::fromLatin1(kSampleList[static_cast<size_t>(position)].entry);
 }
 
 QString OneTypeFilter(const QString& ext) {

@@ -23,9 +23,9 @@ frmSave::frmSave() {
   cmdLoadfile = new toolkit::CommandButton(this, "Load File");
   cmdTransparent = new toolkit::CommandButton(this, "Transparent Picture");
   cmdSave = new toolkit::CommandButton(this, "Save");
-  cmdLoadfile->setGeometry(8, 360, 70, 24);
-  cmdTransparent->setGeometry(80, 360, 70, 24);
-  cmdSave->setGeometry(152, 360, 70, 24);
+  cmdLoadfile->setGeometry(8, 360, 60, 24);
+  cmdTransparent->setGeometry(70, 360, 104, 24);
+  cmdSave->setGeometry(176, 360, 46, 24);
   BuildPreviewControls();
   BuildMenus();
   connect(cmdLoadfile, &toolkit::CommandButton::Click, this, &frmSave::cmdLoadfile_Click);
@@ -93,12 +93,13 @@ void frmSave::cmdTransparent_Click() {
 void frmSave::cmdSave_Click() {
   EnsureLoaded();
   auto& P = common::Program();
+  written_ = false;
   QString target;
   if (P.AskSaveName) {
     const auto chosen = dialogs::GetSaveFileName(
         {"Save As", P.LastSaveName, SaveFilter(P.SavePngOnly, P.SaveTransparent), "JPG", QString()}, this);
-    if (chosen && !chosen->isEmpty()) {
-      target = WithDefaultExtension(*chosen);
+    if (chosen && !chosen->path.isEmpty()) {
+      target = WithDefaultExtension(chosen->path, chosen->typeExtension);
       P.SavePath = target;
     }
   } else {
@@ -120,6 +121,7 @@ void frmSave::cmdSave_Click() {
       case SaveFormat::Tga: ok = image.SaveToFile_TGA(path, false, false, false, false); break;
       case SaveFormat::None: break;
     }
+    written_ = ok;
     if (ok) {
       P.SavedFilePath = target;
       P.NothingToSave = true;
@@ -132,13 +134,14 @@ void frmSave::cmdSave_Click() {
   Unload();
 }
 
-void RunSaveConverter() {
+bool RunSaveConverter() {
   auto worker = std::make_unique<frmSave>();
   worker->Load();
   worker->cmdLoadfile->Press();
   worker->cmdTransparent->Press();
   worker->cmdSave->Press();
   worker->Unload();
+  return worker->Written();
 }
 
 }  // namespace output

@@ -33,6 +33,8 @@ class frmSave : public toolkit::Form {
   // "Save": the target from the Save As dialog (AskSaveName) or SavePath, written in the
   // format of its extension; then the form unloads itself.
   void cmdSave_Click();
+  // Whether the last save step wrote its target.
+  bool Written() const { return written_; }
 
   imaging::c32bppDIB& WorkImage() { return *workImage_; }
   // The drop shadow of the preview; null while the preview has none.
@@ -50,6 +52,9 @@ class frmSave : public toolkit::Form {
   void MakeShadow();
   // The form's own Open or Save As dialog: the chosen path, or "" after Cancel.
   QString ShowFileDialog(bool saveDialog, const QString& title, const QString& defaultExt, bool oneType);
+  // Writes the sample files the executable's folder lacks from the program's resources;
+  // a failure is shown in the system message box ("Oops....").
+  void ExtractSampleImages();
 
   void cboAngle_Click();
   void cboType_Click();
@@ -120,9 +125,11 @@ class frmSave : public toolkit::Form {
   std::unique_ptr<imaging::c32bppDIB> shadowImage_;
   ole::PicturePtr picture_;  // the Picture of picActual
   gdiplus::Token workerGdipToken_ = 0;
+  bool written_ = false;
 };
 
 // Drives a fresh export worker: Load File, Transparent Picture, Save; then releases it.
-void RunSaveConverter();
+// True when the save step wrote its target.
+bool RunSaveConverter();
 
 }  // namespace output

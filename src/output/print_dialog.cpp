@@ -49,17 +49,15 @@ frmPrint::frmPrint(const toolkit::ControlArray<toolkit::ImageBox>* langPics, QWi
     f->SetBackColor(kDarkGrey);
     return f;
   };
-  auto text = [&](QWidget* parent, const QString& caption, QPoint at, QSize size = {}) {
+  auto text = [&](QWidget* parent, const QString& caption, QPoint at, QSize size) {
     auto* l = new toolkit::Label(parent, caption);
     l->SetForeColor(0xFFFFFF);
-    if (size.isEmpty()) {
-      l->adjustSize();
-      l->move(at);
-    } else {
-      l->setGeometry(QRect(at, size));
-    }
+    l->setGeometry(QRect(at, size));
     return l;
   };
+  // The captions inside the two choice boxes have no size of their own in the design: each
+  // has the room up to the next control, or to its box's right edge.
+  auto upTo = [&](int left, int top, int right) { return R(left, top, right - left, 225).size(); };
   auto option = [&](toolkit::ControlArray<toolkit::OptionButton>& array, int index, QWidget* parent, QPoint at) {
     auto* o = array.Load(index, new toolkit::OptionButton(parent));
     o->move(at);
@@ -70,16 +68,16 @@ frmPrint::frmPrint(const toolkit::ControlArray<toolkit::ImageBox>* langPics, QWi
   auto* orient = frame(1, R(150, 90, 3720, 330));
   option(optOrient, 0, orient, P(1140, 60))->setChecked(true);
   option(optOrient, 1, orient, P(2340, 60));
-  lbl.Load(0, text(orient, kLabels[0].design, P(60, 75)));
-  lbl.Load(1, text(orient, kLabels[1].design, P(1500, 90)));
-  lbl.Load(2, text(orient, kLabels[2].design, P(2610, 90)));
+  lbl.Load(0, text(orient, kLabels[0].design, P(60, 75), upTo(60, 75, 1140)));
+  lbl.Load(1, text(orient, kLabels[1].design, P(1500, 90), upTo(1500, 90, 2340)));
+  lbl.Load(2, text(orient, kLabels[2].design, P(2610, 90), upTo(2610, 90, 3720)));
 
   auto* paper = frame(0, R(165, 510, 3645, 330));
   option(optPaperSize, 0, paper, P(1335, 45));
   option(optPaperSize, 1, paper, P(2250, 30));
-  lbl.Load(4, text(paper, kLabels[4].design, P(0, 45)));
-  label1 = text(paper, "A4", P(1650, 30));
-  label2 = text(paper, "8 1/2\" x11\"", P(2520, 60));
+  lbl.Load(4, text(paper, kLabels[4].design, P(0, 45), upTo(0, 45, 1335)));
+  label1 = text(paper, "A4", P(1650, 30), upTo(1650, 30, 2250));
+  label2 = text(paper, "8 1/2\" x11\"", P(2520, 60), upTo(2520, 60, 3645));
 
   const QRect resize = R(3870, 120, 1710, 180);
   lbl.Load(3, text(this, kLabels[3].design, resize.topLeft(), resize.size()))->setAlignment(Qt::AlignCenter);

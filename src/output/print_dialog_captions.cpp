@@ -3,12 +3,13 @@
 #include "common/lang_pic_names.h"
 #include "common/program_state.h"
 #include "output/print_dialog.h"
+#include "platform/toolkit/ground.h"
 
 namespace output {
 namespace {
 
 constexpr int kLabelPhrases[] = {53, 57, 39, 66, 54, 44, 56};
-constexpr int kCancelPhrase = 9, kPrintPhrase = 58, kPictureLabel = 6;
+constexpr int kCancelPhrase = 9, kPrintPhrase = 58;
 
 // The phrase trimmed, in lower case with its first letter in upper case.
 QString CaptionOf(int phrase) {
@@ -16,10 +17,13 @@ QString CaptionOf(int phrase) {
   return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1);
 }
 
-// The caption picture named `key`, or null.
-const toolkit::ImageBox* PictureFor(const toolkit::ControlArray<toolkit::ImageBox>* pics, const QString& key) {
+// The caption picture named `key` (for a label, the light one on a dark ground), or null.
+const toolkit::ImageBox* PictureFor(const toolkit::ControlArray<toolkit::ImageBox>* pics, const QString& key,
+                                    const QWidget* label = nullptr) {
   if (!pics) return nullptr;
-  const auto found = common::FindLangPic(common::Program().LangPicNames, key, true, 0);
+  const auto& names = common::Program().LangPicNames;
+  const auto found = label ? common::FindLabelPic(names, key, toolkit::OnDarkGround(label), true, common::LangPicCompare::LowerCase, 0)
+                           : common::FindLangPic(names, key, true, common::LangPicCompare::LowerCase, 0);
   const toolkit::ImageBox* box = found.index >= 0 ? pics->Get(found.index) : nullptr;
   return box && box->HasPicture() ? box : nullptr;
 }
@@ -44,9 +48,7 @@ void frmPrint::ApplyLanguage() {
     toolkit::ImageBox* img = imgLangx[i];
     label->hide();
     img->move(label->pos());
-    QString key = common::EnglishPicName(kLabelPhrases[i]);
-    if (i == kPictureLabel) key += " invert";
-    if (const auto* found = PictureFor(langPics_, key)) {
+    if (const auto* found = PictureFor(langPics_, common::EnglishPicName(kLabelPhrases[i]), label)) {
       img->SetPicture(found->Picture());
       img->resize(found->Picture().size());
       img->move(label->x() + (label->width() - img->width()) / 2, label->y());

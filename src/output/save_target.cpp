@@ -20,9 +20,9 @@ SaveFormat FormatOfExtension(const QString& ext) {
   return SaveFormat::None;
 }
 
-QString WithDefaultExtension(const QString& chosen) {
+QString WithDefaultExtension(const QString& chosen, const QString& typeExtension) {
   if (chosen.isEmpty() || FormatOfExtension(LastComponentExtension(chosen)) != SaveFormat::None) return chosen;
-  return chosen + ".JPG";
+  return chosen + u'.' + (typeExtension.isEmpty() ? QStringLiteral("JPG") : typeExtension);
 }
 
 QString SaveFilter(bool pngOnly, bool transparent) {

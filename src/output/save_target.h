@@ -15,9 +15,10 @@ QString LastComponentExtension(const QString& path);
 // dialog's type list shows under JPG) and tga, in any letter case.
 SaveFormat FormatOfExtension(const QString& ext);
 
-// A name chosen in the Save As dialog without a known extension gets the dialog's default
-// extension "JPG", so the user's choice always ends in a file.
-QString WithDefaultExtension(const QString& chosen);
+// A name chosen in the Save As dialog without a known extension gets the extension of the
+// type chosen in the dialog (the default "JPG" when that type names none), so the user's
+// choice always ends in a file of the type chosen.
+QString WithDefaultExtension(const QString& chosen, const QString& typeExtension = QString());
 
 // The Save As dialog's type list, in the order offered (the first is selected).
 QString SaveFilter(bool pngOnly, bool transparent);

@@ -1,7 +1,5 @@
 // The background panel: a plain colour, a picture file or a library sample as the
 // background, the loader of background pictures and the background mirror.
-#include <QTransform>
-
 #include "canvas/document.h"
 #include "canvas/edit_link.h"
 #include "canvas/load_picture_gdiplus.h"
@@ -190,11 +188,9 @@ void PanelServices::optBackground_Click(int index) {
           o.BackColor = static_cast<int32_t>(panel);
           o.RetainRatio = true;
           int32_t width = -1, height = -1;
-          QImage pic = canvas::LoadPictureGDIPlus(copy, width, height, o);
+          const QImage pic = canvas::LoadPictureGDIPlus(copy, width, height, o);
           // The copy is upright: the background keeps its mirror and quarter turns.
-          if (m.BackMirror == -1) pic = pic.mirrored(true, false);
-          if (m.BackTurns >= 1 && m.BackTurns <= 3) pic = pic.transformed(QTransform().rotate(90.0 * m.BackTurns));
-          w_.PicOriginal->SetPicture(pic, true);
+          w_.PicOriginal->SetPicture(canvas::ApplyOrientation(pic, canvas::BackgroundOrientation(m)), true);
         }
         if (n_.Canvas) n_.Canvas->RedrawPicture();
         w_.lblColorWheel->SetCaption(w_.Label[32]->Caption());

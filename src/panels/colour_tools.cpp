@@ -1,7 +1,6 @@
-#include <QTransform>
-
 #include "canvas/document.h"
 #include "canvas/load_picture_gdiplus.h"
+#include "canvas/region_pictures.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "form/artwork.h"
@@ -158,9 +157,7 @@ void PanelServices::ApplyPickedColor(uint32_t& colour) {
       QImage pic = canvas::LoadPictureGDIPlus(m.BackgroundFile.Trimmed(), width, height, options);
       if (!pic.isNull()) {
         // The working copy holds the picture as loaded: mirror and turns are applied again.
-        if (m.BackMirror == -1) pic = pic.mirrored(true, false);
-        if (m.BackTurns >= 1 && m.BackTurns <= 3) pic = pic.transformed(QTransform().rotate(90.0 * m.BackTurns));
-        w_.PicOriginal->SetPicture(pic, true);
+        w_.PicOriginal->SetPicture(canvas::ApplyOrientation(pic, canvas::BackgroundOrientation(m)), true);
       }
       w_.PicOriginal->update();
       MarkCompositionChanged();

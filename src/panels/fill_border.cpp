@@ -50,10 +50,7 @@ canvas::PathRecord* PanelServices::ActivePath() {
 void PanelServices::StoreStyle(int16_t& field, int16_t value) {
   if (field == value) return;
   field = value;
-  // A style edit is a change of the composition like any other: the exit and template
-  // questions must offer to save it.
-  common::Program().NothingToSave = false;
-  if (w_.W.TemplateMode == 1) w_.W.TemplateUntouched = false;
+  MarkCompositionChanged();
 }
 
 void PanelServices::RedrawAfterStyle() {

@@ -132,6 +132,14 @@ std::optional<EditedRegion> RegionOf(canvas::Document& doc, int sprite, int acti
   return std::nullopt;
 }
 
+bool RegionShowsPicture(const canvas::Document& doc, int sprite, int region) {
+  if (sprite < 1 || sprite >= canvas::kSlotCount) return false;
+  const records::SpriteRecord& sp = doc.Sprites[sprite];
+  if (region == sp.Region1Path && sp.Region1HasPic != 0 && doc.Pic1Active[sprite] != 0) return true;
+  return region == sp.Region2Path && sp.Kind == records::SpriteRegion2Picture && sp.Region2HasPic != 0 &&
+         doc.Pic2Active[sprite] != 0;
+}
+
 void ShowFrame(form::MainForm& w, const FrameRect& f) {
   const IntRect r = RoundedFrame(f);
   w.shpSpriteInsert->setGeometry(r.Left, r.Top, std::max(r.Width, 0), std::max(r.Height, 0));

@@ -1,7 +1,7 @@
 // The mirror check boxes: chkMirror(0) mirrors the photograph of the region the editor
 // edits, chkMirror(1) the background.
 #include "canvas/window_link.h"
-#include "common/program_state.h"
+#include "form/composition_changes.h"
 #include "panels/panels_services.h"
 #include "panels/picture_editor_view.h"
 
@@ -50,10 +50,6 @@ void PanelServices::chkMirror_Click(int index) {
   w_.picDisplay->setFocus();
 }
 
-void PanelServices::MarkCompositionChanged() {
-  auto& P = common::Program();
-  P.NothingToSave = false;
-  if (w_.W.TemplateMode == 1) w_.W.TemplateUntouched = false;
-}
+void PanelServices::MarkCompositionChanged() { form::MarkCompositionChanged(w_.W); }
 
 }  // namespace panels

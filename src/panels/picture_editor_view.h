@@ -20,6 +20,9 @@ struct EditedRegion {
 // region-2 path and the object takes a region-2 picture; nothing otherwise (also for no
 // object).
 std::optional<EditedRegion> RegionOf(canvas::Document& doc, int sprite, int activeRegion, int number);
+// Whether path `region` of the object is a region that holds a photograph in use: what
+// the editor and its thumbnail may show for it.
+bool RegionShowsPicture(const canvas::Document& doc, int sprite, int region);
 
 // The frame control shows the frame (rounded to pixels).
 void ShowFrame(form::MainForm& w, const FrameRect& frame);

@@ -40,7 +40,7 @@ void PanelServices::LoadRegion1Picture(const QString& path) {
     W.EditorRegion = editorBefore;
     return;
   }
-  common::Program().NothingToSave = false;
+  MarkCompositionChanged();
   // An open editor stays open; otherwise the thumbnail shows the new picture.
   W.PicturePanelMode = modeBefore == 0 ? 2 : modeBefore;
   ShowPicturePanel(W.PicturePanelMode);
@@ -51,7 +51,6 @@ void PanelServices::LoadRegion1Picture(const QString& path) {
     sp.Text.Text = QString();
   }
   if (n_.Canvas) n_.Canvas->RedrawPicture();
-  if (W.TemplateMode == 1) W.TemplateUntouched = false;
   w_.picDisplay->setFocus();
 }
 

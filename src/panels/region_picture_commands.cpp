@@ -144,8 +144,7 @@ void PanelServices::cmdNewPicture_Click() {
   if (n_.Doc->CurSprite == -1) return;
   const std::optional<QString> chosen = ChoosePictureFile();
   if (!chosen) return;
-  common::Program().NothingToSave = false;
-  if (w_.W.TemplateMode == 1) w_.W.TemplateUntouched = false;
+  MarkCompositionChanged();
   QString path = *chosen;
   LoadRegionPicture(path);
   if (n_.Canvas) n_.Canvas->RedrawPicture();

@@ -5,9 +5,11 @@
 
 #include "canvas/document.h"
 #include "canvas/load_picture_gdiplus.h"
+#include "canvas/region_pictures.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "panels/panels_services.h"
+#include "panels/retouch_copies.h"
 #include "platform/files/files.h"
 #include "platform/toolkit/screen.h"
 #include "retouch/frm_colormatrix1.h"
@@ -51,7 +53,8 @@ void PanelServices::cmdRetouch_Click(int index) {
   surfaces.PicOriginal = w_.PicOriginal;
   surfaces.picActual = w_.picActual;
   surfaces.imgLangML = &w_.imgLangML;
-  int region = 0;  // 1 or 2 for a region picture
+  int region = 0;       // 1 or 2 for a region picture
+  int orientation = 0;  // of the region picture
   const int16_t s = doc.CurSprite;
   if (index == 0) {
     P.RetouchSprite = 0;
@@ -72,6 +75,7 @@ void PanelServices::cmdRetouch_Click(int index) {
     if (w_.W.ActiveRegion == sprite.Region1Path) region = 1;
     else if (w_.W.ActiveRegion == sprite.Region2Path && sprite.Kind == records::SpriteRegion2Picture) region = 2;
     else return;
+    orientation = region == 1 ? sprite.Pic1Orientation : sprite.Pic2Orientation;
     P.RetouchRegion = static_cast<int16_t>(region - 1);
     P.RetouchResult = 0;
     P.RetouchTarget = 2;
@@ -84,7 +88,15 @@ void PanelServices::cmdRetouch_Click(int index) {
     if (fromFile == -1) {
       P.RetouchHasKey = true;
       P.RetouchKeyColor = kRegionPictureKey;
-      P.RetouchFile = (region == 1 ? sprite.Pic1File : sprite.Pic2File).Trimmed();
+      const QString name = (region == 1 ? sprite.Pic1File : sprite.Pic2File).Trimmed();
+      // The dialog keys the picture on the region key, but the template loaders hold their
+      // pictures on the loader's colour: the box is laid on the key from its working file
+      // first, so that its transparent parts stay transparent.
+      if (const auto file = canvas::ResolvePictureName(name, files::AppPath().toStdString()))
+        if (auto onKey = RegionPictureOnKey(QString::fromStdString(file->string()), orientation, box.size(),
+                                            kRegionPictureKey))
+          box = *onKey;
+      P.RetouchFile = RetouchCopyFor(doc, name);
     } else {
       P.RetouchHasKey = false;
     }
@@ -92,11 +104,17 @@ void PanelServices::cmdRetouch_Click(int index) {
 
   retouch::ShowRetouchDialog(surfaces);
   if (!P.RetouchResult) return;
+  // The dialog has put the retouched picture back: the composition is no longer the saved one.
+  MarkCompositionChanged();
 
   if (P.RetouchHasKey) {
     const QString file = P.RetouchFile.trimmed();
     if (!files::FileExists(file)) return;
     if (index == 0) {
+      // The dialog wrote the background as it is shown; its working copy stays upright,
+      // because every reload mirrors and turns it again.
+      const int orientation = canvas::BackgroundOrientation(doc.TemplateMaster);
+      WriteUprightCopy(w_.PicOriginal->Image(), orientation, file, static_cast<uint32_t>(doc.TemplateMaster.BackColor));
       doc.TemplateMaster.BackgroundFile = file;
       int32_t width = -1, height = -1;
       canvas::LoadPictureOptions options;
@@ -104,7 +122,7 @@ void PanelServices::cmdRetouch_Click(int index) {
       options.RetainRatio = true;
       const QImage picture = canvas::LoadPictureGDIPlus(file, width, height, options);
       if (picture.isNull()) return;  // the picture the dialog put back stays
-      w_.PicOriginal->SetPicture(picture);
+      w_.PicOriginal->SetPicture(canvas::ApplyOrientation(picture, orientation));
       w_.picActual->SetSize(w_.PicOriginal->width(), w_.PicOriginal->height());
       w_.picActual->SetPicture(w_.PicOriginal->Image());
       w_.picActualColor->SetSize(w_.picActual->width(), w_.picActual->height());
@@ -114,6 +132,8 @@ void PanelServices::cmdRetouch_Click(int index) {
     }
     auto& sprite = doc.Sprites[s];
     (region == 1 ? sprite.Pic1File : sprite.Pic2File) = file;
+    // The copy is drawn turned by the region's orientation: it holds the picture upright.
+    WriteUprightCopy(region == 1 ? doc.picBoxClip[s] : doc.picBoxClipBpath[s], orientation, file, kRegionPictureKey);
   } else if (index == 0) {
     if (n_.Canvas) n_.Canvas->RedrawPicture();
     return;

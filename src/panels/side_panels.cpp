@@ -6,6 +6,7 @@
 #include "canvas/edit_link.h"
 #include "canvas/window_link.h"
 #include "panels/panels_services.h"
+#include "panels/picture_editor_view.h"
 
 namespace panels {
 
@@ -121,7 +122,12 @@ void PanelServices::cmdShape_Click(int index) {
       W.EditorRegion = W.ActiveRegion;
       w_.picLittle->move(w_.picLittle->x(), w_.picFrame->height() - w_.picLittle->height() - w_.HScroll->height());
       W.PicturePanelMode = 2;
-      ShowPicturePanel(W.PicturePanelMode);
+      {
+        // The thumbnail shows the last photograph the editor drew: only an object with a
+        // photograph in the editor's region may offer it, else it would edit another's.
+        int16_t none = 0;
+        ShowPicturePanel(RegionShowsPicture(*n_.Doc, n_.Doc->CurSprite, W.EditorRegion) ? W.PicturePanelMode : none);
+      }
       ShowTextColorPanel();
       break;
     case 5:

@@ -5,6 +5,7 @@
 
 #include "common/lang_pic_names.h"
 #include "common/program_state.h"
+#include "platform/toolkit/ground.h"
 #include "platform/toolkit/screen.h"
 #include "retouch/frm_colormatrix1.h"
 #include "retouch/hsl.h"
@@ -109,9 +110,11 @@ void frmcolormatrix1::SetCaptionsFromText() {
 
 void frmcolormatrix1::SetCaptionsFromPictures() {
   const auto& names = common::Program().LangPicNames;
-  // The caption picture named `key`, or null; the walk ends at the first "Blank".
-  auto picture = [&](const QString& key) -> const toolkit::ImageBox* {
-    const auto found = common::FindLangPic(names, key, true, 0);
+  // The caption picture named `key` (for a label, the light one on a dark ground), or
+  // null; the walk ends at the first "Blank".
+  auto picture = [&](const QString& key, const QWidget* label = nullptr) -> const toolkit::ImageBox* {
+    const auto found = label ? common::FindLabelPic(names, key, toolkit::OnDarkGround(label), true, common::LangPicCompare::LowerCase, 0)
+                             : common::FindLangPic(names, key, true, common::LangPicCompare::LowerCase, 0);
     if (found.index < 0 || !s_.imgLangML) return nullptr;
     const toolkit::ImageBox* box = s_.imgLangML->Get(found.index);
     return box && box->HasPicture() ? box : nullptr;
@@ -131,10 +134,8 @@ void frmcolormatrix1::SetCaptionsFromPictures() {
   ForEach<toolkit::CommandButton>(cmdOK, button);
   ForEach<toolkit::CommandButton>(cmdMasterControl, button);
   for (const auto& [i, l] : lbl) {
-    QString key = common::EnglishPicName(PhraseOf(l));
-    if (i >= 5) key += " invert";
     auto* img = imgLangx[i];
-    if (const auto* pic = picture(key)) {
+    if (const auto* pic = picture(common::EnglishPicName(PhraseOf(l)), l)) {
       img->SetPicture(pic->Picture());
       img->resize(pic->Picture().size());
       img->show();

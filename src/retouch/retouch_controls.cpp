@@ -3,6 +3,7 @@
 // scratch pictures. ArrangeControls later sizes the window and the main parts.
 #include <QPainter>
 
+#include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 #include "retouch/frm_colormatrix1.h"
 #include "retouch/retouch_colors.h"
@@ -59,7 +60,7 @@ frmcolormatrix1::frmcolormatrix1(const RetouchSurfaces& surfaces, QWidget* paren
 void frmcolormatrix1::BuildControls() {
   using toolkit::CommandButton;
   using toolkit::Label;
-  const QFont design("Microsoft Sans Serif", 8);
+  const QFont design = toolkit::DesignFont();
 
   FraTop = new toolkit::Frame(this);
   FraTop->SetBorderStyle(0);
@@ -127,12 +128,12 @@ void frmcolormatrix1::BuildControls() {
     f->SetBorderStyle(0);
     f->SetBackColor(kDark);
     f->setGeometry(kPanelLeft[i], 60, kPanelWidth[i], 38);
-    const int okLeft = kPanelWidth[i] - 112;
+    const int okLeft = kPanelWidth[i] - 120;
     auto* ok = cmdOK.Load(i, new CommandButton(f, "OK"));
     ok->setGeometry(okLeft, 11, 52, 17);
     toolkit::SetTag(ok, "52");
     auto* cancel = cmdCancel.Load(i, new CommandButton(f, "Cancel"));
-    cancel->setGeometry(okLeft + 54, 11, 52, 17);
+    cancel->setGeometry(okLeft + 54, 11, 60, 17);
     toolkit::SetTag(cancel, "9");
     f->hide();
   }
@@ -157,9 +158,9 @@ void frmcolormatrix1::BuildControls() {
   struct Row {
     int panel, caption, less, value, more, reset, left, captionWidth;
   };
-  static const Row kRows[] = {{0, 0, 1, 1, 0, 1, 4, 72},   {0, 1, 2, 2, 3, 2, 214, 62},
-                              {1, 2, 4, 3, 5, 3, 4, 44},   {1, 3, 6, 4, 7, 4, 150, 44},
-                              {1, 4, 8, 5, 9, 5, 296, 44}, {3, 5, 10, 6, 11, 7, 8, 50},
+  static const Row kRows[] = {{0, 0, 1, 1, 0, 1, 4, 72},   {0, 1, 2, 2, 3, 2, 214, 90},
+                              {1, 2, 4, 3, 5, 3, 4, 53},   {1, 3, 6, 4, 7, 4, 156, 53},
+                              {1, 4, 8, 5, 9, 5, 308, 53}, {3, 5, 10, 6, 11, 7, 8, 50},
                               {7, 6, 13, 0, 12, 0, 8, 76}};
   const QPixmap resetPicture = ResetPicture();
   for (const Row& r : kRows) {
@@ -185,7 +186,7 @@ void frmcolormatrix1::BuildControls() {
   picHueDemo = new toolkit::PictureBox(Fra[2]);
   picHueDemo->setGeometry(19, 18, 360, 15);
   picHueDemo->SetSize(360, 15);
-  lbl[7]->setGeometry(19 + (360 - 40) / 2, 1, 40, 16);
+  lbl[7]->setGeometry(19 + (360 - 120) / 2, 1, 120, 16);
   lbl[7]->setAlignment(Qt::AlignCenter);
   auto* hueReset = cmdReset.Load(6, new CommandButton(Fra[2]));
   hueReset->setGeometry(392, 16, 20, 17);

@@ -13,5 +13,8 @@ using LangPictures = toolkit::ControlArray<toolkit::ImageBox>;
 // The picture for English phrase `phrase`, or null when the language has none (or no
 // pictures are given). With stopAtBlank the walk of the names ends at the first "Blank".
 const toolkit::ImageBox* CaptionPicture(const LangPictures* pictures, int phrase, bool stopAtBlank = false);
+// The picture for the caption label `label` of English phrase `phrase`, light on a dark
+// ground (common::FindLabelPic).
+const toolkit::ImageBox* LabelPicture(const LangPictures* pictures, const QWidget* label, int phrase, bool stopAtBlank);
 
 }  // namespace shell

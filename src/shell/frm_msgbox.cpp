@@ -5,6 +5,7 @@
 
 #include "common/program_state.h"
 #include "form/artwork.h"
+#include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 #include "shell/caption_pictures.h"
 
@@ -32,13 +33,6 @@ MessagePictures PicturesOf(int id) {
 }
 // Phrases of the button pictures.
 constexpr int kOK = 52, kCancel = 9, kYes = 86, kNo = 50;
-
-QFont BoxFont(bool bold) {
-  QFont f("DejaVu Sans");
-  f.setPointSizeF(9.75 * 0.92);
-  f.setBold(bold);
-  return f;
-}
 }  // namespace
 
 QString frmMsgbox::MessageText(int id) {
@@ -83,7 +77,7 @@ frmMsgbox::frmMsgbox(const toolkit::ControlArray<toolkit::ImageBox>* langPics, Q
   Label1 = new toolkit::Label(this);
   Label1->setGeometry(R(1155, 435, 5685, 315));
   Label1->setAlignment(Qt::AlignCenter);
-  Label1->setFont(BoxFont(true));
+  Label1->setFont(toolkit::DesignFont(9.75, true));
   ImgLangHeader = new toolkit::ImageBox(this);
   ImgLangHeader->setGeometry(R(2145, 60, 3225, 285));
   ImgLang = new toolkit::ImageBox(this);
@@ -92,7 +86,7 @@ frmMsgbox::frmMsgbox(const toolkit::ControlArray<toolkit::ImageBox>* langPics, Q
   for (int i = 0; i < 3; ++i) {
     auto* b = cmd.Load(i, new toolkit::CommandButton(this));
     b->setGeometry(places[i]);
-    b->setFont(BoxFont(false));
+    b->setFont(toolkit::DesignFont(9.75));
     connect(b, &toolkit::CommandButton::Click, this, [this, i] { cmd_Click(i); });
   }
   cmd[2]->setDefault(true);

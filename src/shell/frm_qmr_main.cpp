@@ -1,6 +1,5 @@
 #include "shell/frm_qmr_main.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -11,11 +10,12 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
 #include "platform/gdiplus/startup.h"
+#include "platform/gdiplus/text_layout.h"
 #include "platform/settings/settings.h"
+#include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 #include "shell/categories.h"
 #include "shell/frm_msgbox.h"
-#include "shell/instance_lock.h"
 #include "shell/manifest.h"
 #include "shell/picture_languages.h"
 #include "shell/translation.h"
@@ -40,6 +40,7 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
   templates::TemplateNeighbours neighbours;
   neighbours.Doc = Doc.get();
   neighbours.Canvas = Canvas.get();
+  neighbours.Edit = Edit.get();
   neighbours.Panels = Panels.get();
   neighbours.ShowMessage = [this](int16_t id, int16_t buttons, int16_t icon) {
     return ShowMessage(id, buttons, icon, &imgLangML);
@@ -104,13 +105,6 @@ void frmQMRMain::Form_Load() {
     return;
   }
   P.GdipToken = token;
-
-  lock_ = std::make_unique<InstanceLock>(files::AppPath());
-  if (!lock_->Acquired()) {
-    P.NothingToSave = true;
-    EndQuietly();
-    return;
-  }
 
   // Without a readable picture database the program offers only its text languages.
   PictureLanguagesOffered = LangPicsReadable();
@@ -201,11 +195,7 @@ void frmQMRMain::InitMainForm() {
   // 11. Fonts the drawing layer can use, sorted.
   cmbFontType->Clear();
   LstFonts->Clear();
-  for (const QString& family : QFontDatabase::families()) {
-    const QString name = family.trimmed();
-    if (name.isEmpty() || QFontDatabase::isPrivateFamily(family) || QFontDatabase::styles(family).isEmpty()) continue;
-    LstFonts->AddItem(family);
-  }
+  for (const QString& family : gdiplus::InstalledFontFamilies()) LstFonts->AddItem(family);
   for (int i = 0; i < LstFonts->ListCount(); ++i) cmbFontType->AddItem(LstFonts->List(i));
   W.InCodeChange = true;
   cmbFontType->SetListIndex(cmbFontType->ListCount() > 0 ? 0 : -1);
@@ -412,9 +402,8 @@ void frmQMRMain::InitTranslationTags() {
   const QFont buttonFont = cmdMain[0]->font();
   // 1. The flag panel.
   for (int i = 0; i < 24 && i < static_cast<int>(imgLstFlags.size()); ++i) {
-    QFont f = lblFlag[i]->font();
+    QFont f = toolkit::DesignFont(10, lblFlag[i]->font().bold());
     f.setFamily(buttonFont.family());
-    f.setPointSizeF(10 * 0.92);
     lblFlag[i]->setFont(f);
     lblFlag[i]->SetCaption(imgLstFlags[i].Key.trimmed());
     imgFlagList[i]->SetPicture(imgLstFlags[i].Picture);

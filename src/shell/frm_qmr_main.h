@@ -27,8 +27,6 @@ using form::OptionButton;
 using form::PictureBox;
 using form::Shape;
 
-class InstanceLock;
-
 class frmQMRMain : public form::MainForm {
   Q_OBJECT
  public:
@@ -81,7 +79,8 @@ class frmQMRMain : public form::MainForm {
   // Deletes "\TempFiles" and then "\TempUserT" with their contents.
   static void DeleteScratchFolders();
 
-  // True when Load closed the window (a second copy, or no drawing layer).
+  // True when Load closed the window (no drawing layer). A second copy of the program
+  // never gets this far: RunQuillmoor ends it before the window exists.
   bool ClosedDuringLoad() const { return closedInLoad_; }
   // Number of groups found at start-up.
   int ShapeGroupCount() const { return cmbCategories[0]->ListCount(); }
@@ -115,7 +114,6 @@ class frmQMRMain : public form::MainForm {
   bool closedInLoad_ = false;
   bool relaidOut_ = false;
   QSize laidOutInner_;
-  std::unique_ptr<InstanceLock> lock_;
 };
 
 }  // namespace shell

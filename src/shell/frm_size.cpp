@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/program_state.h"
+#include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 #include "shell/caption_pictures.h"
 
@@ -14,13 +15,6 @@ using common::Program;
 
 constexpr int kDesignWidth = 1920, kDesignHeight = 1200;
 constexpr int kSmallestSide = 200;
-
-QFont DialogFont(bool bold = false) {
-  QFont f("DejaVu Sans");
-  f.setPointSizeF(8.25 * 0.92);
-  f.setBold(bold);
-  return f;
-}
 
 // The dialog's caption rule: the phrase trimmed and in lower case, its first character
 // in upper case, at most 50 characters.
@@ -60,7 +54,7 @@ frmSize::frmSize(const toolkit::ControlArray<toolkit::ImageBox>* langPics, QWidg
     auto* l = new toolkit::Label(this, caption);
     l->setGeometry(r);
     l->setAlignment(align | Qt::AlignVCenter);
-    l->setFont(DialogFont(bold));
+    l->setFont(toolkit::DesignFont(8.25, bold));
     l->SetForeColor(0xFFFFFF);
     return l;
   };
@@ -79,7 +73,7 @@ frmSize::frmSize(const toolkit::ControlArray<toolkit::ImageBox>* langPics, QWidg
   for (int i = 0; i < 2; ++i) {
     auto* box = txt.Load(i, new QLineEdit(this));
     box->setGeometry(sides[i].box);
-    box->setFont(DialogFont());
+    box->setFont(toolkit::DesignFont());
     box->setValidator(new QIntValidator(0, 32767, box));
     box->setText(sides[i].text);
     auto* bar = fsb.Load(i, new toolkit::ScrollBar(Qt::Horizontal, this));
@@ -108,7 +102,7 @@ frmSize::frmSize(const toolkit::ControlArray<toolkit::ImageBox>* langPics, QWidg
   cmdCancel->setGeometry(R(2700, 3795, 1440, 300));
   toolkit::SetTag(cmdCancel, "9");
   for (auto* b : {cmdOK, cmdCancel}) {
-    b->setFont(DialogFont());
+    b->setFont(toolkit::DesignFont());
     b->SetBackColor(0xFFFFFF);
   }
   for (int i = 0; i < 4; ++i) {
@@ -236,7 +230,7 @@ void frmSize::ApplyLanguage() {
     }
   }
   for (int k = 0; k < 4; ++k) {
-    const auto* src = picture(toolkit::Tag(lbl[k]).toInt());
+    const auto* src = LabelPicture(langPics_, lbl[k], toolkit::Tag(lbl[k]).toInt(), true);
     if (!src) continue;
     imgLangx[k]->SetPicture(src->Picture());
     imgLangx[k]->move(lbl[k]->x() + (lbl[k]->width() - imgLangx[k]->width()) / 2, imgLangx[k]->y());

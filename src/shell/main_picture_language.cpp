@@ -4,6 +4,7 @@
 #include "common/lang_pic_names.h"
 #include "common/program_state.h"
 #include "platform/dialogs/common_dialogs.h"
+#include "platform/toolkit/ground.h"
 #include "platform/toolkit/screen.h"
 #include "shell/frm_qmr_main.h"
 #include "shell/picture_languages.h"
@@ -11,11 +12,6 @@
 namespace shell {
 namespace {
 using common::Program;
-
-// LangLabels entries that sit on dark headings take the light " invert" pictures.
-bool TakesInvertedPicture(size_t entry) {
-  return entry == 2 || entry == 3 || entry == 11 || entry == 17 || entry == 19 || entry == 24;
-}
 
 constexpr const char* kPopUpNames[9] = {"deselect",     "delete",  "copy",      "paste", "move to front",
                                         "move to back", "move up", "move back", "cancel"};
@@ -54,17 +50,19 @@ void frmQMRMain::ApplyPictureLanguage() {
     const QPixmap picture = db.Picture(imageName);
     if (picture.isNull()) continue;
     imgLangML[j]->SetPicture(picture);
-    if (imageName.compare(code + "click to select.jpg", Qt::CaseInsensitive) == 0)
+    if (imageName == code + "click to select.jpg")
       pictemplateclick->SetPicture(picture.toImage(), true);
   }
 
-  // 4. Labels, each by its own name (Label(40) takes the colour tools' hints instead).
+  // 4. Labels, each by its own name (Label(40) takes the colour tools' hints instead); the
+  // pass ends at the first label beyond the language's count of pictures.
   for (size_t j = 1; j < LangLabels.size(); ++j) {
+    if (j < names.size() && names[j].trimmed() == QLatin1String(common::kBlankPicName)) break;
     if (j == 42) continue;
     toolkit::Label* label = LangLabels[j];
-    QString name = common::EnglishPicName(toolkit::Tag(label).toInt());
-    if (TakesInvertedPicture(j)) name += " invert";
-    const auto found = common::FindLangPic(names, name, false);
+    const QString name = common::EnglishPicName(toolkit::Tag(label).toInt());
+    const auto found =
+        common::FindLabelPic(names, name, toolkit::OnDarkGround(label), false, common::LangPicCompare::Exact);
     if (found.index < 0) {
       NoPicture("Did not find label ", name);
       continue;
@@ -79,7 +77,7 @@ void frmQMRMain::ApplyPictureLanguage() {
   // 5. Buttons; the pass ends at the first button whose picture the language lacks.
   for (CommandButton* b : LangButtons) {
     const QString name = common::EnglishPicName(toolkit::Tag(b).toInt());
-    const auto found = common::FindLangPic(names, name, true);
+    const auto found = common::FindLangPic(names, name, true, common::LangPicCompare::Exact);
     if (found.hitBlank) break;
     if (found.index < 0) {
       NoPicture("Did not find control ", name);
@@ -92,40 +90,19 @@ void frmQMRMain::ApplyPictureLanguage() {
   // 6. The numbered category list of the current mode (it has 30 rows).
   ComboBox* list = cmbCategories[W.TemplateMode == 1 ? 1 : 0];
   const int n = std::min(list->ListCount(), imgCatList.Count());
-  const auto group = common::FindLangPic(names, "group", true);
-  if (group.index >= 0) {
-    const QPixmap& picture = imgLangML[group.index]->Picture();
-    for (int i = 0; i < n; ++i) {
-      ImageBox* img = imgCatList[i];
-      img->SetPicture(picture);
-      toolkit::Label* number = lblnum[i];
-      number->move(img->x() + img->width(), number->y());
-      number->resize(fraCategory->width() - img->x() - img->width(), number->height());
-      img->show();
-      number->show();
-    }
-    imgCat->SetPicture(picture);
-    lblGroup->move(imgCat->x() + imgCat->width(), lblGroup->y());
-    lblGroup->resize(FraShapes->width() - imgCat->x() - imgCat->width(), lblGroup->height());
-  } else if (!group.hitBlank) {
-    NoPicture("Did not find ", "group");
-  }
-  for (int i = n; i < imgCatList.Count(); ++i) {
-    imgCatList[i]->hide();
-    lblnum[i]->hide();
-  }
+  const auto group = common::FindLangPic(names, "group", true, common::LangPicCompare::Exact);
+  if (group.index >= 0) Templates->ShowCategoryRows(imgLangML[group.index]->Picture(), n);
+  else if (!group.hitBlank) NoPicture("Did not find ", "group");
 
   // 7. In every case.
   cmbCategories[0]->hide();
   cmbCategories[1]->hide();
   lblGroup->SetCaption(QString::number(list->ListIndex() + 1));
-  fraCategory->raise();
-  const int ty = std::max<int>(1, W.TwipsPerPixelY);
-  fraCategory->resize(fraCategory->width(), (n * 300 + imgCatList[0]->y() * ty) / ty);
+  Templates->FitCategoryList(n);
 
   // 8. The canvas menu's picture buttons.
   for (int k = 0; k < 9; ++k) {
-    const auto found = common::FindLangPic(names, kPopUpNames[k], true);
+    const auto found = common::FindLangPic(names, kPopUpNames[k], true, common::LangPicCompare::Exact);
     if (found.hitBlank) break;
     if (found.index < 0) {
       NoPicture("Did not find ", kPopUpNames[k]);

@@ -96,20 +96,16 @@ void TemplateServices::imgBack_Click(int index) {
   const QImage source = SamplePicture(name, &pngFile);
   if (source.isNull()) return;
   if (target == 0) PickBackgroundSample(name, pngFile, source);
-  else PickRegionSample(target, name, pngFile, source);
+  else PickRegionSample(name, pngFile, source);
   P.NothingToSave = false;
 }
 
-void TemplateServices::PickRegionSample(int region, const QString& name, const QString& pngFile, const QImage& source) {
+void TemplateServices::PickRegionSample(const QString& name, const QString& pngFile, const QImage& source) {
   auto& doc = *n_.Doc;
   auto& W = w_.W;
   const int s = doc.CurSprite;
   if (s < 1 || s >= canvas::kSlotCount) return;
   auto& sp = doc.Sprites[s];
-  // The region is the one the Library button was pressed for; the editor follows it.
-  const bool one = region == 1;
-  const int16_t regionPath = one ? sp.Region1Path : sp.Region2Path;
-  W.EditorRegion = regionPath;
   if (W.TemplateMode == 1) {
     W.TemplateUntouched = false;
     const QString placeholder = common::Phrase(11).trimmed().toLower();
@@ -128,6 +124,14 @@ void TemplateServices::PickRegionSample(int region, const QString& name, const Q
     preview = canvas::LoadPictureGDIPlus(source, width, height, o);
   }
   picPreview_ = preview;
+  // The region is the one whose picture the editor shows; a region the editor does not
+  // name takes nothing.
+  int region = 0;
+  if (W.EditorRegion == sp.Region1Path) region = 1;
+  else if (W.EditorRegion == sp.Region2Path) region = 2;
+  if (region == 0) return;
+  const bool one = region == 1;
+  const int16_t regionPath = one ? sp.Region1Path : sp.Region2Path;
 
   auto& file = one ? sp.Pic1File : sp.Pic2File;
   int16_t& fromFile = one ? doc.PicFromFile[s].Region1 : doc.PicFromFile[s].Region2;

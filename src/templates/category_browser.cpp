@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/lang_pic_names.h"
+#include "common/program_state.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
 #include "platform/imagedb/image_database.h"
@@ -40,6 +42,7 @@ void TemplateServices::ConnectStrips() {
     });
   }
   ConnectIcons();
+  ConnectCategoryList();
 }
 
 void TemplateServices::ConnectIcons() {
@@ -168,13 +171,81 @@ void TemplateServices::ShowBigIcon(int index) {
 
 void TemplateServices::HideBigIcon() { w_.picBigIcon->hide(); }
 
+void TemplateServices::ConnectCategoryList() {
+  for (QWidget* opener : {static_cast<QWidget*>(w_.imgCat), static_cast<QWidget*>(w_.imgCatDrop)})
+    QObject::connect(static_cast<toolkit::ImageBox*>(opener), &toolkit::ImageBox::Click, &w_,
+                     [this] { ToggleCategoryList(); });
+  QObject::connect(w_.lblGroup, &toolkit::Label::Click, &w_, [this] { ToggleCategoryList(); });
+  for (const auto& [i, row] : w_.imgCatList)
+    QObject::connect(row, &toolkit::ImageBox::Click, &w_, [this, i = i] { SelectCategory(static_cast<int16_t>(i)); });
+  for (const auto& [i, number] : w_.lblnum)
+    QObject::connect(number, &toolkit::Label::Click, &w_, [this, i = i] { SelectCategory(static_cast<int16_t>(i)); });
+}
+
+void TemplateServices::ToggleCategoryList() {
+  if (!w_.fraCategory->isHidden()) {
+    w_.fraCategory->hide();
+    return;
+  }
+  w_.FraShapes->SetBorderStyle(0);
+  w_.fraCategory->show();
+  w_.fraCategory->raise();
+}
+
 void TemplateServices::SelectCategory(int16_t index) {
   auto& W = w_.W;
   if (W.TemplateMode != 0 && W.TemplateMode != 1) return;
-  w_.FraShapes->setFrameShape(QFrame::Box);
+  w_.FraShapes->SetBorderStyle(1);
   w_.fraCategory->hide();
   if (w_.cmbCategories[W.TemplateMode]->ListIndex() != index) w_.cmbCategories[W.TemplateMode]->SetListIndex(index);
   w_.lblGroup->SetCaption(QString::number(index + 1));
+}
+
+void TemplateServices::ShowCategoryRows(const QPixmap& group, int rows) {
+  const int n = std::clamp(rows, 0, w_.imgCatList.Count());
+  for (int i = 0; i < w_.imgCatList.Count(); ++i) {
+    toolkit::ImageBox* img = w_.imgCatList[i];
+    toolkit::Label* number = w_.lblnum[i];
+    if (i >= n) {
+      img->hide();
+      number->hide();
+      continue;
+    }
+    img->SetPicture(group);
+    number->move(img->x() + img->width(), number->y());
+    number->resize(std::max(0, w_.fraCategory->width() - img->x() - img->width()), number->height());
+    number->SetCaption(QString::number(i + 1));
+    img->show();
+    number->show();
+  }
+  w_.imgCat->SetPicture(group);
+  w_.lblGroup->move(w_.imgCat->x() + w_.imgCat->width(), w_.lblGroup->y());
+  w_.lblGroup->resize(std::max(0, w_.FraShapes->width() - w_.imgCat->x() - w_.imgCat->width()), w_.lblGroup->height());
+}
+
+void TemplateServices::FitCategoryList(int rows) {
+  const int ty = std::max<int>(1, w_.W.TwipsPerPixelY);
+  w_.fraCategory->raise();
+  w_.fraCategory->resize(w_.fraCategory->width(), (rows * 300 + w_.imgCatList[0]->y() * ty) / ty);
+}
+
+void TemplateServices::RebuildCategoryList(int mode) {
+  if (mode != 0 && mode != 1) return;
+  auto& names = common::Program().LangPicNames;
+  for (const auto& [i, img] : w_.imgCatList) {
+    img->SetPicture(QPixmap());
+    img->hide();
+    w_.lblnum[i]->SetCaption(QString());
+    w_.lblnum[i]->hide();
+  }
+  toolkit::ComboBox* list = w_.cmbCategories[mode];
+  const int rows = std::min(list->ListCount(), w_.imgCatList.Count());
+  // The first "group" before any "Blank"; without one the list stays empty.
+  for (auto& entry : names) entry = entry.trimmed();
+  const common::LangPicLookup group = common::FindLangPic(names, QStringLiteral("group"), true, common::LangPicCompare::Exact);
+  if (group.index > 0 && w_.imgLangML.Has(group.index)) ShowCategoryRows(w_.imgLangML[group.index]->Picture(), rows);
+  w_.lblGroup->SetCaption(QString::number(list->ListIndex() + 1));
+  FitCategoryList(rows);
 }
 
 }  // namespace templates

@@ -1,8 +1,11 @@
 // A click on a library shape icon: the shape as a new object, or as the new outline of
 // the selected object.
+#include <QFont>
+#include <QPlainTextEdit>
+
 #include "canvas/document.h"
 #include "canvas/window_link.h"
-#include "common/program_state.h"
+#include "form/composition_changes.h"
 #include "panels/panels_services.h"
 #include "platform/files/files.h"
 #include "templates/template_apply.h"
@@ -41,13 +44,30 @@ bool TemplateServices::imgShape_Click(int index) {
     }
     slot = *taken;
   }
-  common::Program().NothingToSave = false;
+  form::MarkCompositionChanged(w_.W);
   for (int b : {6, 3, 4}) w_.cmdShape[b]->setEnabled(true);
   w_.cmdRetouch[0]->hide();
   w_.FraBackRotate->hide();
   w_.cmdShape[1]->setEnabled(shape.sprite.Kind != records::SpriteOneRegion);
   PlaceLibraryShape(doc, slot, shape, replace, w_.picActual->Image().size(), index, w_.cmbFontType->currentText());
   doc.CurSprite = static_cast<int16_t>(slot);
+  if (!replace) {
+    // The text panel's edit box writes in the new object's font, at the size of its own
+    // size box when that holds a number.
+    QFont boxFont = w_.txtSprite->font();
+    boxFont.setFamily(w_.cmbFontType->currentText());
+    bool numeric = false;
+    const double size = w_.cmbtxtspritesize->currentText().trimmed().toDouble(&numeric);
+    if (numeric && size > 0) boxFont.setPointSizeF(size);
+    w_.txtSprite->setFont(boxFont);
+  } else {
+    // The panels and the editor name the region whose picture went over; with both, the
+    // one whose path comes later in the new outline.
+    const records::SpriteRecord& placed = doc.Sprites[slot];
+    const bool one = placed.Region1HasPic != 0, two = placed.Region2HasPic != 0;
+    if (two && (!one || placed.Region2Path > placed.Region1Path)) W.ActiveRegion = W.EditorRegion = placed.Region2PicPath;
+    else if (one) W.ActiveRegion = W.EditorRegion = placed.Region1Path;
+  }
   int16_t s16 = static_cast<int16_t>(slot);
   const records::SpriteRecord& sp = doc.Sprites[slot];
   if (n_.Panels) {

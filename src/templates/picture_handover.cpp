@@ -12,15 +12,13 @@ bool HandOverPicture(const QImage& picture, const QString& target, bool transpar
   files::CreateFolder(scratch);
   const QString handOver = files::JoinPath(scratch, "picsavezero.BMP");
   files::DeleteFile(handOver);
-  files::DeleteFile(target);
   if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB32).save(handOver, "BMP")) return false;
   P.SavePath = target;
   P.AskSaveName = false;
   P.SavePngOnly = false;
   P.SaveTransparent = transparent;
   P.SaveKeyColor = keyColor;
-  output::RunSaveConverter();
-  return files::FileExists(target);
+  return output::RunSaveConverter();
 }
 
 }  // namespace templates

@@ -8,7 +8,8 @@
 
 namespace templates {
 
-// True when the target exists afterwards. An existing target is replaced.
+// True when the worker wrote the target. An existing target is replaced only by a complete
+// new file: on any failure it stays as it was.
 bool HandOverPicture(const QImage& picture, const QString& target, bool transparent, uint32_t keyColor);
 
 }  // namespace templates

@@ -1,6 +1,7 @@
 // Loading a built-in template: the icon click, the reset of the template state, the
 // cleared canvas and the records of one template of the open category set.
 #include "canvas/document.h"
+#include "canvas/edit_link.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "panels/panels_services.h"
@@ -57,11 +58,10 @@ bool TemplateServices::imgTemplate_Click(int index) {
 void TemplateServices::ResetTemplate() {
   auto& doc = *n_.Doc;
   auto& W = w_.W;
-  // The selection frame and the hover frame go with the deselection.
-  doc.CurSprite = -1;
-  W.DragSprite = -1;
-  W.HoverSprite = -1;
-  W.EditActive = false;
+  // The frames of the old composition go first, so none stays over the new picture.
+  DeselectSprite();
+  if (n_.Edit) n_.Edit->HideHoverFrame();
+  else W.HoverSprite = -1;
   auto& m = doc.TemplateMaster;
   const int32_t width = m.Width, height = m.Height;
   m = records::TemplateMasterRecord{};
@@ -90,7 +90,7 @@ void TemplateServices::ResetTemplate() {
     w_.imgCatDrop->setVisible(pictureLanguage);
     w_.cmbCategories[0]->hide();
     w_.cmbCategories[1]->setVisible(!pictureLanguage);
-    if (pictureLanguage) w_.lblGroup->SetCaption(QString::number(w_.cmbCategories[1]->ListIndex() + 1));
+    if (pictureLanguage) RebuildCategoryList(1);
     else w_.FraBackRotate->hide();
     return;
   }
@@ -110,6 +110,8 @@ void TemplateServices::ResetTemplate() {
   w_.lblGroup->setVisible(pictureLanguage);
   w_.imgCatDrop->setVisible(pictureLanguage);
   if (pictureLanguage) {
+    // The numbered list follows the mode: its rows are the shape groups again.
+    RebuildCategoryList(0);
     SelectCategory(static_cast<int16_t>(w_.cmbCategories[0]->ListIndex()));
     w_.lblGroup->SetCaption(QString::number(w_.cmbCategories[0]->ListIndex() + 1));
   }
@@ -120,13 +122,22 @@ void TemplateServices::ResetTemplate() {
   W.InCodeChange = false;
 }
 
+void TemplateServices::DeselectSprite() {
+  if (n_.Edit) {
+    n_.Edit->DeselectSprite();
+    return;
+  }
+  n_.Doc->CurSprite = -1;
+  w_.W.DragSprite = -1;
+  w_.W.EditActive = false;
+}
+
 void TemplateServices::ClearCanvas() {
   auto& doc = *n_.Doc;
   w_.PicOriginal->Cls();
   w_.picActual->Cls();
   doc.ClearCanvas();
-  w_.W.DragSprite = -1;
-  w_.W.EditActive = false;
+  DeselectSprite();
   int16_t mode = 1;
   if (n_.Panels) n_.Panels->HidePropertyPanels(mode);
   doc.TemplateMaster.BackgroundFile = u"";

@@ -1,15 +1,16 @@
 // A built-in template's records become a picture: the stored per-slot state into the
 // working arrays, the placeholder texts, the region pictures, the background with its
 // mirror and turns, then the composition and the view.
-#include <QTransform>
-
 #include "canvas/document.h"
 #include "canvas/load_picture_gdiplus.h"
+#include "canvas/region_pictures.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "form/new_background.h"
+#include "panels/panels_services.h"
 #include "platform/files/files.h"
 #include "platform/imagedb/image_database.h"
+#include "platform/toolkit/screen.h"
 #include "templates/picture_source.h"
 #include "templates/templates_services.h"
 
@@ -75,18 +76,21 @@ void TemplateServices::LoadTemplatePictures() {
       back = FetchSample(src.path);
     }
   }
+  const bool kindZero = m.BackgroundKind == 0;
   if (!back.isNull()) {
     P.CanvasWidth = back.width();
     P.CanvasHeight = back.height();
     w_.PicOriginal->SetPicture(back, true);
     w_.picActualColor->SetSize(back.width(), back.height());
-  } else {
-    // A colour background, and a picture background whose picture is missing.
+  } else if (kindZero || m.BackgroundKind == records::BackgroundColor || m.BackgroundKind == records::BackgroundPicture) {
+    // Kind 0 takes surfaces of the stored size, a colour its colour, and so does a picture
+    // background whose picture is missing; a stored size of nothing is the blank size.
     if (P.CanvasWidth <= 0 || P.CanvasHeight <= 0) {
       P.CanvasWidth = 1920;
       P.CanvasHeight = 1200;
     }
-    form::NewBackground(surfaces, static_cast<uint32_t>(m.BackColor), m.BackColor);
+    if (kindZero && n_.Panels) n_.Panels->ResetBackgroundSize();
+    else form::NewBackground(surfaces, static_cast<uint32_t>(m.BackColor), m.BackColor);
   }
   FinishTemplateBackground();
 }
@@ -119,24 +123,17 @@ void TemplateServices::FinishTemplateBackground() {
   const auto& m = doc.TemplateMaster;
   auto& W = w_.W;
   // Mirror first, then the quarter turns.
-  QImage pic = w_.PicOriginal->Image();
-  bool changed = false;
-  if (m.BackMirror == -1) {
-    pic = pic.mirrored(true, false);
-    changed = true;
-  }
-  if (m.BackTurns >= 1 && m.BackTurns <= 3) {
-    pic = pic.transformed(QTransform().rotate(90.0 * m.BackTurns));
-    changed = true;
-  }
-  if (changed) w_.PicOriginal->SetPicture(pic, true);
+  if (const int orientation = canvas::BackgroundOrientation(m); orientation != 0)
+    w_.PicOriginal->SetPicture(canvas::ApplyOrientation(w_.PicOriginal->Image(), orientation), true);
 
   // Finish: compose, pick map, view.
   w_.picActual->SetSize(w_.PicOriginal->Image().width(), w_.PicOriginal->Image().height());
   W.DragSprite = -1;
   W.CurHandle = -1;
   if (n_.Canvas) {
+    toolkit::SetMousePointer(w_.picDisplay, toolkit::MousePointer::Hourglass);
     n_.Canvas->ComposePicture();
+    toolkit::SetMousePointer(w_.picDisplay, toolkit::MousePointer::Default);
     if (n_.Canvas->DrawPickMap) n_.Canvas->DrawPickMap();
     n_.Canvas->FitOrFullViewForNewPicture();
   }

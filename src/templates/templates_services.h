@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "form/main_form.h"
+#include "platform/files/replacement_group.h"
 #include "records/file_sets.h"
 #include "records/stored_composition.h"
 
 namespace canvas {
 struct Document;
 class CanvasWindowLink;
+class CanvasEditLink;
 }  // namespace canvas
 namespace panels {
 class PanelServices;
@@ -25,6 +27,7 @@ namespace templates {
 struct TemplateNeighbours {
   canvas::Document* Doc = nullptr;
   canvas::CanvasWindowLink* Canvas = nullptr;
+  canvas::CanvasEditLink* Edit = nullptr;  // the selection and hover frames
   panels::PanelServices* Panels = nullptr;
   // The message box of the program (frmMsgbox): message id, buttons, icon; DialogAnswer.
   std::function<int16_t(int16_t id, int16_t buttons, int16_t icon)> ShowMessage;
@@ -41,7 +44,17 @@ class TemplateServices {
   // Lists the background samples of "\ShapeData\SampleIcons.mdb" and shows their
   // thumbnails; without a sample database the list stays empty.
   void LoadBackgroundSamples();
+  // The numbered category list of the picture languages: a row picks its category of
+  // the current mode; the word "group", its number and the arrow open and close the list.
   void SelectCategory(int16_t index);
+  void ToggleCategoryList();
+  // Builds the list again for the categories of `mode` (0 shape groups, 1 template
+  // categories), each row showing the language's picture of the word "group".
+  void RebuildCategoryList(int mode);
+  // Shows the first `rows` rows with the picture `group` and their numbers, hides the
+  // rest, and gives imgCat the same picture; FitCategoryList sizes the list to its rows.
+  void ShowCategoryRows(const QPixmap& group, int rows);
+  void FitCategoryList(int rows);
   void cmbCategories_Click(int index);
   void OptTN_Click(int index);
   void cmdUserShape_Click(int index);
@@ -59,6 +72,9 @@ class TemplateServices {
   bool imgShape_Click(int index);
   void OpenUserTemplate();
   void SaveUserTemplate();
+  // Asked before each of the three replacements of a user template's icon, container and
+  // index takes effect (steps 0, 1, 2); the program leaves it empty, tests fail a step.
+  files::ReplacementGroup::StepCheck PackageReplacementCheck;
   // Whether the last OpenUserTemplate replaced the composition (false after a cancel or a
   // refused package, when the canvas is as it was).
   bool UserTemplateOpened() const { return userTemplateOpened_; }
@@ -94,6 +110,8 @@ class TemplateServices {
 
  private:
   void LoadIcons(int kind, int number);
+  // Ends the selection with its frame (and the editor and thumbnail).
+  void DeselectSprite();
   void Refuse(const QString& what, const std::string& why);
   // Region and background pictures by the picture-source rules; a null image when none.
   QImage LoadStoredPicture(const QString& name, bool fromFile, bool region2);
@@ -111,9 +129,10 @@ class TemplateServices {
   // picture of a sample (pngFile: its file of "\PNG files\" for a PNG sample); the picks.
   void ConnectSamples();
   QImage SamplePicture(const QString& name, QString* pngFile);
-  void PickRegionSample(int region, const QString& name, const QString& pngFile, const QImage& source);
+  void PickRegionSample(const QString& name, const QString& pngFile, const QImage& source);
   void PickBackgroundSample(const QString& name, const QString& pngFile, const QImage& source);
   void ConnectStrips();
+  void ConnectCategoryList();
   void ConnectAuthoringBar();
   // Makes the selected object a user-picture slot or an ordinary object (the top bar's
   // "Yes"/"No" and the authoring bar's "Y"/"N" differ in how they set the side panel).

@@ -3,7 +3,7 @@
 // pair and its pick-map switch.
 #include "canvas/document.h"
 #include "canvas/window_link.h"
-#include "common/program_state.h"
+#include "form/composition_changes.h"
 #include "panels/panels_services.h"
 #include "templates/templates_services.h"
 
@@ -42,8 +42,7 @@ bool TemplateServices::SetSlot(bool slot) {
   w_.lblUserpic->SetCaption(slot ? "Yes" : "No");
   w_.cmdShape[3]->setEnabled(!slot);
   w_.cmdShape[4]->setEnabled(!slot);
-  // The object changed: the composition is no longer the one last saved.
-  common::Program().NothingToSave = false;
+  form::MarkCompositionChanged(w_.W);
   return true;
 }
 

@@ -105,7 +105,8 @@ QString UserTemplateBaseName(const QString& title) {
 }
 
 records::Status PackUserTemplate(const fs::path& folder, const fs::path& container, const fs::path& index,
-                        const PumpMessages& pump, std::vector<IndexRecord>* records) {
+                                 files::ReplacementGroup& replacement, const PumpMessages& pump,
+                                 std::vector<IndexRecord>* records) {
   std::error_code ec;
   std::vector<fs::path> listed;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -117,60 +118,32 @@ records::Status PackUserTemplate(const fs::path& folder, const fs::path& contain
     return c != 0 ? c < 0 : x < y;
   });
 
-  const fs::path containerPart = container.string() + ".part", indexPart = index.string() + ".part";
-  auto discard = [&] {
-    std::error_code ignored;
-    fs::remove(containerPart, ignored);
-    fs::remove(indexPart, ignored);
-  };
-  records::Status result;
+  const fs::path containerNew = replacement.Stage(container), indexNew = replacement.Stage(index);
+  File qmr = containerNew.empty() ? File() : OpenFile(containerNew, "wb");
+  File idx = indexNew.empty() ? File() : OpenFile(indexNew, "wb");
+  if (!qmr || !idx) return Fail("the package cannot be created beside " + Shown(container));
   std::vector<IndexRecord> written;
-  {
-    File qmr = OpenFile(containerPart, "wb"), idx = OpenFile(indexPart, "wb");
-    if (!qmr || !idx) {
-      discard();
-      return Fail("the package cannot be created beside " + Shown(container));
-    }
-    int64_t position = 1;
-    for (const fs::path& p : listed) {
-      if (pump) pump();
-      const auto name = StoredName(p);
-      if (!name) {
-        result = Fail("the name " + Shown(p) + " cannot be stored");
-        break;
-      }
-      File in = OpenFile(p, "rb");
-      const auto size = fs::file_size(p, ec);
-      if (!in || ec) {
-        result = Fail("the file " + Shown(p) + " cannot be read");
-        break;
-      }
-      if (position + static_cast<int64_t>(size) - 1 > INT32_MAX) {
-        result = Fail("the package grows beyond 2 GB");
-        break;
-      }
-      IndexRecord r{static_cast<int32_t>(size), *name, static_cast<int32_t>(position)};
-      std::array<uint8_t, kIndexRecordSize> bytes{};
-      if (result = EncodeIndexRecord(r, bytes); !result) break;
-      if (result = CopyBytes(in.get(), qmr.get(), size, pump); !result) break;
-      if (std::fwrite(bytes.data(), 1, bytes.size(), idx.get()) != bytes.size()) {
-        result = Fail("the index cannot be written");
-        break;
-      }
-      position += static_cast<int64_t>(size);
-      written.push_back(std::move(r));
-    }
-    if (result && (std::fflush(qmr.get()) != 0 || std::fflush(idx.get()) != 0)) result = Fail("the package cannot be written");
+  int64_t position = 1;
+  for (const fs::path& p : listed) {
+    if (pump) pump();
+    const auto name = StoredName(p);
+    if (!name) return Fail("the name " + Shown(p) + " cannot be stored");
+    File in = OpenFile(p, "rb");
+    const auto size = fs::file_size(p, ec);
+    if (!in || ec) return Fail("the file " + Shown(p) + " cannot be read");
+    if (position + static_cast<int64_t>(size) - 1 > INT32_MAX) return Fail("the package grows beyond 2 GB");
+    IndexRecord r{static_cast<int32_t>(size), *name, static_cast<int32_t>(position)};
+    std::array<uint8_t, kIndexRecordSize> bytes{};
+    if (records::Status s = EncodeIndexRecord(r, bytes); !s) return s;
+    if (records::Status s = CopyBytes(in.get(), qmr.get(), size, pump); !s) return s;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), idx.get()) != bytes.size()) return Fail("the index cannot be written");
+    position += static_cast<int64_t>(size);
+    written.push_back(std::move(r));
   }
-  if (result) {
-    fs::rename(containerPart, container, ec);
-    if (!ec) fs::rename(indexPart, index, ec);
-    if (ec) result = Fail("the package cannot be stored as " + Shown(container));
-  }
-  if (!result) {
-    discard();
-    return result;
-  }
+  // Every buffered byte reaches the file, and each close is checked: a full disk may show
+  // only there.
+  const bool qmrClosed = std::fclose(qmr.release()) == 0, idxClosed = std::fclose(idx.release()) == 0;
+  if (!qmrClosed || !idxClosed) return Fail("the package cannot be written beside " + Shown(container));
   if (records) *records = std::move(written);
   return {};
 }

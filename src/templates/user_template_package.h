@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/replacement_group.h"
 #include "records/status.h"
 
 namespace templates {
@@ -52,13 +53,13 @@ QString UserTemplateBaseName(const QString& title);
 using PumpMessages = std::function<void()>;
 
 // Packs every regular file of `folder`, in ascending order of names with letter case
-// ignored, into `container` and `index`. Both are written under temporary names first and
-// replace any files of those names only when the whole package is complete, so a failed
-// save never leaves a half package or destroys an older one. The records written are
-// returned in `records` when given.
+// ignored, into a new container and index staged in `replacement` for `container` and
+// `index`: they take the places of any files of those names only when the caller commits
+// the group, so a failed save never leaves a half package or destroys an older one. The
+// records written are returned in `records` when given.
 records::Status PackUserTemplate(const std::filesystem::path& folder, const std::filesystem::path& container,
-                        const std::filesystem::path& index, const PumpMessages& pump = {},
-                        std::vector<IndexRecord>* records = nullptr);
+                                 const std::filesystem::path& index, files::ReplacementGroup& replacement,
+                                 const PumpMessages& pump = {}, std::vector<IndexRecord>* records = nullptr);
 
 // Reads every whole record of an index and checks it against the container's size: each
 // name fits its record, no length is negative, and the files together do not reach past

@@ -1,6 +1,8 @@
 // Saving the composition as a user template: the transparency question, the Save dialog,
 // the record files and pictures written into "\TempUserT\", then the package (container,
-// index, icon) beside the chosen name.
+// index, icon) beside the chosen name. The three files of the package replace an older
+// package of that name all together, and only when every part was written: a failure
+// anywhere leaves the older package exactly as it was.
 #include <QCoreApplication>
 
 #include "canvas/document.h"
@@ -67,11 +69,12 @@ void TemplateServices::SaveUserTemplate() {
   request.title = "Save Template";
   request.fileName = templateDialogName_;
   request.filter = kTemplateSaveFilter;
-  const auto chosen = dialogs::GetSaveFileName(request, &w_);
-  if (!chosen) return;
-  templateDialogName_ = *chosen;
-  const QString title = common::GetFileName(*chosen);
-  const QString F = chosen->left(chosen->size() - title.size());
+  const auto choice = dialogs::GetSaveFileName(request, &w_);
+  if (!choice) return;
+  const QString& chosen = choice->path;
+  templateDialogName_ = chosen;
+  const QString title = common::GetFileName(chosen);
+  const QString F = chosen.left(chosen.size() - title.size());
 
   // 3. Base name. The files of the package all take the trimmed name, so any one of the
   // three can be picked to open it again.
@@ -91,6 +94,10 @@ void TemplateServices::SaveUserTemplate() {
   w_.FraTopButtons->setEnabled(false);
   QStringList failures;
 
+  // The new icon, container and index wait under temporary names beside their targets.
+  files::ReplacementGroup package(PackageReplacementCheck);
+  const fs::path iconFile = (F + T + ".jpg").toStdString();
+
   // 4. Scratch folder; the category set's files are closed first.
   const QString scratch = files::AppPathJoin("\\TempUserT");
   files::DeleteFolder(scratch);
@@ -105,7 +112,10 @@ void TemplateServices::SaveUserTemplate() {
     o.BackColor = 0x404040;
     o.RetainRatio = true;
     const QImage icon = canvas::LoadPictureGDIPlus(w_.picActual->Image(), width, height, o);
-    if (!HandOverPicture(icon, F + T + ".jpg", P.SaveTransparent, P.SaveKeyColor)) failures << "the icon";
+    const fs::path staged = package.Stage(iconFile, ".jpg");
+    if (staged.empty() ||
+        !HandOverPicture(icon, QString::fromStdString(staged.string()), P.SaveTransparent, P.SaveKeyColor))
+      failures << "the icon";
   }
 
   // 6. Header.
@@ -161,13 +171,16 @@ void TemplateServices::SaveUserTemplate() {
   const records::Status records = records::WriteSingleTemplate(scratch.toStdString(), T, c);
   if (!records) failures << QString::fromStdString(records.message());
 
-  // 11. Packing (a package without its records is not written), 12. clean-up.
+  // 11. Packing (a package without its records is not written), then the three files in
+  // place of the old ones; 12. clean-up.
   if (records) {
-    if (records::Status s = PackUserTemplate(scratch.toStdString(), (F + T + ".qmr").toStdString(), (F + T + ".idx").toStdString(),
-                                    PumpWindowMessages);
+    if (records::Status s = PackUserTemplate(scratch.toStdString(), (F + T + ".qmr").toStdString(),
+                                             (F + T + ".idx").toStdString(), package, PumpWindowMessages);
         !s)
       failures << QString::fromStdString(s.message());
   }
+  if (failures.isEmpty() && !package.Commit())
+    failures << "the files of the template cannot be replaced beside " + QString::fromStdString(iconFile.filename().string());
   files::DeleteFolder(scratch);
   w_.FraTopButtons->setEnabled(true);
   scratchBusy_ = false;
@@ -175,8 +188,9 @@ void TemplateServices::SaveUserTemplate() {
   // The composition counts as saved only when the whole package is on disk.
   P.NothingToSave = failures.isEmpty();
   if (!failures.isEmpty())
-    dialogs::MsgBox("The template " + T + " was not saved completely:\n" + failures.join("\n"), dialogs::MsgBoxButtons::OK,
-                    dialogs::MsgBoxIcon::Exclamation, "Failure", &w_);
+    dialogs::MsgBox("The template " + T + " was not saved; an older template of that name is kept as it was:\n" +
+                        failures.join("\n"),
+                    dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, "Failure", &w_);
 }
 
 }  // namespace templates

@@ -260,9 +260,9 @@ TEST(Composition, OpenPathsStrokeEachCurveAloneAndSkipBoxes) {
   EXPECT_EQ(Rgb(scene.Out(), 50, 50), 0xFFFFFFu);    // nothing is filled
 }
 
-TEST(Composition, OpenPathGradientSpansItsOwnObject) {
+TEST(Composition, OpenPathGradientSpansTheLastRegionOneOfTheComposition) {
   // A first object records a wide region 1; the second has none of its own before its open
-  // path, which spans its gradient over its own bounds instead of the first object's.
+  // path, which spans its gradient over the first object's region 1, (0, 0, 400, 20).
   Scene scene(400, 200);
   SpriteBuilder a(*scene.doc, {0, 0, 400, 20});
   a.Sprite().Region1Path = 1;
@@ -276,8 +276,14 @@ TEST(Composition, OpenPathGradientSpansItsOwnObject) {
   p.BorderWidth = 6;
   b.Curve(1, CurveLines, {{100, 100}, {200, 100}});
   scene.Compose();
-  EXPECT_LT(qRed(scene.Out().pixel(102, 100)), 20);
-  EXPECT_GT(qRed(scene.Out().pixel(197, 100)), 230);
+  EXPECT_NEAR(qRed(scene.Out().pixel(102, 100)), 255 * 102 / 400, 8);
+  EXPECT_NEAR(qRed(scene.Out().pixel(197, 100)), 255 * 197 / 400, 8);
+
+  // No region 1 drawn before it in the composition: the bounds are still (0, 0, 0, 0), the
+  // gradient has no length and nothing is stroked.
+  a.Sprite().Region1Path = 0;
+  scene.Compose();
+  EXPECT_EQ(Rgb(scene.Out(), 150, 100), 0xFFFFFFu);
 
   // With its own region 1 drawn first, the span is that region.
   b.Sprite().Region1Path = 2;

@@ -93,7 +93,7 @@ TEST(HandleDrag, DegenerateEdgeLinesFallBackWithoutDividingByZero) {
   for (const auto& p : s.Handle) EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
 }
 
-TEST(HandleDrag, TrialRefusesCentreNearTheEdgeTinySidesAndFolds) {
+TEST(HandleDrag, TrialRefusesCentreNearTheEdgeShortenedSidesAndFolds) {
   SpriteRecord s = Placed(0, {10, 50, 200, 100});
   // Frame centre (110,100): dragging the right side far left puts it 2 px from the edge.
   EXPECT_TRUE(CheckHandleResize(s, 1, -100, 0, kTruePic));
@@ -101,6 +101,12 @@ TEST(HandleDrag, TrialRefusesCentreNearTheEdgeTinySidesAndFolds) {
   EXPECT_FALSE(CheckHandleResize(s, 1, -260, 0, kTruePic));  // folded past the left side
   SpriteRecord t = Placed(0, {0, 50, 8, 100});
   EXPECT_FALSE(CheckHandleResize(t, 5, -4, 0, kTruePic));  // centre at 2 px
+  // A frame already thinner than the least: it may grow either way, never get thinner.
+  SpriteRecord thin = Placed(0, {100, 300, 300, 3});
+  EXPECT_TRUE(CheckHandleResize(thin, 1, 10, 0, kTruePic));
+  EXPECT_TRUE(CheckHandleResize(thin, 2, 10, 0, kTruePic));
+  EXPECT_TRUE(CheckHandleResize(thin, 3, 0, 5, kTruePic));
+  EXPECT_FALSE(CheckHandleResize(thin, 3, 0, -1, kTruePic));
   SpriteRecord u = Placed(0);
   EXPECT_TRUE(CheckHandleResize(u, 2, 30, 30, kTruePic));
   EXPECT_EQ(u.Handle[2], (DoublePoint{299, 149}));  // only a trial

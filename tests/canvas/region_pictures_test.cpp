@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QTransform>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,24 @@ TEST(RegionPictures, OrientationsTurnClockwiseAndMirrorFirst) {
     EXPECT_EQ(o.pixel(0, 1), c.bl) << c.orientation;
     EXPECT_EQ(o.pixel(1, 1), c.br) << c.orientation;
   }
+}
+
+TEST(RegionPictures, InverseOrientationsUndoAndTheBackgroundsOrderIsMirrorThenTurns) {
+  QImage src(3, 2, QImage::Format_RGB32);  // not square, every pixel its own colour
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) src.setPixel(x, y, qRgb(40 * x, 100 * y, 7));
+  for (int o = 0; o < 8; ++o)
+    EXPECT_EQ(canvas::ApplyOrientation(canvas::ApplyOrientation(src, o), canvas::InverseOrientation(o)), src) << o;
+  EXPECT_EQ(canvas::InverseOrientation(9), 0);
+  for (int16_t mirror : {int16_t{0}, int16_t{-1}})
+    for (int16_t turns = 0; turns < 4; ++turns) {
+      TemplateMasterRecord m{};
+      m.BackMirror = mirror;
+      m.BackTurns = turns;
+      QImage expected = mirror == -1 ? src.mirrored(true, false) : src;
+      expected = expected.transformed(QTransform().rotate(90.0 * turns));
+      EXPECT_EQ(canvas::ApplyOrientation(src, canvas::BackgroundOrientation(m)), expected) << mirror << " " << turns;
+    }
 }
 
 TEST(RegionPictures, NamesFromDataStayInsideTheDataAndScratchFolders) {

@@ -93,7 +93,7 @@ TEST(TextBoxes, ChoiceOfTextFollowsTheLanguageAndTheSlot) {
       {"none", "0", -1, 0, " Click to select ", "Click to select", false},
       {"none", "101", -1, 0, "Click to select", "Cliquez", false},
       {"none", "101", 0, 0, "Hello", "Hello", false},
-      {"none", "101", -1, -1, "Mine", "Mine", false},  // a slot with a picture shows no phrase
+      {"none", "101", -1, -1, "Mine", "Cliquez", false},  // a slot shows the phrase whatever it holds
       {"0", "0", -1, 0, "Click to select", "", true},
       {"0", "0", -1, 0, "click to select", "click to select", false},
       {"0", "0", -1, -1, "Click to select", "Click to select", false},

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "codecs/decode_limits.h"
 #include "codecs/octree_palette.h"
 #include "support/test_env.h"
 #include "writer_test_util.h"
@@ -198,6 +200,37 @@ TEST(OctreeTest, SplitsAndAverages) {
   ASSERT_TRUE(octree.BuildOctreePalette(many, true, 6, palette, count));
   EXPECT_LE(count, 256);
   EXPECT_EQ(palette[count], 0);
+}
+
+// The colour sums of a leaf hold every pixel the decode ceiling admits: a picture of that
+// size, white but for a dark strip of more colours than a palette holds, keeps its white.
+TEST(OctreeTest, SumsHoldTheLargestDecodablePicture) {
+  const int64_t pixels = codecs::DecodeCeilingPixels();
+  std::vector<int32_t> matrix(static_cast<size_t>(pixels), 0xFFFFFF);
+  for (int32_t i = 0; i < 4096; ++i) matrix[static_cast<size_t>(i)] = (i & 127) | ((i >> 7 & 127) << 8) | (i % 90 << 16);
+  codecs::OctreePalette octree;
+  std::vector<int32_t> palette;
+  int32_t count = 0;
+  ASSERT_TRUE(octree.BuildOctreePalette(matrix, false, 6, palette, count));
+  EXPECT_LE(count, 256);
+  EXPECT_NE(std::find(palette.begin() + 1, palette.begin() + count + 1, 0xFFFFFF), palette.begin() + count + 1)
+      << "no white entry among " << count;
+}
+
+// The whole writer on a 4000 x 3000 white page with a strip of photograph: white stays white.
+TEST(GifWriterTest, ALargeWhitePageStaysWhite) {
+  MemHost host;
+  wtest::Fill(host, 4000, 3000, [](int x, int y) {
+    if (y >= 100) return BGRA(255, 255, 255, 255);
+    return BGRA(uint8_t(x * 3), uint8_t(y * 2), uint8_t((x + y) & 255), 255);
+  });
+  bool adaptive = true;
+  const auto file = Save(host, adaptive);
+  EXPECT_TRUE(adaptive);
+  wtest::DecodedGif g;
+  ASSERT_TRUE(wtest::DecodeGif(file, g));
+  for (const auto& [x, y] : {std::pair{0, 100}, {3999, 2999}, {2000, 1500}})
+    EXPECT_EQ(ColourAt(g, x, y), 0xFFFFFF) << x << "," << y;
 }
 
 TEST(GifWriterTest, NearestMatchIsTheLowestOfTheClosestEntries) {

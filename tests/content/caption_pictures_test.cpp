@@ -74,15 +74,26 @@ TEST(CaptionPictures, FourLanguagesRenderedInTheCommonOrder) {
       ASSERT_EQ(row.name, std::string(kPictureLanguageCodes[k]) + order[i].name + ".jpg");
       QImage image;
       ASSERT_TRUE(image.loadFromData(row.png)) << row.name;
-      EXPECT_EQ(image.height(), order[i].name == "click to select" ? 56 : 18) << row.name;
-      // Ink: opaque pixels of the text colour, dark or (invert) light.
+      // As high as its room and no wider; the placeholder is drawn large.
+      const CaptionBox* box = FindCaptionBox(order[i].phrase, order[i].invert);
+      const bool placeholder = order[i].name == "click to select";
+      ASSERT_TRUE(box || placeholder) << row.name;
+      if (box) {
+        EXPECT_EQ(image.height(), box->height) << row.name;
+        EXPECT_LE(image.width(), box->width) << row.name;
+      } else {
+        EXPECT_EQ(image.height(), 56) << row.name;
+      }
+      const bool light = box && box->light;
+      EXPECT_TRUE(!order[i].invert || light) << row.name;
+      // Ink: opaque pixels of the text colour, light for a dark ground, else dark.
       int ink = 0;
       for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
           const QColor c = image.pixelColor(x, y);
           if (c.alpha() > 200) {
             ++ink;
-            EXPECT_EQ(c.lightness() > 128, order[i].invert) << row.name;
+            EXPECT_EQ(c.lightness() > 128, light) << row.name;
           }
         }
       EXPECT_GT(ink, 10) << row.name;
@@ -90,9 +101,23 @@ TEST(CaptionPictures, FourLanguagesRenderedInTheCommonOrder) {
   }
 }
 
+TEST(CaptionPictures, ATextTooWideForItsRoomIsDrawnSmallerThenRefused) {
+  std::string error;
+  const QString text = QString::fromUtf8("\u30c6\u30f3\u30d7\u30ec\u30fc\u30c8");  // six kana
+  const QImage normal = RenderCaption(text, CaptionBox{0, false, 100, 16, true}, false, error);
+  ASSERT_FALSE(normal.isNull()) << error;
+  EXPECT_EQ(normal.height(), 16);
+  const QImage smaller = RenderCaption(text, CaptionBox{0, false, normal.width() - 6, 16, true}, false, error);
+  ASSERT_FALSE(smaller.isNull()) << error;
+  EXPECT_LE(smaller.width(), normal.width() - 6);
+  const QImage refused = RenderCaption(text, CaptionBox{0, false, 40, 16, true}, false, error);
+  EXPECT_TRUE(refused.isNull());
+  EXPECT_NE(error.find("40 px room"), std::string::npos) << error;
+}
+
 TEST(CaptionPictures, MissingGlyphIsReported) {
   std::string error;
-  const QImage image = RenderCaption(QString::fromUcs4(U"\U0001D400 \U000E0001"), false, false, error);
+  const QImage image = RenderCaption(QString::fromUcs4(U"\U0001D400 \U000E0001"), CaptionBox{0, false, 200, 18, false}, false, error);
   EXPECT_TRUE(image.isNull());
   EXPECT_NE(error.find("no glyph"), std::string::npos);
 }

@@ -30,7 +30,7 @@ TEST(TranslationTableInTheProgram, EveryEntryReadsBackAsWritten) {
   }
   EXPECT_EQ(table[11].trimmed(), "Click to select");
   EXPECT_EQ(table[202 + 13].trimmed(), QString::fromUtf8("Schließen"));
-  EXPECT_EQ(table[2323 + 94].trimmed(), QString::fromUtf8("Nápověda"));
+  EXPECT_EQ(table[2323 + 28].trimmed(), QString::fromUtf8("Výplň"));
 }
 
 }  // namespace

@@ -18,11 +18,13 @@ class BackgroundLibraryTest : public qmtest::WindowTest {
     qmtest::CopyDefaultData(home);
     WriteManifest();
   }
-  // Shapes (the size dialog answered OK), then library shape 1 on the blank picture.
-  static void InsertShape(shell::frmQMRMain& w) {
+  // Shapes (the size dialog answered OK), then the first shape of a library group on the
+  // blank picture.
+  static void InsertShape(shell::frmQMRMain& w, int group = 0) {
     w.W.AskCanvasSize = true;
     PushPress(0);
     w.cmdMain[2]->Press();
+    if (group != 0) w.cmbCategories[0]->SetListIndex(group);
     emit w.imgShape[0]->Click();
   }
   static int IndexOf(shell::frmQMRMain& w, const QString& name) {
@@ -113,6 +115,34 @@ TEST_F(BackgroundLibraryTest, PngSamplesForARegionGetNumberedKeyedCopies) {
   for (int y = 0; y < copy.height() && !transparent; ++y)
     for (int x = 0; x < copy.width() && !transparent; ++x) transparent = qAlpha(copy.pixel(x, y)) == 0;
   EXPECT_TRUE(transparent);
+}
+
+// The region a sample goes to is the one the editor names: "Region 2" opened the editor's
+// region, then the region-1 fill option and its Library button; the pick fills region 2.
+TEST_F(BackgroundLibraryTest, ARegionSampleGoesToTheEditorsRegion) {
+  auto& w = Start();
+  dialogs::script::Reset();
+  InsertShape(w, 1);  // the group of frames, whose region 2 takes a picture
+  auto& doc = *w.Doc;
+  const int s = doc.CurSprite;
+  ASSERT_GE(s, 1);
+  const auto& sp = doc.Sprites[s];
+  ASSERT_EQ(sp.Kind, records::SpriteRegion2Picture);
+  w.cmdShape[1]->Press();    // "Region 2": the panels and the editor on region 2
+  w.OptRegion[3]->SetValue(true);  // then region 1: its border, and its fill
+  w.OptRegion[2]->SetValue(true);
+  ASSERT_EQ(w.W.ActiveRegion, sp.Region1Path);
+  ASSERT_EQ(w.W.EditorRegion, sp.Region2Path);
+  w.cmdFillPic->Press();
+  ASSERT_EQ(w.W.LibraryTarget, 1);
+  const int sunset = IndexOf(w, "Sunset.jpg");
+  ASSERT_GE(sunset, 0);
+  emit w.imgBack[sunset]->Click();
+  EXPECT_EQ(sp.Region2HasPic, -1);
+  EXPECT_EQ(sp.Pic2File.Trimmed(), "Sunset.jpg");
+  EXPECT_EQ(sp.Region1HasPic, 0);
+  EXPECT_FALSE(doc.picBoxClipBpath[s].isNull());
+  EXPECT_EQ(dialogs::script::Misses(), 0);
 }
 
 }  // namespace

@@ -128,6 +128,26 @@ TEST_F(CanvasEditTest, SelectHoverDragWithClampingAndDeselect) {
   EXPECT_FALSE(w->lblHand[0]->isHidden() == false);
 }
 
+// Held at the edge, the frame waits there for the pointer: moving back while still past the
+// edge leaves it where it is, and from the point where it stopped it follows again.
+TEST_F(CanvasEditTest, AFrameHeldAtTheEdgeWaitsForThePointer) {
+  const int a = Add({100, 50, 200, 100});  // centre (200, 100)
+  Show();
+  Press({230, 120});
+  ASSERT_EQ(w->Doc->CurSprite, a);
+  auto frameCentre = [&] { return (Sp(a).Handle[0].X + Sp(a).Handle[4].X) / 2; };
+  Move({-150, 120}, Qt::LeftButton);  // 380 to the left: the centre stops 2 inside
+  EXPECT_NEAR(frameCentre(), 2, 1);
+  Move({-50, 120}, Qt::LeftButton);  // back, but still left of where the frame stopped
+  EXPECT_NEAR(frameCentre(), 2, 1);
+  Move({20, 120}, Qt::LeftButton);  // the grab point (30 right of the centre) is at 32
+  EXPECT_NEAR(frameCentre(), 2, 1);
+  Move({62, 120}, Qt::LeftButton);
+  EXPECT_NEAR(frameCentre(), 32, 1);
+  Release({62, 120});
+  EXPECT_EQ(Sp(a).Center, (IntPoint{32, 100}));
+}
+
 TEST_F(CanvasEditTest, RightButtonMenuCopyDeletePaste) {
   const int a = Add({100, 50, 200, 100});
   Add({500, 300, 100, 100});
@@ -224,10 +244,15 @@ TEST_F(CanvasEditTest, FrameHandlesRotationAndSideAndCornerDrags) {
   EXPECT_NEAR(Sp(a).Bounds.Height, before.Height + 10, 1);
   EXPECT_NEAR(Sp(a).Bounds.Left, before.Left, 2);
   EXPECT_NEAR(Sp(a).Bounds.Top, before.Top, 2);
-  // A click on a grip changes nothing, not even by the rounding.
+  // A click on a grip changes nothing, not even by the rounding, but refits the crop of a
+  // region picture as every resize release does.
   const IntRect clicked = Sp(a).Bounds;
+  Sp(a).Region1HasPic = -1;
+  Sp(a).Refit1 = 0;
   DragHandle(3, {0, 0}, 1);
   EXPECT_EQ(Sp(a).Bounds, clicked);
+  EXPECT_EQ(Sp(a).Refit1, -1);
+  Sp(a).Region1HasPic = 0;
   // A side pulled across its opposite side is refused: the frame never folds.
   DragHandle(1, {-400, 0}, 8);
   EXPECT_GT(Sp(a).Bounds.Width, 0);
@@ -273,6 +298,22 @@ TEST_F(CanvasEditTest, KeyTable) {
     EXPECT_EQ(Sp(a).Bounds, c.want) << int(c.key) << "/" << int(c.mods);
     EXPECT_EQ(redraws, c.redraws) << int(c.key) << "/" << int(c.mods);
   }
+  // Between the angle ranges no handle moves, but the resize still closes: the region
+  // pictures are refitted and the picture is drawn again.
+  Sp(a).Angle = 44.5;
+  Sp(a).Region1HasPic = -1;
+  Sp(a).Refit1 = 0;
+  const IntRect unturned = Sp(a).Bounds;
+  redraws = 0;
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_NEAR(Sp(a).Bounds.Width, unturned.Width, 1);
+  EXPECT_NEAR(Sp(a).Bounds.Height, unturned.Height, 1);
+  EXPECT_EQ(Sp(a).Refit1, -1);
+  EXPECT_EQ(w->W.RedrawReason, 3);
+  EXPECT_EQ(redraws, 1);
+  Sp(a).Angle = 0;
+  Sp(a).Region1HasPic = 0;
+  w->Canvas->RedrawPicture();
   // A move that would bring the centre within 2 pixels of the edge is refused.
   for (int i = 0; i < 40; ++i) Key(Qt::Key_Up);
   const int top = Sp(a).Bounds.Top;
@@ -286,6 +327,47 @@ TEST_F(CanvasEditTest, KeyTable) {
   EXPECT_EQ(w->Doc->CurSprite, -1);
 }
 
+// A thin object grows along its long side by key and by mouse; only the side being
+// shortened has a least length.
+TEST_F(CanvasEditTest, AThinObjectIsResizedAlongItsLongSide) {
+  const int a = Add({100, 300, 300, 4});
+  Show();
+  Press({250, 301});
+  ASSERT_EQ(Sp(a).Bounds, (IntRect{100, 300, 300, 4}));
+  w->picDisplay->setFocus();
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(Sp(a).Bounds.Width, 305);
+  EXPECT_EQ(Sp(a).Bounds.Height, 4);
+  DragHandle(1, {20, 0});
+  EXPECT_NEAR(Sp(a).Bounds.Width, 325, 1);
+  DragHandle(2, {10, 0});  // a corner moved along the long side only
+  EXPECT_NEAR(Sp(a).Bounds.Width, 335, 1);
+  EXPECT_EQ(Sp(a).Bounds.Height, 4);
+  const IntRect before = Sp(a).Bounds;
+  Key(Qt::Key_Up, Qt::ControlModifier);  // the short side shortened below the least: refused
+  EXPECT_EQ(Sp(a).Bounds, before);
+}
+
+TEST_F(CanvasEditTest, DeleteTakesTheWholeFrameWithTheObject) {
+  const int a = Add({100, 50, 200, 100});
+  Show();
+  w->show();
+  Press({700, 30});
+  Move({150, 100});  // the hover frame over the object, then a press that selects it
+  Press({150, 100});
+  ASSERT_EQ(w->Doc->CurSprite, a);
+  w->picDisplay->setFocus();
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Sp(a).Name.Trimmed(), "Deleted");
+  EXPECT_FALSE(w->Edit->lblDeg->isVisible());
+  EXPECT_FALSE(w->Edit->lblDegHL->isVisible());
+  for (int i = 0; i <= 8; ++i) {
+    EXPECT_FALSE(w->shpRdHand[i]->isVisible()) << i;
+    EXPECT_FALSE(w->shpRdHandHL[i]->isVisible()) << i;
+  }
+  for (int i = 0; i <= 4; ++i) EXPECT_FALSE(w->shpLineHL[i]->isVisible()) << i;
+}
+
 TEST_F(CanvasEditTest, PickingIsExactAtEveryPixel) {
   const int a = Add({100, 50, 200, 100}, 30);
   const int b = Add({180, 80, 150, 150}, 10);
@@ -296,7 +378,7 @@ TEST_F(CanvasEditTest, PickingIsExactAtEveryPixel) {
   std::set<int64_t> keys{canvas::kPickBackground, Sp(a).KeyColor, Sp(b).KeyColor, Sp(c).KeyColor};
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) ASSERT_TRUE(keys.count(canvas::PickPixel(map, {x, y}))) << x << "," << y;
-  // The turn's translation of the spec's example, and the quarter-turned object found
+  // The turn's translation of an object at (100, 50) turned a quarter, and the object found
   // where it is drawn, turned about its centre.
   EXPECT_EQ(canvas::TurnTranslation(90, {100, 50}), QPoint(150, -50));
   Press({150, 45});
@@ -334,9 +416,18 @@ TEST_F(CanvasEditTest, TemplateModePicksPlaceholdersOnly) {
   Show();
   Press({175, 85}, Qt::RightButton);
   EXPECT_FALSE(w->mnuPopup->isVisible());
+  // The press opens the editor on a placeholder's photograph but leaves the regions the
+  // panels and the editor name as they were.
+  w->Doc->Pic1Active[slot] = -1;
+  w->W.ActiveRegion = 5;
+  w->W.EditorRegion = 6;
+  w->W.RedrawReason = 0;
   Press({175, 85});  // on the decoration, which the pick map leaves out
   EXPECT_EQ(w->Doc->CurSprite, slot);
   EXPECT_NE(w->Doc->CurSprite, decoration);
+  EXPECT_EQ(w->W.RedrawReason, 4);
+  EXPECT_EQ(w->W.ActiveRegion, 5);
+  EXPECT_EQ(w->W.EditorRegion, 6);
   EXPECT_EQ(w->picDisplay->cursor().shape(), Qt::CrossCursor);
   for (int i = 0; i <= 8; ++i) EXPECT_TRUE(w->lblHand[i]->isHidden()) << i;
   EXPECT_FALSE(w->shpRdHand[0]->isHidden());
@@ -346,11 +437,14 @@ TEST_F(CanvasEditTest, TemplateModePicksPlaceholdersOnly) {
   Move({200, 100}, Qt::LeftButton);
   Release({200, 100});
   EXPECT_EQ(Sp(slot).Bounds.Left, 100);
-  // After a scroll the rotate grip stays hidden.
+  // After a scroll all five lines, nine grips and the angle label show, still without
+  // grab labels.
   w->Edit->ReplaceSelectionFrame(slot, QStringLiteral(" scroll "));
   EXPECT_FALSE(w->shpLine[0]->isHidden());
-  EXPECT_TRUE(w->shpRdHand[8]->isHidden());
-  EXPECT_TRUE(w->shpLine[4]->isHidden());
+  EXPECT_FALSE(w->shpRdHand[8]->isHidden());
+  EXPECT_FALSE(w->shpLine[4]->isHidden());
+  EXPECT_FALSE(w->Edit->lblDeg->isHidden());
+  for (int i = 0; i <= 8; ++i) EXPECT_TRUE(w->lblHand[i]->isHidden()) << i;
   w->Edit->ReplaceSelectionFrame(slot, QStringLiteral("other"));
   EXPECT_TRUE(w->shpLine[0]->isHidden());
   // The keys act on the selection as in free composition.

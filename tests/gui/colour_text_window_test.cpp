@@ -38,14 +38,6 @@ class ColourTextWindowTest : public qmtest::WindowTest {
     w->Canvas->FitOrFullView(0);
   }
   QRgb Picture(int x, int y) { return w->picActual->Image().pixel(x, y) & 0xFFFFFF; }
-  static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
-    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
-  }
-  static void Click(QWidget* c, QPoint p = {3, 3}) {
-    Send(c, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-    Send(c, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-  }
   // Where a picture point lies on the display.
   QPoint OnDisplay(int x, int y) {
     const auto& r = w->Canvas->Session().View().TruePicRect;

@@ -1,8 +1,11 @@
 // Closing the window: the exit question, the save road and the clean-up; a second copy;
 // a drawing layer that does not start.
 #include <QProcess>
+#include <QThread>
 
 #include "gui/window_fixture.h"
+#include "shell/instance_lock.h"
+#include "shell/run.h"
 
 using common::Program;
 using dialogs::script::PushClose;
@@ -118,23 +121,23 @@ TEST_F(ExitTest, YesAndSavedClosesAndLeavesTheScratchFolders) {
   EXPECT_EQ(saved.pixel(7, 7) & 0xFFFFFF, 0xFFFFAEu);
 }
 
+// The one-copy lock belongs to the process: with the program folder held by a running copy,
+// the program returns at once, before it creates its application or any window.
 TEST_F(ExitTest, SecondCopyClosesAtOnceAndLeavesTheFirstCopysFiles) {
-  Start();
   Touch(home / "TempFiles" / "first.png");
   Touch(home / "TempUserT" / "first.Dat");
-  dialogs::script::Reset();
-  const int sessions = gdiplus::OpenSessions();
-  shell::frmQMRMain second;
-  EXPECT_FALSE(second.Load());
-  EXPECT_TRUE(second.ClosedDuringLoad());
-  EXPECT_TRUE(Program().NothingToSave);
+  const shell::InstanceLock firstCopy(files::AppPath());
+  ASSERT_TRUE(firstCopy.Acquired());
+  char name[] = "Quillmoor";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(shell::RunQuillmoor(1, argv), 0);
   EXPECT_TRUE(dialogs::script::Shown().empty());
   EXPECT_TRUE(std::filesystem::exists(home / "TempFiles" / "first.png"));
   EXPECT_TRUE(std::filesystem::exists(home / "TempUserT" / "first.Dat"));
-  EXPECT_EQ(gdiplus::OpenSessions(), sessions);  // it shut its own session down
 }
 
 TEST_F(ExitTest, SecondCopyAsItsOwnProcess) {
+  const shell::InstanceLock firstCopy(files::AppPath());  // this test's program is the first copy
   Start();
   Touch(home / "TempFiles" / "first.png");
   QProcess copy;
@@ -143,6 +146,36 @@ TEST_F(ExitTest, SecondCopyAsItsOwnProcess) {
   EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(copy.exitCode(), 0);
   EXPECT_TRUE(std::filesystem::exists(home / "TempFiles" / "first.png"));
+}
+
+// The first copy is held by its first-start message (no manifest yet): a second copy
+// started meanwhile closes at once and leaves the first copy's scratch files alone.
+TEST_F(ExitTest, SecondCopyWhileTheFirstShowsItsFirstStartMessage) {
+  std::filesystem::remove(home / "Quillmoor.exe.Manifest");
+  Touch(home / "TempFiles" / "first.png");
+  Touch(home / "TempUserT" / "first.Dat");
+  QProcess first;
+  first.start(QM_PROGRAM, {});
+  ASSERT_TRUE(first.waitForStarted(20000));
+  // The manifest is written just before the message box opens.
+  for (int i = 0; i < 400 && !std::filesystem::exists(home / "Quillmoor.exe.Manifest"); ++i) QThread::msleep(50);
+  ASSERT_TRUE(std::filesystem::exists(home / "Quillmoor.exe.Manifest"));
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  QProcess second;
+  second.start(QM_PROGRAM, {});
+  const bool closed = second.waitForFinished(10000);
+  if (!closed) {
+    second.kill();
+    second.waitForFinished();
+  }
+  first.kill();
+  first.waitForFinished();
+  EXPECT_TRUE(closed) << "the second copy went on starting";
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(std::filesystem::exists(home / "TempFiles" / "first.png"));
+  EXPECT_TRUE(std::filesystem::exists(home / "TempUserT" / "first.Dat"));
+  EXPECT_EQ(GetSetting("Base", "QMR Is Here"), "<absent>") << "the second copy chose no language";
 }
 
 TEST_F(ExitTest, DrawingLayerThatDoesNotStart) {

@@ -5,6 +5,7 @@
 #include "common/lang_pic_names.h"
 #include "databuilder/jet_writer.h"
 #include "platform/imagedb/image_database.h"
+#include "platform/toolkit/ground.h"
 #include "gui/default_data.h"
 #include "gui/window_fixture.h"
 #include "shell/frm_help.h"
@@ -287,8 +288,9 @@ TEST_F(Languages, EachLanguageOpensItsOwnHelpPage) {
   }
 }
 
-// A picture database of our own: the default Korean pictures in reverse order, one with a
-// capital in its name, and the pictures of "zoom" (a label) and "print" (a button) left out.
+// A picture database of our own: the default Korean pictures in reverse order, one stored
+// with a capital in its name, and the pictures of "zoom" (a label) and "print" (a button)
+// left out. Names are compared exactly, so "Save" is no picture of "save".
 TEST_F(Languages, MissingPicturesAreToldForLabelsAndEndTheButtonPass) {
   std::vector<imagedb::ImageDatabase::Row> rows;
   {
@@ -296,32 +298,36 @@ TEST_F(Languages, MissingPicturesAreToldForLabelsAndEndTheButtonPass) {
     ASSERT_TRUE(db.Open(home / "ShapeData" / "LangPics.mdb"));
     ASSERT_TRUE(db.ReadAll(rows));
   }
-  std::vector<jet::ImageRow> mine;
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (!it->name.startsWith("KO") || it->name == "KOzoom.jpg" || it->name == "KOprint.jpg") continue;
-    const QString name = it->name == "KOsave.jpg" ? QString("KOSave.jpg") : it->name;
-    mine.push_back({name.toStdU16String(), it->bytes});
-  }
-  std::string error;
-  ASSERT_TRUE(jet::WriteImageDatabase(home / "ShapeData" / "LangPics.mdb", mine, error)) << error;
+  auto write = [&](bool capital) {
+    std::vector<jet::ImageRow> mine;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      if (!it->name.startsWith("KO") || it->name == "KOzoom.jpg" || it->name == "KOprint.jpg") continue;
+      const QString name = capital && it->name == "KOsave.jpg" ? QString("KOSave.jpg") : it->name;
+      mine.push_back({name.toStdU16String(), it->bytes});
+    }
+    std::string error;
+    ASSERT_TRUE(jet::WriteImageDatabase(home / "ShapeData" / "LangPics.mdb", mine, error)) << error;
+  };
+  auto noPictureMessages = [] {
+    std::vector<QString> noPic;
+    for (const auto& shown : dialogs::script::Shown())
+      if (shown.title == "No pic") noPic.push_back(shown.text);
+    return noPic;
+  };
 
+  write(false);
   auto& w = StartIn("0", "3");
-  std::vector<QString> noPic;
-  for (const auto& shown : dialogs::script::Shown())
-    if (shown.title == "No pic") noPic.push_back(shown.text);
-  ASSERT_EQ(noPic.size(), 1u);
-  EXPECT_EQ(noPic[0], "Did not find label 111 zoom");
+  ASSERT_EQ(noPictureMessages(), std::vector<QString>{"Did not find label 111 zoom"});
   EXPECT_TRUE(w.imgLangpic[40]->isHidden());  // the zoom label's picture
   EXPECT_FALSE(w.imgLangpic[41]->isHidden());  // the labels after it still have theirs
-  // "Save" is found whatever the letter case of its stored name; "Print" is missing, so it
-  // and every button after it keep their text.
+  // "Print" is missing, so it and every button after it keep their text.
   EXPECT_EQ(w.cmdMain[0]->Caption(), "");
   EXPECT_FALSE(w.cmdMain[0]->icon().isNull());
   EXPECT_EQ(w.cmdMain[1]->Caption(), English(58));
   EXPECT_TRUE(w.cmdMain[1]->icon().isNull());
   EXPECT_EQ(w.LangButtons.back()->Caption(), English(97));
   // The message box finds its pictures by name, whatever their order in the table.
-  const auto found = common::FindLangPic(Program().LangPicNames, common::EnglishPicName(73), false);
+  const auto found = common::FindLangPic(Program().LangPicNames, common::EnglishPicName(73), false, common::LangPicCompare::Exact);
   ASSERT_GT(found.index, 0);
   Program().MsgId = 0;
   Program().MsgButtons = 0;
@@ -329,4 +335,122 @@ TEST_F(Languages, MissingPicturesAreToldForLabelsAndEndTheButtonPass) {
   box.Load();
   EXPECT_EQ(box.ImgLang->Picture().toImage(), w.imgLangML[found.index]->Picture().toImage());
   box.Unload();
+
+  // "Save" stored with a capital: the very first button finds no picture, and the pass ends.
+  window.reset();
+  dialogs::script::Reset();
+  write(true);
+  auto& again = StartIn("0", "3");
+  EXPECT_EQ(again.cmdMain[0]->Caption(), English(71));
+  EXPECT_TRUE(again.cmdMain[0]->icon().isNull());
+}
+
+// A language with only the pictures of the first 30 labels: the label pass ends at the
+// first label beyond its count of pictures, so the labels after it give no "No pic"
+// message.
+TEST_F(Languages, TheLabelPassEndsWithTheLanguagesPictures) {
+  std::vector<imagedb::ImageDatabase::Row> rows;
+  {
+    imagedb::ImageDatabase db;
+    ASSERT_TRUE(db.Open(home / "ShapeData" / "LangPics.mdb"));
+    ASSERT_TRUE(db.ReadAll(rows));
+  }
+  auto row = [&](const QString& name) -> const imagedb::ImageDatabase::Row* {
+    for (const auto& r : rows)
+      if (r.name == "JP" + name + ".jpg") return &r;
+    return nullptr;
+  };
+  // Each label's picture as the window picks it: the light one on a dark ground.
+  auto& english = StartIn("0", "none");
+  std::vector<jet::ImageRow> mine;
+  std::vector<QString> names;
+  for (size_t j = 1; j <= 30; ++j) {
+    auto* label = english.LangLabels[j];
+    QString name = common::EnglishPicName(toolkit::Tag(label).toInt());
+    if (toolkit::OnDarkGround(label) && row(name + common::kInvertSuffix)) name += common::kInvertSuffix;
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    const auto* r = row(name);
+    ASSERT_NE(r, nullptr) << name.toStdString();
+    names.push_back(name);
+    mine.push_back({r->name.toStdU16String(), r->bytes});
+  }
+  window.reset();
+  std::string error;
+  ASSERT_TRUE(jet::WriteImageDatabase(home / "ShapeData" / "LangPics.mdb", mine, error)) << error;
+  dialogs::script::Reset();
+  auto& w = StartIn("0", "1");
+  EXPECT_EQ(Program().LangPicNames[names.size() + 1], common::kBlankPicName);
+  EXPECT_EQ(MissingPictureMessages(), 0);
+  // Labels sharing a name share a picture, so the language has fewer pictures than 30:
+  // the labels up to its count have theirs, the pass ends at the next one.
+  for (size_t j = 1; j <= names.size(); ++j) EXPECT_TRUE(w.imgLangpic[static_cast<int>(j)]->HasPicture()) << j;
+  EXPECT_FALSE(w.imgLangpic[static_cast<int>(names.size() + 1)]->HasPicture());
+}
+
+// In a picture language the word "group" and its number stand in for the category list:
+// a click on the picture, the arrow or the number opens the numbered list, a row picks
+// its category, and the list follows the mode (three shape groups, two template
+// categories here).
+TEST_F(Languages, PictureLanguageCategoryListOpensAndPicksInBothModes) {
+  for (const char* kind : {"mMaster", "mSprites", "mPaths", "mCurves", "mPts"})
+    std::filesystem::remove(home / "TemplateData" / (std::string(kind) + " Group 3.qmr"));
+  std::filesystem::remove(home / "TemplateData" / "TemplateIcons Group 3.mdb");
+  auto& w = StartIn("0", "1");
+  ASSERT_EQ(w.cmbCategories[0]->ListCount(), 3);
+  ASSERT_EQ(w.cmbCategories[1]->ListCount(), 2);
+  auto rows = [&] {
+    int n = 0;
+    for (int i = 0; i < 30; ++i) n += w.imgCatList[i]->isVisibleTo(w.fraCategory) && w.lblnum[i]->isVisibleTo(w.fraCategory);
+    return n;
+  };
+  auto icons = [&] {
+    QStringList names;
+    for (int i = 0; i < w.Templates->LstShapeBox->ListCount(); ++i) names << w.Templates->LstShapeBox->List(i);
+    return names;
+  };
+  EXPECT_FALSE(w.fraCategory->isVisible());
+  EXPECT_EQ(rows(), 3);
+  // The arrow shows, in front of the number that reaches under it.
+  EXPECT_TRUE(w.imgCatDrop->HasPicture());
+  EXPECT_EQ(w.FraShapes->childAt(w.imgCatDrop->geometry().center()), w.imgCatDrop);
+
+  for (QWidget* opener : std::initializer_list<QWidget*>{w.imgCat, w.imgCatDrop, w.lblGroup}) {
+    Click(opener);
+    EXPECT_TRUE(w.fraCategory->isVisible());
+    EXPECT_EQ(w.FraShapes->frameShape(), QFrame::NoFrame);
+    Click(opener);
+    EXPECT_FALSE(w.fraCategory->isVisible());
+  }
+  Click(w.imgCat);
+  Click(w.imgCatList[0]);  // the picture of the first row
+  EXPECT_FALSE(w.fraCategory->isVisible());
+  EXPECT_EQ(w.FraShapes->frameShape(), QFrame::Box);
+  EXPECT_EQ(w.cmbCategories[0]->ListIndex(), 0);
+  const QStringList group1 = icons();
+  EXPECT_FALSE(group1.isEmpty());
+  Click(w.imgCatDrop);
+  Click(w.lblnum[1]);  // the number of the second row
+  EXPECT_EQ(w.cmbCategories[0]->ListIndex(), 1);
+  EXPECT_EQ(w.lblGroup->Caption(), "2");
+  EXPECT_FALSE(icons().isEmpty());
+  EXPECT_NE(icons(), group1);
+
+  // Templates: the list is built again for the template categories.
+  w.cmdMain[3]->Press();
+  EXPECT_EQ(rows(), 2);
+  EXPECT_EQ(w.lblGroup->Caption(), "1");
+  const int ty = w.W.TwipsPerPixelY;
+  EXPECT_EQ(w.fraCategory->height(), (2 * 300 + w.imgCatList[0]->y() * ty) / ty);
+  Click(w.lblGroup);
+  Click(w.lblnum[1]);
+  EXPECT_EQ(w.cmbCategories[1]->ListIndex(), 1);
+  EXPECT_EQ(w.lblGroup->Caption(), "2");
+  EXPECT_TRUE(w.imgTemplate[0]->HasPicture());
+
+  // Shapes again: three rows, the shape groups.
+  dialogs::script::PushPress(0);  // the size dialog
+  w.cmdMain[2]->Press();
+  EXPECT_EQ(rows(), 3);
+  EXPECT_EQ(w.lblGroup->Caption(), "1");
+  EXPECT_EQ(MissingPictureMessages(), 0);
 }

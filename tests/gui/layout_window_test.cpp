@@ -2,6 +2,7 @@
 // restored window's minimum size.
 #include <QTest>
 
+#include "common/colors.h"
 #include "gui/window_fixture.h"
 
 using qmtest::WindowTest;
@@ -54,4 +55,35 @@ TEST_F(WindowTest, RestoredWindowKeepsAQuarterOfTheScreen) {
   w.resize(1000, 300);
   QTest::qWait(10);
   EXPECT_EQ(w.size(), QSize(1000, 300));
+}
+
+// The zoom steps the user sees are the four labels: "+" makes the picture larger, "-"
+// smaller, the yellow pair by 1 %, the green pair by 10 %. The second set of buttons lies
+// below the visible part of the bar, out of the user's reach.
+TEST_F(WindowTest, TheVisibleZoomStepsZoomAsTheirCaptionsSay) {
+  auto& w = Start();
+  w.show();
+  const char* captions[] = {"+", "-", "-", "+"};
+  const uint32_t colours[] = {0x00FFFF, 0x00FFFF, 0x00FB00, 0x00FB00};
+  for (int i = 0; i < 4; ++i) {
+    auto* label = w.lblcmdzoom[i];
+    EXPECT_TRUE(label->isVisible()) << i;
+    EXPECT_EQ(label->Caption(), captions[i]) << i;
+    EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, common::OleToRgb(colours[i]) & 0xFFFFFF) << i;
+    EXPECT_TRUE(QRect(QPoint(), w.frazoom->size()).contains(label->geometry())) << i;
+    EXPECT_GE(w.cmdZoom[i]->y(), w.frazoom->height()) << i;
+  }
+  // "Full Image" first, so that both sides of the view can shrink and grow.
+  w.cmdPicSize[1]->Press();
+  const auto view = [&] { return w.Canvas->Session().View().ViewRect; };
+  struct Step { int label; double factor; bool larger; } steps[] = {
+      {0, 1.01, true}, {1, 1.01, false}, {2, 1.1, false}, {3, 1.1, true}};
+  for (const Step& s : steps) {
+    const records::IntRect before = view();
+    QTest::mouseClick(w.lblcmdzoom[s.label], Qt::LeftButton, {}, w.lblcmdzoom[s.label]->rect().center());
+    const double expected = s.larger ? before.Width / s.factor : before.Width * s.factor;
+    EXPECT_NEAR(view().Width, expected, 1) << s.label;
+    EXPECT_EQ(view().Width < before.Width, s.larger) << s.label;
+    EXPECT_EQ(w.focusWidget(), w.picDisplay) << s.label;
+  }
 }

@@ -4,8 +4,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <fstream>
+#include <span>
 
 #include "canvas/document.h"
+#include "common/colors.h"
+#include "records/record_codec.h"
 #include "gui/default_data.h"
 #include "gui/window_fixture.h"
 
@@ -191,8 +195,15 @@ TEST_F(MainRoadTest, ShapesMakesABlankPictureAndLibraryShapesGoOnIt) {
   ASSERT_GT(w.Templates->LstShapeBox->ListCount(), 1);
   EXPECT_TRUE(w.imgShape[0]->HasPicture());
 
-  // Insert: one sixth of the picture wide, centred, selected.
+  // Insert: one sixth of the picture wide, centred, selected; the text panel's edit box
+  // takes the font of the font list and the size of its own size box.
+  ASSERT_GT(w.cmbFontType->ListCount(), 1);
+  w.cmbFontType->SetListIndex(1);
+  w.cmbtxtspritesize->setEditText("20");
   emit w.imgShape[0]->Click();
+  EXPECT_EQ(w.txtSprite->font().family(), w.cmbFontType->List(1));
+  EXPECT_EQ(w.txtSprite->font().pointSize(), 20);
+  EXPECT_EQ(w.Doc->Sprites[1].Text.FontName.Trimmed(), w.cmbFontType->List(1));
   auto& doc = *w.Doc;
   ASSERT_EQ(doc.SpriteCount, 1) << w.Templates->LastRefusal().toStdString();
   EXPECT_EQ(doc.CurSprite, 1);
@@ -313,4 +324,107 @@ TEST_F(MainRoadTest, ATemplateIconIsPreviewedWhileTheMouseRestsOnIt) {
                    Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(w.FraShapes, &away);
   EXPECT_FALSE(w.picBigIcon->isVisibleTo(&w));
+}
+
+// The selection frame of a shape goes with the shape: Templates, and the template that
+// follows, leave no grip, line or angle label of it over the new picture.
+TEST_F(MainRoadTest, ATemplateLoadedOverASelectedShapeLeavesNoFrameOnScreen) {
+  auto& w = Start();
+  w.show();
+  dialogs::script::Reset();
+  PushPress(0);  // the size dialog
+  w.cmdMain[2]->Press();
+  emit w.imgShape[0]->Click();
+  ASSERT_EQ(w.Doc->CurSprite, 1);
+  auto frameShown = [&] {
+    int shown = 0;
+    for (int i = 0; i <= 8; ++i)
+      shown += w.shpRdHand[i]->isVisible() + w.lblHand[i]->isVisible() + w.shpRdHandHL[i]->isVisible();
+    for (int i = 0; i <= 4; ++i) shown += w.shpLine[i]->isVisible() + w.shpLineHL[i]->isVisible();
+    return shown + w.Edit->lblDeg->isVisible() + w.Edit->lblDegHL->isVisible();
+  };
+  ASSERT_GT(frameShown(), 0);
+  PushPress(1);  // message 3: no save
+  w.cmdMain[3]->Press();
+  EXPECT_EQ(frameShown(), 0);
+  emit w.imgTemplate[0]->Click();
+  EXPECT_EQ(w.Doc->CurSprite, -1);
+  EXPECT_EQ(frameShown(), 0);
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
+
+// The "Click to Edit" thumbnail belongs to the selected object: after a photograph in a
+// template, a new shape without one shows no thumbnail when its text colour is opened.
+TEST_F(MainRoadTest, TheThumbnailFollowsTheSelectedObject) {
+  auto& w = StartAndOpenTemplate();
+  auto& doc = *w.Doc;
+  int slot = 0;
+  for (int i = 1; i <= doc.SpriteCount && !slot; ++i)
+    if (doc.Sprites[i].UserPicSlot == -1) slot = i;
+  ASSERT_GT(slot, 0);
+  const auto at = w.Edit->Map().PictureToDisplay(doc.Sprites[slot].Center);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at.X, at.Y), w.picDisplay->mapToGlobal(QPointF(at.X, at.Y)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.picDisplay, &press);
+  ASSERT_EQ(doc.CurSprite, slot);
+  QImage photo(300, 200, QImage::Format_RGB32);
+  photo.fill(qRgb(200, 30, 30));
+  const QString file = QString::fromStdString((home / "photo.png").string());
+  ASSERT_TRUE(photo.save(file));
+  PushFile(file);
+  w.cmdShape[5]->Press();  // " Picture"
+  ASSERT_EQ(doc.Sprites[slot].Region1HasPic, -1);
+  EXPECT_FALSE(w.picLittle->isHidden());
+
+  PushPress(1);  // message 3: no save
+  PushPress(0);  // the size dialog
+  w.cmdMain[2]->Press();
+  emit w.imgShape[0]->Click();
+  ASSERT_EQ(doc.CurSprite, 1);
+  EXPECT_EQ(doc.Sprites[1].Region1HasPic, 0);
+  w.cmdShape[3]->Press();  // "Text", then "Enter" with a text
+  w.txtSprite->setPlainText("Hello");
+  w.cmdChangeText->Press();
+  w.cmdShape[4]->Press();  // "Text Color"
+  EXPECT_TRUE(w.FraTextColors->isVisibleTo(&w));
+  EXPECT_TRUE(w.picLittle->isHidden());
+  EXPECT_TRUE(w.fraInsertPic->isHidden());
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
+
+// A template whose background kind is 0 gets surfaces of its stored size in the loader's
+// back colour; while a template is composed the display shows the hourglass.
+TEST_F(MainRoadTest, ABackgroundOfKindZeroIsSizedFromTheTemplate) {
+  {
+    const fs::path master = home / "TemplateData" / "mMaster Group 1.qmr";
+    std::fstream f(master, std::ios::in | std::ios::out | std::ios::binary);
+    std::vector<uint8_t> bytes(records::TemplateMasterRecord::kStoredSize);
+    f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    records::TemplateMasterRecord m;
+    ASSERT_TRUE(records::Decode(std::span<const uint8_t>(bytes), m));
+    m.BackgroundKind = 0;
+    m.Width = 900;
+    m.Height = 500;
+    const auto out = records::Encode(m);
+    f.seekp(0);
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  }
+  auto& w = Start();
+  dialogs::script::Reset();
+  w.cmdMain[3]->Press();
+  std::vector<Qt::CursorShape> whileComposing;
+  auto& hooks = w.Canvas->Session().Hooks();
+  auto sized = hooks.PictureSized;
+  hooks.PictureSized = [&](int a, int b, const QString& t) {
+    whileComposing.push_back(w.picDisplay->cursor().shape());
+    if (sized) sized(a, b, t);
+  };
+  ASSERT_TRUE(w.Templates->imgTemplate_Click(0)) << w.Templates->LastRefusal().toStdString();
+  EXPECT_EQ(w.PicOriginal->Image().size(), QSize(900, 500));
+  EXPECT_EQ(w.picActual->Image().size(), QSize(900, 500));
+  EXPECT_EQ(w.picActualColor->Image().size(), QSize(900, 500));
+  EXPECT_EQ(w.PicOriginal->Image().pixel(1, 1) & 0xFFFFFF, common::OleToRgb(common::kLoaderBackColor) & 0xFFFFFF);
+  ASSERT_FALSE(whileComposing.empty());
+  EXPECT_EQ(whileComposing.front(), Qt::WaitCursor);
+  EXPECT_NE(w.picDisplay->cursor().shape(), Qt::WaitCursor);
 }

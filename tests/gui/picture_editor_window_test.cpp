@@ -54,15 +54,19 @@ class PictureEditorWindowTest : public qmtest::WindowTest {
   canvas::SpriteRecord& Sp() { return w->Doc->Sprites[s]; }
   QRgb Picture(int x, int y) { return w->picActual->Image().pixel(x, y) & 0xFFFFFF; }
   QRect Frame() { return w->shpSpriteInsert->geometry(); }
-  static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
-    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
-  }
-  void Click(QWidget* c, QPoint p) {
-    Send(c, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-    Send(c, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-  }
 };
+
+// The thumbnail shows the photograph the editor fitted, also when it was drawn while the
+// thumbnail was hidden.
+TEST_F(PictureEditorWindowTest, TheThumbnailShowsThePhotograph) {
+  ASSERT_TRUE(w->picLittle->isHidden());
+  w->W.PicturePanelMode = 2;
+  w->Panels->ShowPicturePanel(w->W.PicturePanelMode);
+  const QImage& thumb = w->picLittle->Image();
+  ASSERT_EQ(thumb.size(), w->picLittle->size());
+  EXPECT_EQ(thumb.pixel(40, 64) & 0xFFFFFF, kRed);
+  EXPECT_EQ(thumb.pixel(90, 64) & 0xFFFFFF, kBlue);
+}
 
 TEST_F(PictureEditorWindowTest, CropDragsRecomposeThePictureOnRelease) {
   // The largest crop spans the whole width: the object shows both halves.

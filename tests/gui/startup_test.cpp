@@ -1,7 +1,9 @@
 // Start-up of the whole window: manifest, settings, the start state, captions.
 #include <QFontDatabase>
+#include <QSet>
 
 #include "gui/window_fixture.h"
+#include "platform/gdiplus/text_layout.h"
 #include "shell/translation.h"
 
 using common::Program;
@@ -136,6 +138,18 @@ TEST_F(WindowTest, StartState) {
   EXPECT_EQ(w.cmbFontType->ListIndex(), 0);
   for (int i = 1; i < w.cmbFontType->ListCount(); ++i)
     EXPECT_LE(QString::compare(w.cmbFontType->List(i - 1), w.cmbFontType->List(i), Qt::CaseInsensitive), 0);
+  // The families by the names users know them: no foundry in brackets, each once, and each
+  // one the drawing layer finds again.
+  QSet<QString> seen;
+  for (int i = 0; i < w.cmbFontType->ListCount(); ++i) {
+    const QString name = w.cmbFontType->List(i);
+    EXPECT_FALSE(name.contains(QLatin1Char('['))) << name.toStdString();
+    EXPECT_FALSE(seen.contains(name)) << name.toStdString();
+    seen.insert(name);
+    gdiplus::FontFamily family;
+    EXPECT_EQ(gdiplus::FontFamily::FromName(name, &family), gdiplus::Ok) << name.toStdString();
+    EXPECT_EQ(family.Name(), name);
+  }
 }
 
 TEST_F(WindowTest, BlankPicture) {

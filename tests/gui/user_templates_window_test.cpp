@@ -2,8 +2,12 @@
 // with Save Template, opened again with User Templates in a fresh window, compared record
 // by record and pixel by pixel; the refusals on the way.
 #include <QImage>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "canvas/document.h"
 #include "gui/default_data.h"
@@ -178,6 +182,78 @@ TEST_F(UserTemplatesWindowTest, SavedTemplateOpensAgainInAFreshWindow) {
     EXPECT_LE(DifferentPixels(v.picActual->Image(), saved.picture, 24), saved.picture.width() * saved.picture.height() / 200);
     window.reset();
   }
+}
+
+// Every file of `folder` with its bytes: the package's three and anything else left there.
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return out;
+}
+
+// A save of a changed composition over an older "Trip" that cannot be completed: the disk
+// takes no file larger than a few kilobytes. The older package stays byte for byte, the
+// user is told, nothing temporary is left and the composition stays unsaved.
+TEST_F(UserTemplatesWindowTest, AResaveThatCannotBeWrittenKeepsTheOlderTemplateWhole) {
+  auto& w = Compose();
+  SaveTemplate(w, "Trip");
+  const auto before = FolderBytes(home / "out");
+  ASSERT_EQ(before.size(), 3u);
+  emit w.imgShape[2]->Click();  // the composition changes
+  ASSERT_FALSE(Program().NothingToSave);
+  dialogs::script::Reset();
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  SaveTemplate(w, "Trip");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(FolderBytes(home / "out"), before);
+  ASSERT_FALSE(dialogs::script::Shown().empty());
+  EXPECT_EQ(dialogs::script::Shown().back().title, "Failure");
+  EXPECT_FALSE(Program().NothingToSave);
+  EXPECT_FALSE(files::FolderExists(files::AppPathJoin("\\TempUserT")));
+}
+
+// A failure just before the icon, the container or the index takes its place: every one of
+// the three older files is back as it was.
+TEST_F(UserTemplatesWindowTest, AFailureBetweenTheReplacementsKeepsTheOlderTemplateWhole) {
+  auto& w = Compose();
+  SaveTemplate(w, "Trip");
+  const auto before = FolderBytes(home / "out");
+  ASSERT_EQ(before.size(), 3u);
+  for (size_t failing = 0; failing < 3; ++failing) {
+    SCOPED_TRACE(failing);
+    emit w.imgShape[2 + static_cast<int>(failing)]->Click();
+    w.Doc->CurSprite = -1;
+    dialogs::script::Reset();
+    size_t steps = 0;
+    w.Templates->PackageReplacementCheck = [&](size_t step) {
+      ++steps;
+      return step != failing;
+    };
+    SaveTemplate(w, "Trip");
+    EXPECT_EQ(steps, failing + 1);
+    EXPECT_EQ(FolderBytes(home / "out"), before);
+    ASSERT_FALSE(dialogs::script::Shown().empty());
+    EXPECT_EQ(dialogs::script::Shown().back().title, "Failure");
+    EXPECT_FALSE(Program().NothingToSave);
+  }
+  // With nothing in the way the changed composition replaces all three.
+  w.Templates->PackageReplacementCheck = nullptr;
+  SaveTemplate(w, "Trip");
+  EXPECT_TRUE(Program().NothingToSave);
+  const auto after = FolderBytes(home / "out");
+  ASSERT_EQ(after.size(), 3u);
+  for (const auto& [name, bytes] : after) EXPECT_NE(bytes, before.at(name)) << name;
 }
 
 TEST_F(UserTemplatesWindowTest, SaveTemplateNeedsASlot) {

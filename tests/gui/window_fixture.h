@@ -3,7 +3,9 @@
 // every dialog answered from the script.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -68,6 +70,17 @@ class WindowTest : public ::testing::Test {
     window = std::make_unique<shell::frmQMRMain>();
     window->Load();
     return *window;
+  }
+
+  // A mouse event as the platform delivers it to `target`, at `p` in its coordinates.
+  static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+  }
+  // A left click: press and release at `p`.
+  static void Click(QWidget* target, QPoint p = {3, 3}) {
+    Send(target, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    Send(target, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
   }
 
   std::unique_ptr<shell::frmQMRMain> window;

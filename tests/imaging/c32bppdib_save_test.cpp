@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,11 @@ TEST(SaveMembersTest, OverwriteQuestionAndFailedSavesKeepTheOldFile) {
   ASSERT_EQ(dialogs::script::Shown().size(), 1u);
   EXPECT_EQ(dialogs::script::Shown()[0].text, "Overwrite existing file?");
   EXPECT_EQ(dialogs::script::Shown()[0].title, "Overwrite Confirmation");
+  EXPECT_EQ(Bytes(target), (std::vector<uint8_t>{'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
+  // Enter on the question means No: the old file stays.
+  dialogs::script::PushAct([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+  EXPECT_FALSE(dib.SaveToFile_Bitmap(target.string()));
+  EXPECT_EQ(dialogs::script::Shown().back().defaultAnswer, dialogs::vbNo);
   EXPECT_EQ(Bytes(target), (std::vector<uint8_t>{'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
   dialogs::script::PushPress(dialogs::vbYes);
   EXPECT_TRUE(dib.SaveToFile_Bitmap(target.string()));

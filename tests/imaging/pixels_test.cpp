@@ -100,6 +100,24 @@ TEST_F(PixelAccess, SetDIBbits) {
   EXPECT_EQ(Px(opaque, 1, 0)[3], 255) << "alpha bytes all 0: made opaque";
 }
 
+TEST_F(PixelAccess, SetDIBbitsPremultipliesOnlyWhatItWrote) {
+  // Pixels 0 and 1 are premultiplied already; straight pixels written into 2 and 3 are
+  // premultiplied, the others keep their bytes.
+  c32bppDIB d;
+  d.InitializeDIB(4, 1);
+  qmtest::Set(d, 0, 0, 50, 60, 70, 100);
+  qmtest::Set(d, 1, 0, 0, 0, 0, 0);
+  d.SetAlpha(2);
+  PixelBuffer straight;
+  straight.data = {200, 100, 50, 128, 255, 255, 255, 255};
+  ASSERT_TRUE(d.SetDIBbits(straight, true, true, true, true, 2, 0, 2, 1));
+  EXPECT_EQ((std::vector<uint8_t>(Px(d, 0, 0), Px(d, 0, 0) + 4)), (std::vector<uint8_t>{50, 60, 70, 100}));
+  EXPECT_EQ((std::vector<uint8_t>(Px(d, 2, 0), Px(d, 2, 0) + 4)),
+            (std::vector<uint8_t>{200 * 128 / 255, 100 * 128 / 255, 50 * 128 / 255, 128}));
+  EXPECT_EQ(Px(d, 3, 0)[0], 255);
+  EXPECT_EQ(d.Alpha(), 2);
+}
+
 TEST_F(PixelAccess, AlphaMask) {
   c32bppDIB d;
   d.InitializeDIB(3, 2);

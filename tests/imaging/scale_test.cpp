@@ -115,6 +115,51 @@ TEST_F(Scaling, OwnRotationAngles) {
   EXPECT_EQ(turn(1.5f), turn(2.5f)) << "both round to 2";
 }
 
+// A quarter or half turn of an opaque W x H picture covers exactly W x H pixels, each the
+// source pixel that the turn's exact inverse mapping names (rows counted upwards, square
+// pixel (c, r) reading u = c - ox - cx, v = r - oy - cy), placed as the rotation places its
+// square. No edge line is added or dropped by rounding of the sine and cosine.
+TEST_F(Scaling, QuarterTurnsCoverExactlyThePicturesPixels) {
+  struct Turn {
+    float angle;
+    int cosT, sinT;  // of theta = -angle
+  };
+  const Turn turns[] = {{90, 0, -1}, {180, -1, 0}, {270, 0, 1}, {-90, 0, 1}, {450, 0, -1}, {-180, -1, 0}};
+  const std::pair<int, int> sizes[] = {{20, 10}, {3, 1}, {1, 3}, {7, 5}, {6, 6}, {2, 9}};
+  for (const auto& [W, H] : sizes)
+    for (const Turn& t : turns)
+      for (bool bilinear : {false, true}) {
+        c32bppDIB d;
+        qmtest::Ramp(d, W, H);
+        OwnPathOnly(d);
+        d.SetHighQualityInterpolation(bilinear);
+        const int32_t N = static_cast<int32_t>(std::nearbyint(std::sqrt(double(W * W + H * H))));
+        const int32_t destX = N, destY = N, size = 3 * N + 2;
+        c32bppDIB host;
+        host.InitializeDIB(size, size);
+        ASSERT_TRUE(d.RenderRotated(0, t.angle, destX, destY, W, H, 0, 0, W, H, 100, &host, -1, 0));
+        const int32_t cx = W / 2, cy = H / 2, ox = (N - W) / 2, oy = (N - H) / 2;
+        const int32_t left = destX + W / 2 - N / 2, top = destY + H / 2 - N / 2;
+        std::string where = std::to_string(W) + "x" + std::to_string(H) + " at " + std::to_string(int(t.angle)) +
+                            (bilinear ? ", bilinear" : "");
+        int covered = 0, expected = 0;
+        for (int32_t r = 0; r < N; ++r)
+          for (int32_t c = 0; c < N; ++c) {
+            const int32_t u = c - ox - cx, v = r - oy - cy;
+            const int32_t x = cx + u * t.cosT + v * t.sinT, yb = cy + v * t.cosT - u * t.sinT;
+            const bool inside = x >= 0 && x < W && yb >= 0 && yb < H;
+            expected += inside;
+            const uint8_t* p = Px(host, left + c, top + (N - 1 - r));
+            if (p[3] != 0) ++covered;
+            if (inside && (p[3] != 255 || p[2] != x || p[1] != H - 1 - yb))
+              ADD_FAILURE() << where << ": square pixel " << c << "," << r << " shows " << int(p[2]) << "," << int(p[1])
+                            << " alpha " << int(p[3]) << ", not source " << x << "," << H - 1 - yb;
+          }
+        EXPECT_EQ(expected, W * H) << where;
+        EXPECT_EQ(covered, W * H) << where;
+      }
+}
+
 TEST_F(Scaling, RotationSquareIsCentredAndTransparentAtTheCorners) {
   c32bppDIB d;
   d.InitializeDIB(30, 40);

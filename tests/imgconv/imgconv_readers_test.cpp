@@ -8,6 +8,7 @@
 
 #include "imgconv/imgconv.h"
 #include "platform/gdiplus/startup.h"
+#include "support/one_bit_bmp.h"
 #include "support/test_env.h"
 
 namespace {
@@ -85,6 +86,27 @@ TEST(ImgconvReaders, TgaAndGifInputs) {
     QImage gback(QString::fromStdString(gout));
     ASSERT_EQ(gback.width(), 5);
     EXPECT_EQ(gback.pixel(3, 2) & 0xFFFFFF, qRgb(120, 0, 7) & 0xFFFFFF);
+    gdiplus::SetAvailable(true);
+  }
+}
+
+TEST(ImgconvReaders, OneBitBmpsKeepTheirPalette) {
+  const auto dir = qmtest::MakeTempDir("imgconv_one_bit");
+  for (const qmtest::OneBitBmp& b : qmtest::OneBitBmps()) {
+    for (bool gdiplus : {true, false}) {
+      const std::string in = Write(dir, "in.bmp", qmtest::OneBitBmpFile(b));
+      const std::string out = (dir / "out.png").string();
+      std::vector<std::string> args{in, out};
+      if (!gdiplus) args.push_back("--no-gdiplus");
+      ASSERT_EQ(imgconv::Run(args).exitCode, 0) << b.name;
+      const QImage back(QString::fromStdString(out));
+      ASSERT_EQ(back.size(), QSize(b.width, b.height)) << b.name;
+      int wrong = 0;
+      for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+          if ((back.pixel(x, y) & 0xFFFFFF) != qmtest::OneBitColour(b, x, y)) ++wrong;
+      EXPECT_EQ(wrong, 0) << b.name << (gdiplus ? "" : ", --no-gdiplus");
+    }
     gdiplus::SetAvailable(true);
   }
 }

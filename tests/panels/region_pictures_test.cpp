@@ -178,6 +178,20 @@ TEST_F(RegionPictures, AFileThatCannotBeReadOrNoPictureRegionChangesNothing) {
   EXPECT_EQ(Sp(), before);
   EXPECT_TRUE(doc->picBoxClip[s].isNull());
   EXPECT_NE(Path(1).FillType, records::FillPicture);
+  // A sound TGA file, which the open dialog lists but the drawing layer does not decode.
+  const QString tga = QString::fromStdString((folder / "sound.tga").string());
+  {
+    QFile t(tga);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    const char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 2, 0, 24, 0};
+    t.write(header, sizeof header);
+    t.write(QByteArray(4 * 2 * 3, '\x7F'));
+    t.write(QByteArray(8, '\0'));
+    t.write("TRUEVISION-XFILE.", 18);  // the footer, with its closing zero
+  }
+  Load(tga);
+  EXPECT_EQ(Sp(), before);
+  EXPECT_TRUE(doc->picBoxClip[s].isNull());
 
   // Region 2 of an object whose second region takes no picture.
   Sp().Kind = 0;

@@ -3,10 +3,12 @@
 // dialog script: a grey commit, then Update (or Cancel).
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 #include "canvas/document.h"
+#include "canvas/load_picture_gdiplus.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "form/main_form.h"
@@ -118,6 +120,60 @@ TEST_F(RetouchHandoff, ARegionPictureComesBackAndTheEditorIsShown) {
   EXPECT_TRUE(IsGrey(doc->picBoxClip[1].pixel(3, 3)));
   EXPECT_EQ(form.W.PicturePanelMode, 1);
   EXPECT_FALSE(form.fraInsertPic->isHidden());
+}
+
+// Left half transparent, right half opaque blue, as a PNG.
+QImage HalfClear() {
+  QImage png(160, 120, QImage::Format_ARGB32);
+  png.fill(Qt::transparent);
+  QPainter(&png).fillRect(80, 0, 80, 120, QColor(30, 60, 220));
+  return png;
+}
+
+TEST_F(RetouchHandoff, ARegionTwoPictureHeldOnTheLoadersColourKeepsItsTransparency) {
+  // As a user template leaves it: the working file named from the program folder, the
+  // box holding the picture on the loader's colour &HC2C1C0.
+  files::CreateFolder(files::AppPathJoin("\\TempFiles"));
+  const QString file = files::AppPathJoin("\\TempFiles\\User PartySprite1 Region 2.png");
+  ASSERT_TRUE(HalfClear().save(file));
+  RegionPicture(QImage());
+  doc->Sprites[1].Kind = records::SpriteRegion2Picture;
+  form.W.ActiveRegion = 2;
+  doc->PicFromFile[1].Region2 = -1;
+  doc->Sprites[1].Pic2File = u"\\TempFiles\\User PartySprite1 Region 2.png";
+  int32_t w = -1, h = -1;
+  doc->picBoxClipBpath[1] = canvas::LoadPictureGDIPlus(file, w, h);
+  ASSERT_EQ(doc->picBoxClipBpath[1].pixel(5, 5) & 0xFFFFFF, 0xC0C1C2u);
+  RetouchGreyThen(3);
+  form.cmdRetouch[1]->Press();
+  ASSERT_EQ(common::Program().RetouchResult, -1);
+  EXPECT_EQ(common::Program().RetouchKeyColor, 0x41403Fu);
+  const QImage rewritten(file);
+  ASSERT_EQ(rewritten.size(), QSize(160, 120));
+  EXPECT_EQ(qAlpha(rewritten.pixel(5, 5)), 0) << "still transparent";
+  EXPECT_TRUE(IsGrey(rewritten.pixel(120, 60)));
+  EXPECT_EQ(qAlpha(rewritten.pixel(120, 60)), 255);
+  EXPECT_EQ(doc->picBoxClipBpath[1].pixel(5, 5) & 0xFFFFFF, 0x3F4041u) << "now on the region key";
+  EXPECT_EQ(QFileInfo(doc->Sprites[1].Pic2File.Trimmed()), QFileInfo(file));
+}
+
+TEST_F(RetouchHandoff, APictureOfTheDataFolderIsRetouchedIntoANewWorkingCopy) {
+  const QString shipped = files::AppPathJoin("\\PNG files\\pngdots.png");
+  files::CreateFolder(files::AppPathJoin("\\PNG files"));
+  ASSERT_TRUE(HalfClear().save(shipped));
+  RegionPicture(QImage());
+  doc->PicFromFile[1].Region1 = -1;
+  doc->Sprites[1].Pic1File = u"QMRpngdots.png";
+  int32_t w = -1, h = -1;
+  doc->picBoxClip[1] = canvas::LoadPictureGDIPlus(shipped, w, h);
+  RetouchGreyThen(3);
+  form.cmdRetouch[1]->Press();
+  EXPECT_EQ(QImage(shipped).pixel(120, 60), qRgb(30, 60, 220)) << "the data folder's picture is not written";
+  const QString copy = doc->Sprites[1].Pic1File.Trimmed();
+  EXPECT_TRUE(copy.startsWith(files::AppPathJoin("\\TempFiles"))) << copy.toStdString();
+  const QImage retouched(copy);
+  EXPECT_EQ(qAlpha(retouched.pixel(5, 5)), 0);
+  EXPECT_TRUE(IsGrey(retouched.pixel(120, 60)));
 }
 
 TEST_F(RetouchHandoff, CancelChangesNothing) {

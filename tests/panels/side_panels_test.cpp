@@ -103,7 +103,7 @@ TEST_F(SidePanelsTest, HidePropertyPanelsModesAndTheRegionChooser) {
   }
 }
 
-TEST_F(SidePanelsTest, TextColorNeedsTextAndThenShowsTheThumbnailAtTheBottom) {
+TEST_F(SidePanelsTest, TextColorNeedsTextAndShowsTheThumbnailOfTheObjectsPhotograph) {
   Select();
   w.picLittle->setGeometry(20, 30, 128, 128);
   w.picLittle->hide();
@@ -113,10 +113,21 @@ TEST_F(SidePanelsTest, TextColorNeedsTextAndThenShowsTheThumbnailAtTheBottom) {
   EXPECT_EQ(w.picLittle->geometry(), QRect(20, 30, 128, 128));
   EXPECT_FALSE(Shown(w.picLittle));
 
+  // With text but no photograph in the editor's region: no thumbnail, it would show the
+  // photograph of another object.
   messages.clear();
   Sp().HasText = -1;
+  w.W.ActiveRegion = Sp().Region1Path;
   w.cmdShape[4]->Press();
   EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(Shown(w.picLittle));
+  EXPECT_TRUE(Shown(w.FraTextColors));
+
+  // With a photograph in region 1 the thumbnail comes to the bottom of the view frame.
+  Sp().Region1HasPic = -1;
+  doc->Pic1Active[s] = -1;
+  w.W.ActiveRegion = Sp().Region1Path;
+  w.cmdShape[4]->Press();
   EXPECT_EQ(w.picLittle->y(), w.picFrame->height() - 128 - w.HScroll->height());
   EXPECT_TRUE(Shown(w.picLittle));
   EXPECT_EQ(w.W.PicturePanelMode, 2);

@@ -9,6 +9,7 @@
 #include "shell/picture_languages.h"
 
 using common::FindLangPic;
+using common::LangPicCompare;
 using common::Program;
 
 namespace {
@@ -22,31 +23,35 @@ std::array<QString, common::kLangPicNames> Names(std::initializer_list<const cha
 }
 }  // namespace
 
-TEST(CaptionPictureNames, FoundByNameWithoutRegardToCaseOrBlanks) {
+// The main window compares the trimmed names exactly; the dialogs compare the entry in
+// lower case with their lower-case key.
+TEST(CaptionPictureNames, FoundByTrimmedNameExactlyOrInLowerCase) {
   const auto names = Names({"save", "Cancel ", "move to front"});
-  EXPECT_EQ(FindLangPic(names, "cancel", true).index, 2);
-  EXPECT_EQ(FindLangPic(names, "  SAVE ", true).index, 1);
-  EXPECT_EQ(FindLangPic(names, "move to front", false).index, 3);
+  EXPECT_EQ(FindLangPic(names, "cancel", true, LangPicCompare::Exact).index, -1);
+  EXPECT_EQ(FindLangPic(names, "Cancel", true, LangPicCompare::Exact).index, 2);
+  EXPECT_EQ(FindLangPic(names, "cancel", true, LangPicCompare::LowerCase).index, 2);
+  EXPECT_EQ(FindLangPic(names, "  save ", true, LangPicCompare::Exact).index, 1);
+  EXPECT_EQ(FindLangPic(names, "move to front", false, LangPicCompare::Exact).index, 3);
   // The header entry is no picture.
-  EXPECT_EQ(FindLangPic(names, "pic names", false).index, -1);
+  EXPECT_EQ(FindLangPic(names, "pic names", false, LangPicCompare::LowerCase).index, -1);
 }
 
 TEST(CaptionPictureNames, ButtonsStopAtTheFirstBlankLabelsSearchAll) {
   auto names = Names({"save", "print"});
   names[5] = "shapes";  // beyond a gap
-  const auto button = FindLangPic(names, "shapes", true);
+  const auto button = FindLangPic(names, "shapes", true, LangPicCompare::Exact);
   EXPECT_EQ(button.index, -1);
   EXPECT_TRUE(button.hitBlank);
-  const auto label = FindLangPic(names, "shapes", false);
+  const auto label = FindLangPic(names, "shapes", false, LangPicCompare::Exact);
   EXPECT_EQ(label.index, 5);
   // All 110 entries hold names and none matches: no Blank was hit.
   std::array<QString, common::kLangPicNames> full;
   for (int i = 0; i < common::kLangPicNames; ++i) full[static_cast<size_t>(i)] = "n" + QString::number(i);
-  const auto missing = FindLangPic(full, "zoom", true);
+  const auto missing = FindLangPic(full, "zoom", true, LangPicCompare::Exact);
   EXPECT_EQ(missing.index, -1);
   EXPECT_FALSE(missing.hitBlank);
   // A name that reads like the marker is not found in a Blank entry.
-  EXPECT_EQ(FindLangPic(Names({}), "blank", false).index, -1);
+  EXPECT_EQ(FindLangPic(Names({}), "blank", false, LangPicCompare::LowerCase).index, -1);
 }
 
 TEST(CaptionPictureNames, EnglishNameIsPhraseOfLanguageZeroTrimmedInLowerCase) {

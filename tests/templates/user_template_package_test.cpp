@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -93,6 +94,22 @@ class PackageTest : public ::testing::Test {
     fs::create_directories(out);
   }
   fs::path root, src, out;
+
+  // Packs and, when that succeeds, puts the package in place as the save does.
+  static records::Status Pack(const fs::path& folder, const fs::path& container, const fs::path& index,
+                              const PumpMessages& pump = {}, std::vector<IndexRecord>* records = nullptr) {
+    files::ReplacementGroup group;
+    if (records::Status s = PackUserTemplate(folder, container, index, group, pump, records); !s) return s;
+    if (!group.Commit()) return records::Status::Error("the package was not put in place");
+    return {};
+  }
+  // The names in `folder`, hidden temporary ones included.
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 };
 
 TEST_F(PackageTest, PacksInNameOrderIgnoringCaseAndRoundTrips) {
@@ -104,7 +121,7 @@ TEST_F(PackageTest, PacksInNameOrderIgnoringCaseAndRoundTrips) {
   int seed = 0;
   for (const auto& f : files) WriteAll(src / f.name, Pattern(f.size, ++seed));
   std::vector<IndexRecord> records;
-  ASSERT_TRUE(PackUserTemplate(src, root / "T.qmr", root / "T.idx", {}, &records));
+  ASSERT_TRUE(Pack(src, root / "T.qmr", root / "T.idx", {}, &records));
 
   const std::vector<std::string> order = {"A.jpg", "b.png", "c", "sMaster T.Dat", "sSprites T.Dat"};
   ASSERT_EQ(records.size(), order.size());
@@ -120,7 +137,7 @@ TEST_F(PackageTest, PacksInNameOrderIgnoringCaseAndRoundTrips) {
     position += bytes.size();
   }
   EXPECT_EQ(container.size(), position - 1);
-  EXPECT_FALSE(fs::exists(root / "T.qmr.part"));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"T.idx", "T.qmr", "out", "src"}));
 
   std::vector<std::string> written;
   ASSERT_TRUE(UnpackUserTemplate(root / "T.qmr", root / "T.idx", out, {}, &written));
@@ -132,7 +149,7 @@ TEST_F(PackageTest, PumpsBeforeEachFileAndEachWholeBlock) {
   WriteAll(src / "a", Pattern(2048 + 5, 1));
   WriteAll(src / "b", Pattern(10, 2));
   int pumps = 0;
-  ASSERT_TRUE(PackUserTemplate(src, root / "p.qmr", root / "p.idx", [&] { ++pumps; }));
+  ASSERT_TRUE(Pack(src, root / "p.qmr", root / "p.idx", [&] { ++pumps; }));
   EXPECT_EQ(pumps, 2 + 2);
 }
 
@@ -140,7 +157,7 @@ TEST_F(PackageTest, SavingOverALargerPackageLeavesNoTrace) {
   WriteAll(root / "T.qmr", Pattern(50000, 9));
   WriteAll(root / "T.idx", Pattern(128 * 40, 9));
   WriteAll(src / "only", "xyz");
-  ASSERT_TRUE(PackUserTemplate(src, root / "T.qmr", root / "T.idx"));
+  ASSERT_TRUE(Pack(src, root / "T.qmr", root / "T.idx"));
   EXPECT_EQ(ReadAll(root / "T.qmr"), "xyz");
   EXPECT_EQ(ReadAll(root / "T.idx"), Record(3, "only", 1));
 }
@@ -148,10 +165,10 @@ TEST_F(PackageTest, SavingOverALargerPackageLeavesNoTrace) {
 TEST_F(PackageTest, AFailedPackKeepsTheOlderPackage) {
   WriteAll(root / "T.qmr", "old");
   WriteAll(src / std::string(119, 'n'), "x");  // too long for its record
-  EXPECT_FALSE(PackUserTemplate(src, root / "T.qmr", root / "T.idx"));
+  EXPECT_FALSE(Pack(src, root / "T.qmr", root / "T.idx"));
   EXPECT_EQ(ReadAll(root / "T.qmr"), "old");
   EXPECT_FALSE(fs::exists(root / "T.idx"));
-  EXPECT_FALSE(fs::exists(root / "T.qmr.part"));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"T.qmr", "out", "src"})) << "no temporary file is left";
 }
 
 TEST_F(PackageTest, HostileNamesAreSkippedButTheirBytesConsumed) {
@@ -228,7 +245,7 @@ TEST_F(PackageTest, NonAsciiNamesTravelAsCodePageBytes) {
   const std::string name = "Caf\xc3\xa9 sMaster.Dat";  // UTF-8 on disk, one byte 0xE9 in the index
   WriteAll(src / name, "x");
   std::vector<IndexRecord> records;
-  ASSERT_TRUE(PackUserTemplate(src, root / "n.qmr", root / "n.idx", {}, &records));
+  ASSERT_TRUE(Pack(src, root / "n.qmr", root / "n.idx", {}, &records));
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].FileName, "Caf\xe9 sMaster.Dat");
   ASSERT_TRUE(UnpackUserTemplate(root / "n.qmr", root / "n.idx", out));

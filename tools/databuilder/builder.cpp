@@ -9,6 +9,7 @@
 #include "databuilder/pictures.h"
 #include "databuilder/record_sources.h"
 #include "databuilder/caption_pictures.h"
+#include "databuilder/export_samples.h"
 #include "databuilder/program_resources.h"
 #include "databuilder/template_icon.h"
 #include "databuilder/translation_table.h"
@@ -88,6 +89,7 @@ class DataBuilder {
     Templates();
     LangPics();
     Resources();
+    ExportSamples();
     Copy();
   }
 
@@ -243,6 +245,12 @@ class DataBuilder {
     if (!fs::is_directory(source_ / "help")) return;
     std::string error;
     if (!content::BuildProgramResources(source_, out_, error)) Fail("help/", QString::fromStdString(error));
+  }
+
+  // The export form's sample pictures and tiling bitmaps (Resources/Samples/), drawn by code.
+  void ExportSamples() {
+    std::string error;
+    if (!content::BuildExportSamples(out_, error)) Fail("export samples", QString::fromStdString(error));
   }
 
   void Copy() {

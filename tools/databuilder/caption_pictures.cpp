@@ -23,11 +23,8 @@ const PinnedCaption kPinnedCaptions[15] = {
 
 namespace {
 
-// Headings drawn on dark panels use the light variant; the retouch and print dialogs
-// take the light variant of their panel captions too. Colour and Fill make the list
-// long enough to reach the last pinned position.
-constexpr int kInvertedPhrases[] = {2, 36, 56, 62, 63, 70, 74, 76, 77, 14, 28};
 constexpr int kMaxPictures = 110;
+constexpr int kPlaceholderPhrase = 11;  // drawn large, into the empty template pictures
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -63,8 +60,9 @@ QFont CaptionFont(int pixelSize) {
 std::vector<CaptionName> CaptionNameOrder(const PhraseMap& english, std::vector<std::string>& errors) {
   std::vector<CaptionName> names;
   for (const auto& [n, text] : english) names.push_back({Lower(text), n, false});
-  for (int n : kInvertedPhrases)
-    if (english.count(n)) names.push_back({Lower(english.at(n)) + " invert", n, true});
+  for (const CaptionBox& box : CaptionBoxes())
+    if (box.invert && english.count(box.phrase))
+      names.push_back({Lower(english.at(box.phrase)) + " invert", box.phrase, true});
   std::set<std::string> seen;
   for (const auto& c : names)
     if (!seen.insert(c.name).second) errors.push_back("caption picture name \"" + c.name + "\" is not unique");
@@ -100,24 +98,40 @@ std::vector<CaptionName> CaptionNameOrder(const PhraseMap& english, std::vector<
   return order;
 }
 
-QImage RenderCaption(const QString& text, bool invert, bool large, std::string& error) {
-  const QFont font = CaptionFont(large ? 44 : 14);
-  const QFontMetrics metrics(font);
+QImage RenderCaption(const QString& text, const CaptionBox& box, bool large, std::string& error) {
+  QFont font = CaptionFont(large ? 44 : 12);
   for (const uint ch : text.toUcs4())
-    if (ch != ' ' && !metrics.inFontUcs4(ch)) {
+    if (ch != ' ' && !QFontMetrics(font).inFontUcs4(ch)) {
       error = "the font " + font.family().toStdString() + " has no glyph for U+" +
               QString::number(ch, 16).toUpper().toStdString() + " in \"" + text.toStdString() + "\"";
       return {};
     }
-  const int pad = large ? 6 : 2;
-  const int width = metrics.horizontalAdvance(text) + 2 * pad;
-  const int height = (large ? 56 : 18);
+  const int pad = large ? 6 : 1;
+  int width = 0, height = 56;
+  if (large) {
+    width = QFontMetrics(font).horizontalAdvance(text) + 2 * pad;
+  } else {
+    // The picture is as high as its room, the text centred in it; a text too wide for the
+    // room is drawn smaller, down to the smallest size that still reads.
+    height = box.height;
+    int size = std::min(kCaptionPixels, height - 1);
+    for (;; --size) {
+      font.setPixelSize(size);
+      width = QFontMetrics(font).horizontalAdvance(text) + 2 * pad;
+      if (width <= box.width) break;
+      if (size <= kSmallestCaptionPixels) {
+        error = "\"" + text.toStdString() + "\" is " + std::to_string(width - box.width) + " px wider than its " +
+                std::to_string(box.width) + " px room even at " + std::to_string(size) + " px";
+        return {};
+      }
+    }
+  }
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setFont(font);
-  p.setPen(invert ? QColor(255, 255, 255) : QColor(16, 16, 16));
+  p.setPen(!large && box.light ? QColor(255, 255, 255) : QColor(16, 16, 16));
   p.drawText(QRect(pad, 0, width - 2 * pad, height), Qt::AlignCenter, text);
   p.end();
   return image;
@@ -165,10 +179,15 @@ CaptionPictures BuildCaptionPictures(const fs::path& dataSrc) {
     for (const CaptionName& c : order) {
       std::string error;
       const QString text = QString::fromStdString(languages[k].at(c.phrase));
-      const QImage image = RenderCaption(text, c.invert, c.phrase == 11, error);
-      if (image.isNull()) {
-        result.errors.push_back(error);
+      const CaptionBox* box = FindCaptionBox(c.phrase, c.invert);
+      if (!box && c.phrase != kPlaceholderPhrase) {
+        result.errors.push_back("caption picture \"" + c.name + "\" has no room in the window (caption_boxes.cpp)");
         return result;
+      }
+      const QImage image = RenderCaption(text, box ? *box : CaptionBox{}, c.phrase == kPlaceholderPhrase, error);
+      if (image.isNull()) {  // every caption that does not fit is told, not only the first
+        result.errors.push_back("langpics/" + std::to_string(k) + ": phrase " + std::to_string(c.phrase) + ": " + error);
+        continue;
       }
       QByteArray png;
       QBuffer buffer(&png);
@@ -177,6 +196,7 @@ CaptionPictures BuildCaptionPictures(const fs::path& dataSrc) {
       result.rows.push_back({std::string(kPictureLanguageCodes[k]) + c.name + ".jpg", png});
     }
   }
+  if (!result.errors.empty()) result.rows.clear();
   return result;
 }
 

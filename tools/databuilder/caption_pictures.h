@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "databuilder/caption_boxes.h"
 #include "databuilder/translation_table.h"
 
 namespace databuilder::content {
@@ -15,7 +16,7 @@ namespace databuilder::content {
 inline constexpr const char* kPictureLanguageCodes[4] = {"CS", "JP", "CT", "KO"};
 
 // One picture name of the common order: the English phrase `phrase` in lower case,
-// followed by " invert" for the light variant shown on dark headings.
+// followed by " invert" for the light variant shown on dark labels.
 struct CaptionName {
   std::string name;
   int phrase = 0;
@@ -48,9 +49,13 @@ struct CaptionPictures {
 // every picture. Needs a QGuiApplication and a font with the four scripts.
 CaptionPictures BuildCaptionPictures(const std::filesystem::path& dataSrc);
 
-// One caption: dark text (light when `invert`) on a clear background, tight around the
-// text. `large` is for the placeholder of empty template pictures, which is scaled up.
-QImage RenderCaption(const QString& text, bool invert, bool large, std::string& error);
+// One caption on a clear background, as high as its box and no wider than it: light text
+// when the box is on a dark ground, dark otherwise. The text is drawn at kCaptionPixels,
+// smaller when it is too wide, and not below kSmallestCaptionPixels (then an error).
+// `large` is for the placeholder of empty template pictures, which is scaled up (the box
+// is not used).
+inline constexpr int kCaptionPixels = 12, kSmallestCaptionPixels = 11;
+QImage RenderCaption(const QString& text, const CaptionBox& box, bool large, std::string& error);
 
 }  // namespace databuilder::content
 

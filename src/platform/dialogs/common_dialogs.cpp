@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 #include <vector>
 
 #include "platform/dialogs/script.h"
@@ -45,50 +46,132 @@ QMessageBox::Icon QtIcon(MsgBoxIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-QString WithDefaultExt(const QString& path, const QString& ext) {
-  if (path.isEmpty() || ext.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
-  return path + '.' + ext.toLower();
+// The types of a Qt filter text, in order.
+QStringList TypesOf(const QString& filter) { return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts); }
+
+// The type a scripted answer names ("PNG" or the whole "PNG (*.png)"); empty names the
+// first. Nothing when the filter has no such type.
+std::optional<QString> ScriptedType(const QString& filter, const QString& name) {
+  const QStringList types = TypesOf(filter);
+  if (name.isEmpty()) return types.isEmpty() ? QString() : types.front();
+  for (const QString& t : types)
+    if (t == name || t.section(QLatin1Char('('), 0, 0).trimmed() == name) return t;
+  return std::nullopt;
 }
 
-std::optional<QString> RunFileDialog(bool save, const FileDialogRequest& r, QWidget* parent) {
+std::optional<SaveChoice> RunSaveDialog(const FileDialogRequest& r, QWidget* parent) {
   if (script::Enabled()) {
-    auto a = script::Take({save ? "save" : "open", r.title, r.fileName, 0, 0, r.filter});
+    auto a = script::Take({"save", r.title, r.fileName, 0, 0, r.filter});
     if (!a || a->kind != ScriptedAnswer::File) return std::nullopt;
-    return save ? WithDefaultExt(a->path, r.defaultExt) : a->path;
+    const auto type = ScriptedType(r.filter, a->type);
+    if (!type) return std::nullopt;  // a type the dialog does not offer cannot be chosen
+    const QString ext = TypeExtension(*type);
+    return SaveChoice{WithTypeExtension(a->path, ext, r.defaultExt), ext};
   }
   QFileDialog dlg(parent, r.title, r.folder, r.filter);
-  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!r.defaultExt.isEmpty()) dlg.setDefaultSuffix(r.defaultExt.toLower());
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  // The suffix follows the chosen type, so the overwrite question asks about the file that
+  // will really be written.
+  auto follow = [&dlg, &r](const QString& type) {
+    const QString ext = TypeExtension(type);
+    dlg.setDefaultSuffix(!ext.isEmpty() ? ext : r.defaultExt.toLower());
+  };
+  const QStringList types = TypesOf(r.filter);
+  if (!types.isEmpty()) dlg.selectNameFilter(types.front());
+  follow(dlg.selectedNameFilter());
+  QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, follow);
+  if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  const QString ext = TypeExtension(dlg.selectedNameFilter());
+  return SaveChoice{WithTypeExtension(dlg.selectedFiles().front(), ext, r.defaultExt), ext};
+}
+
+std::optional<QString> RunOpenDialog(const FileDialogRequest& r, QWidget* parent) {
+  if (script::Enabled()) {
+    auto a = script::Take({"open", r.title, r.fileName, 0, 0, r.filter});
+    if (!a || a->kind != ScriptedAnswer::File) return std::nullopt;
+    return a->path;
+  }
+  QFileDialog dlg(parent, r.title, r.folder, r.filter);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
   if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().front();
 }
 
+// The system message box with its buttons, the default one first in line for Enter.
+struct Box {
+  std::unique_ptr<QMessageBox> box;
+  std::vector<std::pair<QMessageBox::StandardButton, int>> set;
+  MsgBoxButtons buttons;
+
+  Box(const QString& text, MsgBoxButtons b, MsgBoxIcon icon, const QString& title, QWidget* parent, int defaultAnswer)
+      : box(std::make_unique<QMessageBox>(QtIcon(icon), title, text, QMessageBox::NoButton, parent)),
+        set(ButtonsOf(b)),
+        buttons(b) {
+    for (const auto& [button, code] : set) box->addButton(button);
+    box->setEscapeButton(set.size() == 1 ? set.front().first : QMessageBox::Cancel);
+    QMessageBox::StandardButton initial = set.front().first;
+    for (const auto& [button, code] : set)
+      if (code == defaultAnswer) initial = button;
+    box->setDefaultButton(initial);
+  }
+  // The answer of the button that was pressed, or the Cancel answer when none was.
+  int Answer() const {
+    const auto pressed = box->standardButton(box->clickedButton());
+    for (const auto& [button, code] : set)
+      if (button == pressed) return code;
+    return CloseAnswer(buttons);
+  }
+};
+
 }  // namespace
 
-int MsgBox(const QString& text, MsgBoxButtons buttons, MsgBoxIcon icon, const QString& title, QWidget* parent) {
-  const auto set = ButtonsOf(buttons);
+QString TypeExtension(const QString& type) {
+  const qsizetype open = type.lastIndexOf(QLatin1Char('(')), close = type.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close < open) return QString();
+  const QStringList patterns = type.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (patterns.size() != 1 || !patterns.front().startsWith(QLatin1String("*."))) return QString();
+  const QString ext = patterns.front().mid(2);
+  for (const QChar c : ext)
+    if (c == u'*' || c == u'?' || c == u'.' || c == u'[') return QString();
+  return ext;
+}
+
+QString WithTypeExtension(const QString& path, const QString& typeExtension, const QString& defaultExt) {
+  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  const QString ext = !typeExtension.isEmpty() ? typeExtension : defaultExt.toLower();
+  return ext.isEmpty() ? path : path + u'.' + ext;
+}
+
+int MsgBox(const QString& text, MsgBoxButtons buttons, MsgBoxIcon icon, const QString& title, QWidget* parent,
+           int defaultAnswer) {
   if (script::Enabled()) {
-    auto a = script::Take({"message", title, text, static_cast<int>(icon), static_cast<int>(buttons), {}});
+    auto a = script::Take(
+        {"message", title, text, static_cast<int>(icon), static_cast<int>(buttons), {}, defaultAnswer});
+    if (a && a->kind == ScriptedAnswer::Act) {
+      // The real box, shown without a modal loop, for the act to press its keys on.
+      Box b(text, buttons, icon, title, parent, defaultAnswer);
+      b.box->show();
+      if (a->act) a->act(b.box.get());
+      return b.Answer();
+    }
     if (!a || a->kind != ScriptedAnswer::Press) return CloseAnswer(buttons);
     return a->button;
   }
-  QMessageBox box(QtIcon(icon), title, text, QMessageBox::NoButton, parent);
-  for (const auto& [b, code] : set) box.addButton(b);
-  box.setEscapeButton(set.size() == 1 ? set.front().first : QMessageBox::Cancel);
-  const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-  for (const auto& [b, code] : set)
-    if (b == pressed) return code;
-  return CloseAnswer(buttons);
+  Box b(text, buttons, icon, title, parent, defaultAnswer);
+  b.box->exec();
+  return b.Answer();
 }
 
 std::optional<QString> GetOpenFileName(const FileDialogRequest& request, QWidget* parent) {
-  return RunFileDialog(false, request, parent);
+  return RunOpenDialog(request, parent);
 }
 
-std::optional<QString> GetSaveFileName(const FileDialogRequest& request, QWidget* parent) {
-  return RunFileDialog(true, request, parent);
+std::optional<SaveChoice> GetSaveFileName(const FileDialogRequest& request, QWidget* parent) {
+  return RunSaveDialog(request, parent);
 }
 
 std::optional<uint32_t> ChooseColor(uint32_t initial, QWidget* parent) {

@@ -19,11 +19,11 @@ State& S() {
 void Enable(bool on) { S().on = on; }
 bool Enabled() { return S().on; }
 void Push(ScriptedAnswer answer) { S().queue.push_back(std::move(answer)); }
-void PushPress(int button) { Push({ScriptedAnswer::Press, button, {}, 0, {}}); }
-void PushClose() { Push({ScriptedAnswer::Close, 0, {}, 0, {}}); }
-void PushFile(const QString& path) { Push({ScriptedAnswer::File, 0, path, 0, {}}); }
-void PushColor(uint32_t color) { Push({ScriptedAnswer::Color, 0, {}, color, {}}); }
-void PushAct(std::function<void(QWidget*)> act) { Push({ScriptedAnswer::Act, 0, {}, 0, std::move(act)}); }
+void PushPress(int button) { Push({ScriptedAnswer::Press, button, {}, 0, {}, {}}); }
+void PushClose() { Push({ScriptedAnswer::Close, 0, {}, 0, {}, {}}); }
+void PushFile(const QString& path, const QString& type) { Push({ScriptedAnswer::File, 0, path, 0, {}, type}); }
+void PushColor(uint32_t color) { Push({ScriptedAnswer::Color, 0, {}, color, {}, {}}); }
+void PushAct(std::function<void(QWidget*)> act) { Push({ScriptedAnswer::Act, 0, {}, 0, std::move(act), {}}); }
 
 std::optional<ScriptedAnswer> Take(const ShownDialog& shown) {
   S().shown.push_back(shown);

@@ -15,14 +15,16 @@ struct ScriptedAnswer {
   enum Kind {
     Press,   // press button `button` (own forms: the button's index; system box: the answer code)
     Close,   // close the dialog by its close box / Esc / cancel
-    File,    // confirm a file dialog with `path`
+    File,    // confirm a file dialog with `path` (save dialogs: of the type named `type`)
     Color,   // confirm the colour dialog with `color` (&H00BBGGRR)
-    Act,     // run `act` on the live dialog (type text, send keys, click widgets)
+    Act,     // run `act` on the live dialog (type text, send keys, click widgets); a
+             // system message box is built for it and answers the button the act presses
   } kind = Close;
   int button = 0;
   QString path;
   uint32_t color = 0;
   std::function<void(QWidget*)> act;
+  QString type;  // the type chosen in a save dialog's list ("PNG"); empty keeps the first
 };
 
 // One dialog that was shown while a script was on.
@@ -33,6 +35,7 @@ struct ShownDialog {
   int icon = 0;   // message boxes: the icon asked for
   int buttons = 0;
   QString filter;
+  int defaultAnswer = 0;  // message boxes: the answer code of the default button (0 the first)
 };
 
 namespace script {
@@ -41,7 +44,7 @@ bool Enabled();
 void Push(ScriptedAnswer answer);
 void PushPress(int button);
 void PushClose();
-void PushFile(const QString& path);
+void PushFile(const QString& path, const QString& type = {});
 void PushColor(uint32_t color);
 void PushAct(std::function<void(QWidget*)> act);
 // The next answer, or nullopt when the queue is empty (then the miss is counted).

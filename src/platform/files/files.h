@@ -1,8 +1,8 @@
 #pragma once
 // File-system services: existence tests, folder creation, deletion of a folder with its
 // contents, copies, and the program folder. Paths are real paths ("/" separated); a
-// spec-style folder literal such as "\TempFiles" is joined to the program folder by
-// AppPathJoin.
+// program-folder literal written with backslashes, such as "\TempFiles", is joined to the
+// program folder by AppPathJoin.
 #include <QString>
 
 namespace files {

@@ -17,8 +17,10 @@ inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
 void Put(Surface& dst, const DeviceContext* dDC, int32_t x, int32_t y, const uint8_t in[4], const Surface* src,
          const DeviceContext* sDC, uint32_t rop) {
   uint8_t s[4] = {in[0], in[1], in[2], in[3]};
-  // Monochrome to colour: 0 bits take the destination's text colour, 1 bits its background.
-  if (src && src->bpp == 1 && dst.bpp != 1 && dDC) {
+  // A monochrome device-dependent bitmap into colour: 0 bits take the destination's text
+  // colour, 1 bits its background. A 1-bit DIB section, like every DIB, shows the colours
+  // of its own table, which the pixel read has already looked up.
+  if (src && src->bpp == 1 && !src->isDib && dst.bpp != 1 && dDC) {
     const bool one = s[0] == src->palette[1].rgbBlue && s[1] == src->palette[1].rgbGreen && s[2] == src->palette[1].rgbRed;
     const COLORREF c = one ? dDC->bkColor : dDC->textColor;
     s[0] = GetBValue(c); s[1] = GetGValue(c); s[2] = GetRValue(c);

@@ -8,13 +8,30 @@
 
 namespace gdiplus {
 
+QString PlainFamilyName(const QString& databaseName) {
+  const QString name = databaseName.trimmed();
+  if (!name.endsWith(QLatin1Char(']'))) return name;
+  const qsizetype open = name.lastIndexOf(QLatin1String(" ["));
+  return open > 0 ? name.left(open).trimmed() : name;
+}
+
+QStringList InstalledFontFamilies() {
+  QStringList names;
+  for (const QString& family : QFontDatabase::families()) {
+    if (QFontDatabase::isPrivateFamily(family) || QFontDatabase::styles(family).isEmpty()) continue;
+    const QString name = PlainFamilyName(family);
+    if (!name.isEmpty() && !names.contains(name)) names.append(name);
+  }
+  return names;
+}
+
 Status FontFamily::FromName(const QString& name, FontFamily* out) {
   if (!out) return InvalidParameter;
-  const QString wanted = name.trimmed();
+  const QString wanted = PlainFamilyName(name);
   if (wanted.isEmpty()) return FontFamilyNotFound;
   for (const QString& f : QFontDatabase::families()) {
-    if (f.compare(wanted, Qt::CaseInsensitive) == 0) {
-      out->name_ = f;
+    if (PlainFamilyName(f).compare(wanted, Qt::CaseInsensitive) == 0) {
+      out->name_ = PlainFamilyName(f);
       return Ok;
     }
   }

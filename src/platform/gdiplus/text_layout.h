@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "platform/gdiplus/path.h"
 
@@ -21,10 +22,17 @@ enum FontStyle : int32_t {
 
 enum StringAlignment : int32_t { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
 
+// The name a family is known by: where several foundries offer one family, the font
+// database names each "Family [Foundry]", and the foundry is no part of the name.
+QString PlainFamilyName(const QString& databaseName);
+// The installed families a font can be made of, by their plain names, each once, in the
+// font database's (alphabetical) order.
+QStringList InstalledFontFamilies();
+
 // A font family looked up by name among the installed fonts.
 class FontFamily {
  public:
-  // FontFamilyNotFound when no installed family has that name (letter case ignored).
+  // FontFamilyNotFound when no installed family has that plain name (letter case ignored).
   static Status FromName(const QString& name, FontFamily* out);
   // The family the system substitutes for unknown names.
   static FontFamily GenericSansSerif();

@@ -8,10 +8,12 @@ namespace toolkit {
 namespace {
 QColor Qc(uint32_t ole) { return QColor(ole & 0xFF, (ole >> 8) & 0xFF, (ole >> 16) & 0xFF); }
 
-void SetWidgetBackColor(QWidget* w, uint32_t ole) {
+// A control's back colour. Only a button's own face takes it: a container's colour is not
+// its buttons' colour (the palette would hand it down to them).
+void SetWidgetBackColor(QWidget* w, uint32_t ole, bool buttonFace = false) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, Qc(ole));
-  p.setColor(QPalette::Button, Qc(ole));
+  if (buttonFace) p.setColor(QPalette::Button, Qc(ole));
   w->setPalette(p);
   w->setAutoFillBackground(true);
 }
@@ -41,6 +43,7 @@ void PictureBox::SetBackColor(uint32_t oleColor) {
 }
 
 void PictureBox::Cls() {
+  FitImage();
   image_.fill(Qc(backColor_));
   update();
 }
@@ -153,7 +156,7 @@ void CommandButton::SetPicture(const QPixmap& picture) {
   setIconSize(picture.size());
 }
 
-void CommandButton::SetBackColor(uint32_t oleColor) { SetWidgetBackColor(this, oleColor); }
+void CommandButton::SetBackColor(uint32_t oleColor) { SetWidgetBackColor(this, oleColor, true); }
 
 // ---- OptionButton
 

@@ -27,7 +27,12 @@ class PictureBox : public QWidget {
  public:
   explicit PictureBox(QWidget* parent = nullptr, QImage::Format format = QImage::Format_RGB32);
 
-  QImage& Image() { return image_; }
+  // The image for drawing: always of the box's size, also while the box is hidden (a
+  // hidden widget receives its resize events only when it is shown).
+  QImage& Image() {
+    FitImage();
+    return image_;
+  }
   const QImage& Image() const { return image_; }
   uint32_t BackColor() const { return backColor_; }
   // Sets the back colour and erases the image to it.

@@ -5,10 +5,12 @@
 #include <QPointer>
 
 #include "platform/dialogs/script.h"
+#include "platform/toolkit/design_font.h"
 
 namespace toolkit {
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+// A form's controls take its font unless they are given one of their own.
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) { setFont(DesignFont()); }
 
 bool Form::Load() {
   if (loaded_) return true;

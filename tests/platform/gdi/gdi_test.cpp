@@ -124,6 +124,42 @@ TEST_F(Gdi, BitBltCopiesAllBytesBetween32BitSurfacesOnly) {
   EXPECT_EQ(b.bits[3], 0) << "from 24 bits: alpha 0";
 }
 
+TEST_F(Gdi, OneBitSourcesTakeTheirColoursFromTheirKind) {
+  // A 1-bit DIB section shows its colour table; a monochrome device-dependent bitmap the
+  // destination's text colour for clear bits and its background colour for set bits.
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biBitCount = 1;
+  info.bmiHeader.biClrUsed = 2;
+  info.bmiColors[0] = RGBQUAD{0, 255, 0, 0};  // green
+  info.bmiColors[1] = RGBQUAD{255, 0, 0, 0};  // blue
+  void* bits = nullptr;
+  const HBITMAP dib = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits);
+  static_cast<uint8_t*>(bits)[0] = 0x40;  // pixel 1 set
+  const uint8_t monoBits[2] = {0x40, 0};
+  const HBITMAP ddb = CreateBitmap(2, 1, 1, 1, monoBits);
+  Canvas dst(2, 1);
+  SetTextColor(dst.dc, RGB(10, 20, 30));
+  SetBkColor(dst.dc, RGB(200, 100, 50));
+  const HDC src = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(src, dib);
+  ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 2, 1, src, 0, 0, SRCCOPY));
+  EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(0, 0, 255));
+  ASSERT_EQ(StretchDIBits(dst.dc, 0, 0, 2, 1, 0, 0, 2, 1, bits, &info, DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(0, 255, 0)) << "the bits with their table";
+  EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(0, 0, 255));
+  SelectObject(src, ddb);
+  ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 2, 1, src, 0, 0, SRCCOPY));
+  EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(10, 20, 30));
+  EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(200, 100, 50));
+  SelectObject(src, old);
+  DeleteDC(src);
+  DeleteObject(dib);
+  DeleteObject(ddb);
+}
+
 TEST_F(Gdi, StretchMirrorsAndHalftoneAverages) {
   Canvas src(2, 1), dst(4, 1);
   const uint8_t px[8] = {0, 0, 0, 0, 200, 200, 200, 0};

@@ -78,6 +78,20 @@ TEST(Controls, PictureBoxKeepsItsImageAndErasesToItsBackColor) {
   EXPECT_EQ(box.Image().pixel(59, 0), 0xFFFFFFAEu);
   box.SetBackColor(0x0000FF);
   EXPECT_EQ(box.Image().pixel(1, 1), 0xFFFF0000u);
+
+  // Placed while hidden, as the layout places a panel's boxes: what is drawn then is the
+  // box's whole picture, and stays when the box is shown.
+  QWidget parent;
+  parent.show();
+  auto* hidden = new PictureBox(&parent);
+  hidden->hide();
+  hidden->setGeometry(0, 0, 50, 40);
+  hidden->Cls();
+  hidden->Image().setPixel(45, 35, 0xFF102030u);
+  EXPECT_EQ(hidden->Image().size(), QSize(50, 40));
+  hidden->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(hidden->Image().pixel(45, 35), 0xFF102030u);
 }
 
 TEST(Controls, RealClickOnAButtonAndAPictureBox) {
