@@ -132,7 +132,7 @@ uint8_t NearestPaletteEntry::FindPlain(uint32_t colour) const {
   return entries_.empty() ? 0 : FindInList(entries_.data(), static_cast<uint32_t>(entries_.size()), colour);
 }
 
-uint8_t NearestPaletteEntry::FindLong(uint32_t colour) const {
+[[gnu::noinline]] uint8_t NearestPaletteEntry::FindLong(uint32_t colour) const {
   return FindInList(&long_[longAt_ + 1], long_[longAt_], colour);
 }
 
@@ -160,7 +160,8 @@ const std::vector<uint32_t>& NearestPaletteEntry::MiddleCell(uint32_t colour) {
   return middle_[cell];
 }
 
-uint32_t NearestPaletteEntry::BuildCell(uint32_t colour, uint32_t cell) {
+// Out of line: the row loops are flattened, and this is their rare path.
+[[gnu::noinline]] uint32_t NearestPaletteEntry::BuildCell(uint32_t colour, uint32_t cell) {
   const std::vector<uint32_t>& middle = MiddleCell(colour);
   uint32_t list[256];
   const uint32_t n = SelectCandidates(middle.data(), middle.size(), colour & 0xF8F8F8u, 8, list);
@@ -205,8 +206,8 @@ uint8_t NearestPaletteEntry::Find(int32_t colourValue) {
 
 void NearestPaletteEntry::FindRow(const int32_t* colours, int32_t n, uint8_t transparentIndex, uint8_t* out) {
   const uint32_t* words = reinterpret_cast<const uint32_t*>(colours);
-  if (form_ == Form::kBest) return FindRowAvx2<false>(words, n, transparentIndex, out);
-  if (form_ == Form::kSse2) return FindRowSse2<false>(words, n, transparentIndex, out);
+  if (form_ == Form::kBest) return RowAvx2(words, n, transparentIndex, out);
+  if (form_ == Form::kSse2) return RowSse2(words, n, transparentIndex, out);
   int32_t last = -1;
   uint8_t index = transparentIndex;
   for (int32_t x = 0; x < n; ++x) {
@@ -216,16 +217,16 @@ void NearestPaletteEntry::FindRow(const int32_t* colours, int32_t n, uint8_t tra
 }
 
 void NearestPaletteEntry::FindPixels(const uint32_t* pixels, int32_t n, uint8_t* out) {
-  if (form_ == Form::kBest) return FindRowAvx2<true>(pixels, n, 0, out);
-  if (form_ == Form::kSse2) return FindRowSse2<true>(pixels, n, 0, out);
+  if (form_ == Form::kBest) return PixelsAvx2(pixels, n, out);
+  if (form_ == Form::kSse2) return PixelsSse2(pixels, n, out);
   for (int32_t x = 0; x < n; ++x) out[x] = FindPlain(__builtin_bswap32(pixels[x]) >> 8);
 }
 
-// The row loops of the two vector forms: one colour after another, runs looked up once.
+// The row loop of the vector forms: one colour after another, runs looked up once.
 // kPixels: opaque B, G, R, A words, their colour R | G << 8 | B << 16 (bytes reversed, the
 // alpha shifted out); else colour matrix values, -1 for a transparent pixel.
-template <bool kPixels>
-void NearestPaletteEntry::FindRowSse2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
+template <bool kPixels, uint8_t (*kEight)(const uint32_t*, uint32_t)>
+inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
   uint32_t last = kPixels ? 0 : 0xFFFFFFFFu;
   uint8_t index = transparentIndex;  // an opaque pixel never equals the first last
   for (int32_t x = 0; x < n; ++x) {
@@ -235,35 +236,34 @@ void NearestPaletteEntry::FindRowSse2(const uint32_t* words, int32_t n, uint8_t 
       const bool clear = !kPixels && v == 0xFFFFFFFFu;
       const uint32_t colour = kPixels ? __builtin_bswap32(v) >> 8 : v & 0xFFFFFFu;
       const Cell* cell = clear ? nullptr : CellOf(colour);
-      index = clear ? transparentIndex : cell ? EightSse2(cell->c, colour) : FindLong(colour);
+      index = clear ? transparentIndex : cell ? kEight(cell->c, colour) : FindLong(colour);
     }
     out[x] = index;
   }
 }
 
+// The entries of the two vector forms (plain members: a target on a member template is not
+// kept), each with the loop flattened into it.
+[[gnu::flatten]] void NearestPaletteEntry::RowSse2(const uint32_t* words, int32_t n, uint8_t transparentIndex,
+                                                   uint8_t* out) {
+  RowLoop<false, EightSse2>(words, n, transparentIndex, out);
+}
+[[gnu::flatten]] void NearestPaletteEntry::PixelsSse2(const uint32_t* words, int32_t n, uint8_t* out) {
+  RowLoop<true, EightSse2>(words, n, 0, out);
+}
 #if defined(__x86_64__) || defined(__i386__)
-template <bool kPixels>
-[[gnu::target("avx2")]] void NearestPaletteEntry::FindRowAvx2(const uint32_t* words, int32_t n,
-                                                              uint8_t transparentIndex, uint8_t* out) {
-  uint32_t last = kPixels ? 0 : 0xFFFFFFFFu;
-  uint8_t index = transparentIndex;
-  for (int32_t x = 0; x < n; ++x) {
-    const uint32_t v = words[x];
-    if (v != last) {
-      last = v;
-      const bool clear = !kPixels && v == 0xFFFFFFFFu;
-      const uint32_t colour = kPixels ? __builtin_bswap32(v) >> 8 : v & 0xFFFFFFu;
-      const Cell* cell = clear ? nullptr : CellOf(colour);
-      index = clear ? transparentIndex : cell ? EightAvx2(cell->c, colour) : FindLong(colour);
-    }
-    out[x] = index;
-  }
+[[gnu::target("avx2"), gnu::flatten]] void NearestPaletteEntry::RowAvx2(const uint32_t* words, int32_t n,
+                                                                        uint8_t transparentIndex, uint8_t* out) {
+  RowLoop<false, EightAvx2>(words, n, transparentIndex, out);
+}
+[[gnu::target("avx2"), gnu::flatten]] void NearestPaletteEntry::PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out) {
+  RowLoop<true, EightAvx2>(words, n, 0, out);
 }
 #else
-template <bool kPixels>
-void NearestPaletteEntry::FindRowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
-  FindRowSse2<kPixels>(words, n, transparentIndex, out);
+void NearestPaletteEntry::RowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
+  RowSse2(words, n, transparentIndex, out);
 }
+void NearestPaletteEntry::PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out) { PixelsSse2(words, n, out); }
 #endif
 
 }  // namespace codecs

@@ -34,10 +34,12 @@ class NearestPaletteEntry {
   // The cell of colour, built when first met; null when its candidates are a long list.
   const Cell* CellOf(uint32_t colour);
 
-  template <bool kPixels>
-  void FindRowSse2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
-  template <bool kPixels>
-  void FindRowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
+  template <bool kPixels, uint8_t (*kEight)(const uint32_t*, uint32_t)>
+  void RowLoop(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
+  void RowSse2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
+  void PixelsSse2(const uint32_t* words, int32_t n, uint8_t* out);
+  void RowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
+  void PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out);
   uint32_t BuildCell(uint32_t colour, uint32_t cell);
   const std::vector<uint32_t>& MiddleCell(uint32_t colour);
   const std::vector<uint32_t>& CoarseCell(uint32_t colour);

@@ -171,22 +171,8 @@ const uint32_t* cGIFwriter::Pixels(int32_t y) const {
 }
 
 bool cGIFwriter::RowOpaque(int32_t y, int32_t next) const {
-  const uint8_t* p = host_->BitsPointer() + static_cast<size_t>(y) * host_->scanWidth();
-  const uint8_t* ahead = next >= 0 && next < height_ ? host_->BitsPointer() + static_cast<size_t>(next) * host_->scanWidth() : p;
-  int32_t x = 0;
-#if defined(__SSE2__)
-  const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
-  for (; x + 16 <= width_; x += 16) {
-    _mm_prefetch(reinterpret_cast<const char*>(ahead + x * 4), _MM_HINT_T0);
-    const __m128i* q = reinterpret_cast<const __m128i*>(p + x * 4);
-    const __m128i all = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
-                                      _mm_and_si128(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) != 0xFFFF) return false;
-  }
-#endif
-  for (; x < width_; ++x)
-    if (p[x * 4 + 3] != 255) return false;
-  return true;
+  const uint8_t* ahead = next >= 0 && next < height_ ? host_->BitsPointer() + static_cast<size_t>(next) * host_->scanWidth() : nullptr;
+  return AllOpaque(host_->BitsPointer() + static_cast<size_t>(y) * host_->scanWidth(), static_cast<size_t>(width_), ahead);
 }
 
 bool cGIFwriter::BuildExactPalette(std::vector<int32_t>& row) {

@@ -2,9 +2,6 @@
 // tables (T.81 Annex K.2), DHT and SOS segments, the bit writer and block coding.
 #include <algorithm>
 #include <climits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "codecs/jpeg_values.h"
 #include "codecs/jpeg_writer.h"
@@ -14,23 +11,7 @@ namespace {
 
 using jpeg::Category;
 
-// Bit k set when AC coefficient k (1..63) of the block is not zero.
-inline uint64_t NonZeroMask(const int16_t* b) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  uint64_t zeros = 0;
-  for (int32_t k = 0; k < 64; k += 16) {
-    const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)), zero);
-    const __m128i c = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k + 8)), zero);
-    zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, c))) & 0xFFFFu) << k;
-  }
-  return ~zeros & ~uint64_t{1};
-#else
-  uint64_t mask = 0;
-  for (int32_t k = 1; k < 64; ++k) mask |= static_cast<uint64_t>(b[k] != 0) << k;
-  return mask;
-#endif
-}
+using jpeg::NonZeroMask;
 
 int32_t CeilDiv(int64_t a, int64_t b) { return static_cast<int32_t>((a + b - 1) / b); }
 

@@ -14,40 +14,8 @@
 namespace codecs {
 namespace {
 
-// The plain form's colour conversion, on float lanes of any width (the operators of the
-// compiler's vector types work lane by lane, a scalar standing for all lanes).
-template <class V>
-[[gnu::always_inline]] inline void ToYCbCr(V r, V g, V b, V& y, V& cb, V& cr) {
-  y = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
-  cb = -0.16874f * r - 0.33126f * g + 0.5f * b;
-  cr = 0.5f * r - 0.41869f * g - 0.08131f * b;
-}
-
-// One pass of the plain transform over the eight values d[0..7] (each lanes of columns or
-// of rows), in its order.
-template <class V>
-[[gnu::always_inline]] inline void DctPass(V* d) {
-  const V t0 = d[0] + d[7], t7 = d[0] - d[7];
-  const V t1 = d[1] + d[6], t6 = d[1] - d[6];
-  const V t2 = d[2] + d[5], t5 = d[2] - d[5];
-  const V t3 = d[3] + d[4], t4 = d[3] - d[4];
-  const V e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2, e12 = t1 - t2;
-  d[0] = e10 + e11;
-  d[4] = e10 - e11;
-  const V z1 = (e12 + e13) * 0.707106781186548f;
-  d[2] = e13 + z1;
-  d[6] = e13 - z1;
-  const V o10 = t4 + t5, o11 = t5 + t6, o12 = t6 + t7;
-  const V z5 = (o10 - o12) * 0.382683432365091f;
-  const V z2 = 0.541196100146196f * o10 + z5;
-  const V z4 = 1.30656296487638f * o12 + z5;
-  const V z3 = o11 * 0.707106781186548f;
-  const V z11 = t7 + z3, z13 = t7 - z3;
-  d[5] = z13 + z2;
-  d[3] = z13 - z2;
-  d[1] = z11 + z4;
-  d[7] = z11 - z4;
-}
+using jpeg::DctPass;
+using jpeg::ToYCbCr;
 
 #if defined(__SSE2__)
 inline void DctColumns4(float* d) {
@@ -97,17 +65,6 @@ inline bool ConvertRowSse2(const uint8_t* src, float* y, float* cb, float* cr) {
   return opaque;
 }
 
-// Bit p set when stored value p of the block is not zero (p = 0 left out: the DC).
-inline uint64_t StoredNonZero(const int16_t* b) {
-  const __m128i zero = _mm_setzero_si128();
-  uint64_t zeros = 0;
-  for (int32_t k = 0; k < 64; k += 16) {
-    const __m128i a = _mm_cmpeq_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(b + k)), zero);
-    const __m128i c = _mm_cmpeq_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(b + k + 8)), zero);
-    zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, c))) & 0xFFFFu) << k;
-  }
-  return ~zeros & ~uint64_t{1};
-}
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -218,15 +175,7 @@ void cJPGWriter::ConvertBlock(const uint8_t* bits, int32_t scan, int32_t x, int3
   }
   uint8_t strip[8][24];
   ReadStripRGB(bits, scan, x, y, fill, strip);
-  for (int32_t k = 0; k < 8; ++k) {
-    const uint8_t* p = strip[k];
-    for (int32_t l = 0; l < 8; ++l, p += 3) {
-      const float b = p[0], g = p[1], r = p[2];
-      blocks_[0][k * 8 + l] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
-      blocks_[1][k * 8 + l] = -0.16874f * r - 0.33126f * g + 0.5f * b;
-      blocks_[2][k * 8 + l] = 0.5f * r - 0.41869f * g - 0.08131f * b;
-    }
-  }
+  ConvertStrip(strip, true);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -269,7 +218,7 @@ uint64_t cJPGWriter::TransformBlockSse2(const Component& comp, int32_t index, in
   // A value near or beyond the 16-bit range: the plain conversion decides (and raises).
   if (_mm_movemask_ps(outside) != 0)
     for (int32_t p = 0; p < 64; ++p) out[p] = jpeg::ToInt16(divisors[p] * d[p]);
-  return StoredNonZero(out);
+  return jpeg::NonZeroMask(out);
 #else
   // Without vectors the plain transform, transposed into the stored order.
   ForwardDCT(d);

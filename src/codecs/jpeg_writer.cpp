@@ -164,19 +164,7 @@ bool cJPGWriter::SampleImage(const Host& host, uint32_t fill) {
   for (int32_t y = 0; y < roundedH; y += 8) {
     for (int32_t x = 0; x < roundedW; x += 8) {
       ReadStripRGB(bits, scan, x, y, fillBGR, strip);
-      // The three components of a pixel are converted together; each expression is the one
-      // of its component alone.
-      for (int32_t k = 0; k < 8; ++k) {
-        const uint8_t* p = strip[k];
-        for (int32_t l = 0; l < 8; ++l, p += 3) {
-          const float b = p[0], g = p[1], r = p[2];
-          blocks_[0][k * 8 + l] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
-          if (colour) {
-            blocks_[1][k * 8 + l] = -0.16874f * r - 0.33126f * g + 0.5f * b;
-            blocks_[2][k * 8 + l] = 0.5f * r - 0.41869f * g - 0.08131f * b;
-          }
-        }
-      }
+      ConvertStrip(strip, colour);
       for (size_t c = 0; c < comps_.size(); ++c) {
         ForwardDCT(blocks_[c]);
         QuantizeBlock(comps_[c], blocks_[c], comps_[c].tq);
@@ -186,33 +174,33 @@ bool cJPGWriter::SampleImage(const Host& host, uint32_t fill) {
   return true;
 }
 
+// The working blocks from a strip of B, G, R bytes: Y, and with colour Cb and Cr.
+void cJPGWriter::ConvertStrip(const uint8_t strip[8][24], bool colour) {
+  for (int32_t k = 0; k < 8; ++k) {
+    const uint8_t* p = strip[k];
+    for (int32_t l = 0; l < 8; ++l, p += 3) {
+      float y, cb, cr;
+      jpeg::ToYCbCr(static_cast<float>(p[2]), static_cast<float>(p[1]), static_cast<float>(p[0]), y, cb, cr);
+      blocks_[0][k * 8 + l] = y;
+      if (colour) {
+        blocks_[1][k * 8 + l] = cb;
+        blocks_[2][k * 8 + l] = cr;
+      }
+    }
+  }
+}
+
+// First down the columns, then along the rows.
 void cJPGWriter::ForwardDCT(float* d) {
   for (int32_t pass = 0; pass < 2; ++pass) {
-    // First down the columns, then along the rows.
     const int32_t step = pass == 0 ? 8 : 1;
     const int32_t next = pass == 0 ? 1 : 8;
     for (int32_t i = 0; i < 8; ++i) {
       float* p = d + i * next;
-      const float t0 = p[0 * step] + p[7 * step], t7 = p[0 * step] - p[7 * step];
-      const float t1 = p[1 * step] + p[6 * step], t6 = p[1 * step] - p[6 * step];
-      const float t2 = p[2 * step] + p[5 * step], t5 = p[2 * step] - p[5 * step];
-      const float t3 = p[3 * step] + p[4 * step], t4 = p[3 * step] - p[4 * step];
-      const float e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2, e12 = t1 - t2;
-      p[0 * step] = e10 + e11;
-      p[4 * step] = e10 - e11;
-      const float z1 = (e12 + e13) * 0.707106781186548f;
-      p[2 * step] = e13 + z1;
-      p[6 * step] = e13 - z1;
-      const float o10 = t4 + t5, o11 = t5 + t6, o12 = t6 + t7;
-      const float z5 = (o10 - o12) * 0.382683432365091f;
-      const float z2 = 0.541196100146196f * o10 + z5;
-      const float z4 = 1.30656296487638f * o12 + z5;
-      const float z3 = o11 * 0.707106781186548f;
-      const float z11 = t7 + z3, z13 = t7 - z3;
-      p[5 * step] = z13 + z2;
-      p[3 * step] = z13 - z2;
-      p[1 * step] = z11 + z4;
-      p[7 * step] = z11 - z4;
+      float v[8];
+      for (int32_t k = 0; k < 8; ++k) v[k] = p[k * step];
+      jpeg::DctPass(v);
+      for (int32_t k = 0; k < 8; ++k) p[k * step] = v[k];
     }
   }
 }

@@ -104,6 +104,7 @@ class cJPGWriter {
   void WriteScanHeader(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
                        const std::vector<int32_t>& acSel, int32_t first, int32_t last);
   void ReadStripRGB(const uint8_t* bits, int32_t scan, int32_t x, int32_t y, const uint8_t fill[3], uint8_t strip[8][24]);
+  void ConvertStrip(const uint8_t strip[8][24], bool colour);
   void ForwardDCT(float* block);
   void QuantizeBlock(Component& comp, const float* block, int32_t selector);
 

@@ -12,6 +12,7 @@
 #include "codecs/gif_nearest.h"
 #include "codecs/gif_writer.h"
 #include "codecs/octree_palette.h"
+#include "codecs/writer_alpha.h"
 #include "writer_test_util.h"
 
 using qmtest::MemHost;
@@ -261,4 +262,23 @@ TEST(GifWriterFastPaths, FastEqualsPlainOnEveryKindOfPicture) {
         ASSERT_EQ(fast, plain) << p.name << ", adaptive " << adaptiveIn << ", tolerance " << int(tolerance);
       }
   }
+}
+
+// The writer's one-pass transparency test against the alpha kind it stands for, on sizes
+// below, at and above its sixteen-pixel step.
+TEST(GifWriterFastPaths, TransparencyIsTheAlphaKindsAnswer) {
+  for (const int32_t width : {1, 15, 16, 17, 40})
+    for (int32_t kind = 0; kind < 5; ++kind) {
+      MemHost host;
+      wtest::Fill(host, width, 3, [&](int x, int y) {
+        const bool last = x == width - 1 && y == 0;  // the top row is the last in memory
+        if (kind == 1 && last) return BGRA(0, 0, 0, 0);            // one clear pixel, read last
+        if (kind == 2) return BGRA(0, 0, 0, 0);                     // all clear
+        if (kind == 3 && x == 0) return BGRA(10, 10, 10, 128);      // partial
+        if (kind == 4 && last) return BGRA(200, 10, 10, 254);       // straight alpha, nearly opaque
+        return BGRA(uint8_t(x), 7, 9, 255);
+      });
+      EXPECT_EQ(codecs::HasTransparency(host), codecs::WriterAlphaKind(host) != codecs::AlphaNone)
+          << width << " kind " << kind;
+    }
 }
