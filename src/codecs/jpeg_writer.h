@@ -1,7 +1,8 @@
 #pragma once
 // The own baseline JPEG encoder: JFIF 1.01, Y Cb Cr without subsampling, Annex K tables
 // scaled by a quality number, a float AAN forward DCT, and Huffman tables optimised for the
-// image in a statistics pass. The entropy-coding half lives in jpeg_entropy.cpp.
+// image in a statistics pass. The entropy-coding half lives in jpeg_entropy.cpp, the fast
+// forms' sampling and coding in jpeg_sampling_fast.cpp and jpeg_coding_fast.cpp.
 #include <array>
 #include <cstdint>
 #include <memory>
