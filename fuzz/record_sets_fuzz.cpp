@@ -1,8 +1,12 @@
 // The record-set readers on hostile files: the input is cut into the five files of a
-// single-template set (and read as a category set and a shape group as well).
+// single-template set (and read as a category set and a shape group as well). A finding
+// is a crash, a leak, or a composition that a reader accepted and the model's checks
+// refuse. Seeds (made by fuzz_make_store_seeds) hold whole records:
+//   build-fuzz/bin/fuzz_record_sets -dict=fuzz/records.dict fuzz/corpus/record_sets
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,9 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TemplateFileSet set;
   StoredComposition c;
-  if (OpenSingleTemplateFiles(set, Folder(), "F", OpenRecordFile::Mode::Read)) ReadSingleTemplate(set, c);
+  // Whatever a reader accepts lies within the model's limits.
+  if (OpenSingleTemplateFiles(set, Folder(), "F", OpenRecordFile::Mode::Read) && ReadSingleTemplate(set, c) &&
+      !ValidateComposition(c))
+    std::abort();
   if (OpenCategoryTemplateFiles(set, Folder(), "Group 1"))
-    for (int t = 0; t <= set.Master.RecordCount + 1; ++t) ReadCategoryTemplate(set, t, c);
+    for (int t = 0; t <= set.Master.RecordCount + 1; ++t)
+      if (ReadCategoryTemplate(set, t, c) && !ValidateComposition(c)) std::abort();
   ShapeGroupFileSet shapes;
   StoredObject o;
   if (OpenShapeGroupFiles(shapes, Folder(), "Group 1")) {

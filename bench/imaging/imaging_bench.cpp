@@ -1,154 +1,215 @@
-// The image object's own drawing against Qt's QPainter on the same 1920 x 1200 picture:
-// the blender at full and reduced opacity, bilinear and nearest-pixel scaling, and a 15
-// degree bilinear rotation. Prints own time / Qt time for each pair at the end.
-#include <benchmark/benchmark.h>
-
+// The image object's own drawing against Qt on the same pictures in one run: the blender
+// at full and reduced opacity against QPainter::drawImage, bilinear and nearest-pixel
+// scaling against QImage::scaled, and (for information) a 15 degree bilinear rotation
+// against a turned QPainter. Pictures: the benchmark photograph made translucent (alpha
+// 64..255) and cut out by a soft-edged ellipse, and the flat graphic, at 2 and 12 M pixels.
+//
+// Run it pinned to one core (`taskset -c N`): Qt then runs its helper threads on that core
+// too, and the times, best process CPU times of interleaved rounds, count them. Before a
+// row is timed both outputs are checked: the own result at the best vector level must
+// equal the plain loops byte for byte, and Qt's must agree with it within Qt's rounding.
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "imaging/c32bppdib.h"
+#include "imaging/simd_level.h"
+#include "support/bench_pairs.h"
+#include "support/bench_pictures.h"
 
 namespace {
 
-constexpr int kW = 1920, kH = 1200;
+using imaging::c32bppDIB;
+using imaging::WorkArray;
 
-// A premultiplied picture with a colour gradient and alpha varying across it.
-imaging::c32bppDIB& Picture() {
-  static imaging::c32bppDIB* d = [] {
-    auto* p = new imaging::c32bppDIB;
-    p->InitializeDIB(kW, kH);
-    p->SetGDIplusEnabled(false);
-    p->SetAlphaBlendFriendly(false);
-    uint8_t* b = p->BitsPointer();
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x, b += 4) {
-        const uint32_t a = (x * 255 / kW + y * 255 / kH) / 2 + 64;
-        const uint32_t alpha = a > 255 ? 255 : a;
-        b[0] = static_cast<uint8_t>((x & 255) * alpha / 255);
-        b[1] = static_cast<uint8_t>((y & 255) * alpha / 255);
-        b[2] = static_cast<uint8_t>(((x + y) & 255) * alpha / 255);
-        b[3] = static_cast<uint8_t>(alpha);
+// A benchmark picture in an image object (premultiplied, bottom-up), with the alpha of
+// `kind`: 0 as it is, 1 translucent (64 at the top left to 255 at the bottom right), 2 cut
+// out by an ellipse whose edge fades over about a sixtieth of its radius.
+std::unique_ptr<c32bppDIB> ToImage(const qmbench::Picture& p, int kind) {
+  auto d = std::make_unique<c32bppDIB>();
+  d->InitializeDIB(p.w, p.h);
+  d->SetGDIplusEnabled(false);
+  d->SetAlphaBlendFriendly(false);
+  for (int32_t y = 0; y < p.h; ++y) {
+    uint8_t* b = d->BitsPointer() + static_cast<size_t>(p.h - 1 - y) * p.w * 4;
+    for (int32_t x = 0; x < p.w; ++x, b += 4) {
+      const uint8_t* q = p.Px(x, y);
+      uint32_t a = q[3];
+      if (kind == 1) a = std::min<uint32_t>(255, (x * 255 / p.w + y * 255 / p.h) / 2 + 64);
+      if (kind == 2) {
+        const double dx = (x - p.w / 2.0) / (p.w * 0.45), dy = (y - p.h / 2.0) / (p.h * 0.45);
+        a = static_cast<uint32_t>(std::clamp((1.0 - std::hypot(dx, dy)) * 60.0 * 255.0, 0.0, 255.0));
       }
-    p->SetAlpha(2);
-    return p;
-  }();
-  return *d;
-}
-
-// The same pixels as a QImage (no copy).
-QImage PictureView() { return QImage(Picture().BitsPointer(), kW, kH, kW * 4, QImage::Format_ARGB32_Premultiplied); }
-
-imaging::c32bppDIB& Host(int w, int h) {
-  static std::map<std::pair<int, int>, imaging::c32bppDIB*> hosts;
-  auto& h2 = hosts[{w, h}];
-  if (!h2) {
-    h2 = new imaging::c32bppDIB;
-    h2->InitializeDIB(w, h);
-    std::memset(h2->BitsPointer(), 200, static_cast<size_t>(w) * h * 4);
-  }
-  return *h2;
-}
-
-QImage HostView(int w, int h) { return QImage(Host(w, h).BitsPointer(), w, h, w * 4, QImage::Format_ARGB32_Premultiplied); }
-
-void OwnBlend(benchmark::State& s) {
-  for (auto _ : s) {
-    imaging::WorkArray none;
-    Picture().BlendToTarget(0, none, 0, 0, 0, 0, kW, kH, static_cast<int32_t>(s.range(0)), &Host(kW, kH), -1, 0);
-  }
-}
-void QtBlend(benchmark::State& s) {
-  QImage src = PictureView();
-  for (auto _ : s) {
-    QImage dst = HostView(kW, kH);
-    QPainter p(&dst);
-    p.setOpacity(s.range(0) / 255.0);
-    p.drawImage(0, 0, src);
-  }
-}
-
-void OwnScale(benchmark::State& s) {
-  Picture().SetHighQualityInterpolation(s.range(0) != 0);
-  for (auto _ : s) {
-    imaging::WorkArray out, none;
-    int32_t w = 1280, h = 800;
-    float light = 0;
-    Picture().ScaleToArray(out, none, nullptr, 0, 0, kW, kH, 0, 0, w, h, light);
-    benchmark::DoNotOptimize(out.bytes.data());
-  }
-}
-void QtScale(benchmark::State& s) {
-  QImage src = PictureView();
-  const auto mode = s.range(0) ? Qt::SmoothTransformation : Qt::FastTransformation;
-  for (auto _ : s) {
-    QImage out = src.scaled(1280, 800, Qt::IgnoreAspectRatio, mode);
-    benchmark::DoNotOptimize(out.constBits());
-  }
-}
-
-constexpr int kSquare = 2264;  // round(sqrt(1920^2 + 1200^2))
-
-void OwnRotate(benchmark::State& s) {
-  Picture().SetHighQualityInterpolation(true);
-  const int x = (kSquare - kW) / 2, y = (kSquare - kH) / 2;
-  for (auto _ : s) Picture().RenderRotated(0, 15, x, y, kW, kH, 0, 0, kW, kH, 100, &Host(kSquare, kSquare), -1, 0);
-}
-void QtRotate(benchmark::State& s) {
-  QImage src = PictureView();
-  for (auto _ : s) {
-    QImage dst = HostView(kSquare, kSquare);
-    QPainter p(&dst);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.translate(kSquare / 2.0, kSquare / 2.0);
-    p.rotate(15);
-    p.drawImage(QPointF(-kW / 2.0, -kH / 2.0), src);
-  }
-}
-
-std::map<std::string, double>& Times() {
-  static std::map<std::string, double> t;
-  return t;
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) Times()[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const char* pairs[][3] = {{"blend, opacity 255", "OwnBlend/255", "QtBlend/255"},
-                              {"blend, opacity 127", "OwnBlend/127", "QtBlend/127"},
-                              {"scale, bilinear", "OwnScale/1", "QtScale/1"},
-                              {"scale, nearest", "OwnScale/0", "QtScale/0"},
-                              {"rotate 15, bilinear", "OwnRotate", "QtRotate"}};
-    std::printf("\n%-22s %10s %10s %10s\n", "pair", "own ms", "Qt ms", "own/Qt");
-    for (const auto& p : pairs) {
-      const double o = Times()[p[1]], q = Times()[p[2]];
-      if (o > 0 && q > 0) std::printf("%-22s %10.2f %10.2f %9.2fx\n", p[0], o, q, o / q);
+      b[0] = static_cast<uint8_t>(q[2] * a / 255), b[1] = static_cast<uint8_t>(q[1] * a / 255);
+      b[2] = static_cast<uint8_t>(q[0] * a / 255), b[3] = static_cast<uint8_t>(a);
     }
   }
+  d->SetAlpha(2);
+  return d;
+}
+
+// The same memory as Qt sees it: Qt's first row is the image object's bottom row, so both
+// sides' rows pair up in memory order.
+QImage View(const c32bppDIB& d) {
+  return QImage(d.BitsPointer(), d.Width(), d.Height(), d.Width() * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+std::vector<uint8_t> Bytes(const c32bppDIB& d) {
+  return std::vector<uint8_t>(d.BitsPointer(), d.BitsPointer() + static_cast<size_t>(d.Width()) * d.Height() * 4);
+}
+
+// The largest and the mean difference of one byte between equal-sized pixel memories.
+struct Difference {
+  int worst = 0;
+  double mean = 0;
 };
+Difference Compare(const uint8_t* own, const QImage& qt) {
+  Difference d;
+  double sum = 0;
+  for (int y = 0; y < qt.height(); ++y) {
+    const uint8_t* o = own + static_cast<size_t>(y) * qt.width() * 4;
+    const uint8_t* q = qt.constScanLine(y);
+    for (int x = 0; x < qt.width() * 4; ++x) {
+      const int e = std::abs(o[x] - q[x]);
+      d.worst = std::max(d.worst, e);
+      sum += e;
+    }
+  }
+  d.mean = sum / (4.0 * qt.width() * qt.height());
+  return d;
+}
+
+std::string Differs(const Difference& d) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Qt differs by %d at most, %.2f on average", d.worst, d.mean);
+  return text;
+}
+
+void BlendRow(const qmbench::Picture& p, int kind, int opacity, qmbench::Table& table) {
+  const std::unique_ptr<c32bppDIB> pic = ToImage(p, kind);
+  c32bppDIB host;
+  host.InitializeDIB(p.w, p.h);
+  const auto reset = [&] { std::memset(host.BitsPointer(), 200, static_cast<size_t>(p.w) * p.h * 4); };
+  const auto own = [&] {
+    WorkArray none;
+    pic->BlendToTarget(0, none, 0, 0, 0, 0, p.w, p.h, opacity, &host, -1, 0);
+  };
+  QImage dst = View(host);
+  const QImage src = View(*pic);
+  const auto qt = [&] {
+    QPainter painter(&dst);
+    painter.setOpacity(opacity / 255.0);
+    painter.drawImage(0, 0, src);
+  };
+  // Checks: the vector loops against the plain ones, and Qt against the own result.
+  imaging::LimitSimdLevel(imaging::SimdLevel::Plain);
+  reset(), own();
+  const std::vector<uint8_t> plain = Bytes(host);
+  imaging::LimitSimdLevel(imaging::SimdLevel::Avx2);
+  reset(), own();
+  const bool same = Bytes(host) == plain;
+  reset(), qt();
+  const Difference diff = Compare(plain.data(), dst);
+  reset();
+  const int rounds = p.w * p.h > 4'000'000 ? 9 : 25;
+  const std::vector<double> t = qmbench::BestTimes({own, qt}, rounds, qmbench::ProcessSeconds);
+  static const char* kinds[] = {"", " translucent", " cut out"};
+  table.Add({"blend " + std::to_string(opacity) + kinds[kind], p.name, "QPainter drawImage", t[0], t[1],
+             same && diff.worst <= 3, Differs(diff)});
+}
+
+std::vector<uint8_t> OwnScale(c32bppDIB& pic, bool bilinear, int32_t w, int32_t h) {
+  pic.SetHighQualityInterpolation(bilinear);
+  WorkArray out, none;
+  float light = 0;
+  pic.ScaleToArray(out, none, nullptr, 0, 0, pic.Width(), pic.Height(), 0, 0, w, h, light);
+  return std::move(out.bytes);
+}
+
+// From the picture to `num`/`den` of its size.
+void ScaleRow(const qmbench::Picture& p, bool bilinear, int num, int den, qmbench::Table& table) {
+  const std::unique_ptr<c32bppDIB> pic = ToImage(p, 0);
+  const int32_t w = p.w * num / den, h = p.h * num / den;
+  std::vector<uint8_t> out;
+  const auto own = [&] { out = OwnScale(*pic, bilinear, w, h); };
+  const QImage src = View(*pic);
+  const auto mode = bilinear ? Qt::SmoothTransformation : Qt::FastTransformation;
+  QImage scaled;
+  const auto qt = [&] { scaled = src.scaled(w, h, Qt::IgnoreAspectRatio, mode); };
+  imaging::LimitSimdLevel(imaging::SimdLevel::Plain);
+  own();
+  const std::vector<uint8_t> plain = out;
+  imaging::LimitSimdLevel(imaging::SimdLevel::Avx2);
+  own();
+  const bool same = out == plain && plain.size() == static_cast<size_t>(w) * h * 4;
+  qt();
+  // Qt averages every source pixel under a smooth downscale where the own scaler samples
+  // four, places its samples half a pixel from the own ones, and picks other pixels when
+  // it does not filter: only the mean difference is small.
+  const Difference diff = Compare(plain.data(), scaled);
+  const int rounds = p.w * p.h > 4'000'000 ? 7 : 15;
+  const std::vector<double> t = qmbench::BestTimes({own, qt}, rounds, qmbench::ProcessSeconds);
+  table.Add({std::string(bilinear ? "scale bilinear" : "scale nearest") + " to " + std::to_string(num) + "/" +
+                 std::to_string(den),
+             p.name, bilinear ? "QImage::scaled smooth" : "QImage::scaled fast", t[0], t[1],
+             same && diff.mean < (p.flat ? 6.0 : 4.0), Differs(diff)});
+}
+
+void RotateRow(const qmbench::Picture& p, qmbench::Table& table) {
+  const std::unique_ptr<c32bppDIB> pic = ToImage(p, 1);
+  pic->SetHighQualityInterpolation(true);
+  const int32_t n = static_cast<int32_t>(std::lround(std::hypot(p.w, p.h)));
+  c32bppDIB host;
+  host.InitializeDIB(n, n);
+  const auto own = [&] {
+    pic->RenderRotated(0, 15, (n - p.w) / 2, (n - p.h) / 2, p.w, p.h, 0, 0, p.w, p.h, 100, &host, -1, 0);
+  };
+  QImage dst = View(host);
+  const QImage src = View(*pic);
+  const auto qt = [&] {
+    QPainter painter(&dst);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.translate(n / 2.0, n / 2.0);
+    painter.rotate(15);
+    painter.drawImage(QPointF(-p.w / 2.0, -p.h / 2.0), src);
+  };
+  imaging::LimitSimdLevel(imaging::SimdLevel::Plain);
+  own();
+  const std::vector<uint8_t> plain = Bytes(host);
+  imaging::LimitSimdLevel(imaging::SimdLevel::Avx2);
+  std::memset(host.BitsPointer(), 0, static_cast<size_t>(n) * n * 4);
+  own();
+  const bool same = Bytes(host) == plain;
+  const std::vector<double> t = qmbench::BestTimes({own, qt}, 5, qmbench::ProcessSeconds);
+  table.Add({"rotate 15 translucent (info)", p.name, "QPainter rotated", t[0], t[1], same,
+             "the own turn of the picture is not vectorised"});
+}
 
 }  // namespace
 
-BENCHMARK(OwnBlend)->Arg(255)->Arg(127)->Unit(benchmark::kMillisecond);
-BENCHMARK(QtBlend)->Arg(255)->Arg(127)->Unit(benchmark::kMillisecond);
-BENCHMARK(OwnScale)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(QtScale)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(OwnRotate)->Unit(benchmark::kMillisecond);
-BENCHMARK(QtRotate)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+int main() {
+  qmbench::Table table("best process CPU times (Qt's helper threads included); own drawing at SIMD level " +
+                       std::string(imaging::SimdLevelName(imaging::BestSimdLevel())));
+  for (const qmbench::Picture& p : qmbench::Pictures()) {
+    for (int opacity : {255, 127}) {
+      if (p.flat) {
+        BlendRow(p, 0, opacity, table);
+      } else {
+        BlendRow(p, 1, opacity, table);
+        BlendRow(p, 2, opacity, table);
+      }
+    }
+  }
+  for (const qmbench::Picture& p : qmbench::Pictures())
+    for (bool bilinear : {true, false}) {
+      ScaleRow(p, bilinear, 2, 3, table);
+      if (p.w * p.h < 4'000'000) ScaleRow(p, bilinear, 3, 2, table);
+    }
+  RotateRow(qmbench::Pictures()[0], table);
+  return table.Print();
 }

@@ -20,14 +20,31 @@ inline double ThreadSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Best time of each side over `rounds` interleaved rounds (after one warm-up round).
-inline std::vector<double> BestTimes(const std::vector<std::function<void()>>& sides, int rounds) {
+// The CPU time of every thread of the process: it counts the helper threads a peer such
+// as Qt starts for one call, which the calling thread's own time leaves out.
+inline double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Elapsed time, for work that waits on other processes (their CPU time is not this thread's).
+inline double WallSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Best time of each side over `rounds` interleaved rounds (after one warm-up round), by
+// `clock`.
+inline std::vector<double> BestTimes(const std::vector<std::function<void()>>& sides, int rounds,
+                                     double (*clock)() = ThreadSeconds) {
   std::vector<double> best(sides.size(), 1e30);
   for (int r = -1; r < rounds; ++r)
     for (size_t i = 0; i < sides.size(); ++i) {
-      const double t0 = ThreadSeconds();
+      const double t0 = clock();
       sides[i]();
-      const double t = ThreadSeconds() - t0;
+      const double t = clock() - t0;
       if (r >= 0) best[i] = std::min(best[i], t);
     }
   return best;
@@ -42,6 +59,8 @@ struct Row {
 
 class Table {
  public:
+  // `times` says in the heading what the times are.
+  explicit Table(std::string times = "best thread CPU times") : times_(std::move(times)) {}
   void Add(Row row) { rows_.push_back(std::move(row)); }
 
   // Prints the table; returns the exit status (1 when any check failed).
@@ -54,8 +73,8 @@ class Table {
     char date[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    std::printf("\n%s, load average %.2f %.2f %.2f; times are best thread CPU times\n", date, load[0], load[1],
-                load[2]);
+    std::printf("\n%s, load average %.2f %.2f %.2f; times are %s\n", date, load[0], load[1], load[2],
+                times_.c_str());
     std::printf("%-30s %-14s %-28s %9s %9s %8s  %s\n", "operation", "picture", "peer", "own ms", "peer ms",
                 "own/peer", "outputs");
     int status = 0;
@@ -69,6 +88,7 @@ class Table {
   }
 
  private:
+  std::string times_;
   std::vector<Row> rows_;
 };
 

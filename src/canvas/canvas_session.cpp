@@ -5,7 +5,9 @@
 namespace canvas {
 
 CanvasSession::CanvasSession(Document& doc, Surfaces& surfaces, ComposeEnvironment env)
-    : doc_(doc), surfaces_(surfaces), env_(std::move(env)) {}
+    : doc_(doc), surfaces_(surfaces), env_(std::move(env)) {
+  env_.Cache = &cache_;
+}
 
 void CanvasSession::SetDisplaySize(QSize size) {
   if (size.width() < 1 || size.height() < 1) size = QSize(1, 1);
@@ -13,6 +15,7 @@ void CanvasSession::SetDisplaySize(QSize size) {
 }
 
 ComposeReport CanvasSession::ComposePicture() {
+  cache_.BeginRedraw();
   ComposeReport report = canvas::ComposePicture(doc_, surfaces_, env_);
   if (hooks_.PictureSized) hooks_.PictureSized(report.CanvasWidth, report.CanvasHeight, report.PictureSizeText);
   QStringList fresh;

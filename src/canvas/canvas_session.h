@@ -12,6 +12,7 @@
 
 #include "canvas/compositor.h"
 #include "canvas/document.h"
+#include "canvas/drawing_cache.h"
 #include "canvas/view.h"
 
 namespace canvas {
@@ -32,9 +33,13 @@ struct CanvasHooks {
 class CanvasSession {
  public:
   CanvasSession(Document& doc, Surfaces& surfaces, ComposeEnvironment env);
+  CanvasSession(const CanvasSession&) = delete;
+  CanvasSession& operator=(const CanvasSession&) = delete;
 
   CanvasHooks& Hooks() { return hooks_; }
   ComposeEnvironment& Environment() { return env_; }
+  // What the redraws keep from one to the next; the pick map takes its texts from it too.
+  DrawingCache& Cache() { return cache_; }
   const ViewState& View() const { return view_; }
   ViewState& View() { return view_; }
   // The visible display: its size decides the view, its image is what the user sees.
@@ -72,6 +77,7 @@ class CanvasSession {
 
   Document& doc_;
   Surfaces& surfaces_;
+  DrawingCache cache_;
   ComposeEnvironment env_;
   CanvasHooks hooks_;
   ViewState view_;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <map>
 
+#include "canvas/drawing_cache.h"
 #include "canvas/path_geometry.h"
 #include "canvas/path_style.h"
 #include "canvas/sprite_transform.h"
@@ -48,7 +49,7 @@ class Composer {
     }
     PlaceholderRequest request;
     const gdiplus::GraphicsPath path = BuildClosedPath(doc_, s, n, [&](gdiplus::GraphicsPath& gp, const QRect& box) {
-      AddTextBox(gp, sprite, box, env_.Language, request);
+      AddTextBox(gp, sprite, box, env_.Language, request, env_.Cache);
     });
     // The path is the clip of its drawing; its bounds span the gradients.
     QRect bounds = path.GetBounds().toAlignedRect();
@@ -82,14 +83,13 @@ class Composer {
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
     QImage img;
     if (const auto file = ResolvePictureName(name, env_.ProgramFolder); file && env_.LoadPicture)
-      img = env_.LoadPicture(*file);
+      img = env_.Cache ? env_.Cache->WorkingPicture(*file, orientation, env_.LoadPicture)
+                       : LoadTurnedPicture(*file, orientation, env_.LoadPicture);
     if (img.isNull()) {
       // Skipped: the composition goes on, and the caller tells the user.
       if (std::find(report_.UnloadablePictures.begin(), report_.UnloadablePictures.end(), name) ==
           report_.UnloadablePictures.end())
         report_.UnloadablePictures.push_back(name);
-    } else {
-      img = ApplyOrientation(img, orientation);
     }
     loaded_.emplace(key, img);
     return img;
@@ -100,18 +100,27 @@ class Composer {
     // The clip stays the path as it lies on the surface; the picture is placed about the centre.
     gdiplus::SetClipPath(p_, path, gdiplus::CombineModeIntersect);
     g_.SetWorldTransform(CentredTransform(sprite.Angle, sprite.Center));
-    gdiplus::GpImage image(img);
-    // Opacity through the colour matrix's alpha entry; opaque needs no matrix.
+    const QRect& d = place.Destination;
+    QRect s = place.Source;
+    // Opacity through the colour matrix's alpha entry; opaque needs no matrix. The cache
+    // holds the pixels the matrix makes, which are then drawn as they are.
     gdiplus::GpImageAttributes attributes;
-    const bool fade = alpha != 255;
+    bool fade = alpha != 255;
+    QImage drawn = img;
+    if (fade && env_.Cache) {
+      const QRect area = gdiplus::SourceArea(img, QRectF(s));
+      if (!area.isEmpty()) {
+        drawn = env_.Cache->FadedPicture(img, area, alpha);
+        s.translate(-area.topLeft());
+        fade = false;
+      }
+    }
     if (fade) {
-      gdiplus::ColorMatrix m = gdiplus::ColorMatrix::Identity();
-      m.m[3][3] = static_cast<float>(std::clamp(alpha, 0, 255)) / 255.0f;
+      const gdiplus::ColorMatrix m = OpacityMatrix(alpha);
       gdiplus::GdipSetImageAttributesColorMatrix(&attributes, gdiplus::ColorAdjustTypeDefault, true, &m, nullptr,
                                                  gdiplus::ColorMatrixFlagsDefault);
     }
-    const QRect& d = place.Destination;
-    const QRect& s = place.Source;
+    gdiplus::GpImage image(drawn);
     gdiplus::GdipDrawImageRectRectI(&g_, &image, d.x(), d.y(), d.width(), d.height(), s.x(), s.y(), s.width(),
                                     s.height(), gdiplus::UnitPixel, fade ? &attributes : nullptr);
     g_.SetWorldTransform(transform_);

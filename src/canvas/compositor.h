@@ -12,6 +12,8 @@
 
 namespace canvas {
 
+class DrawingCache;
+
 // The hidden full-size surfaces of the window that the composition reads and writes.
 struct Surfaces {
   QImage PicOriginal;       // the background at full size
@@ -24,6 +26,9 @@ struct ComposeEnvironment {
   std::filesystem::path ProgramFolder;  // data and scratch folders lie below it
   TextLanguage Language;
   PictureLoader LoadPicture = LoadWorkingPicture;
+  // What compositions keep between them (glyph outlines, decoded and faded pictures); none:
+  // everything is made afresh.
+  DrawingCache* Cache = nullptr;
 };
 
 struct ComposeReport {

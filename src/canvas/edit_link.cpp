@@ -116,7 +116,7 @@ int CanvasEditLink::Hit(int x, int y) const {
 
 void CanvasEditLink::DrawPickMap() {
   QImage map = f_.picActualColor->Image();
-  canvas::DrawPickMap(doc_, map, canvas_.Picture().size(), f_.W.TemplateMode == 1);
+  canvas::DrawPickMap(doc_, map, canvas_.Picture().size(), f_.W.TemplateMode == 1, &canvas_.Session().Cache());
   f_.picActualColor->SetPicture(map, true);
 }
 

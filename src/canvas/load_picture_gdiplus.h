@@ -31,4 +31,28 @@ QImage LoadPictureGDIPlus(const QString& path, int32_t& width, int32_t& height, 
 // The same for an image already in memory (the caller keeps it).
 QImage LoadPictureGDIPlus(const QImage& image, int32_t& width, int32_t& height, const LoadPictureOptions& options = {});
 
+// A picture file for the loader, measured from its header before anything is decoded. A
+// picture the loader draws smaller than it is comes from a decoder that can decode at a
+// reduced scale (JPEG) at the size it is drawn at, so the whole picture is never held;
+// any other is decoded in full once and kept for later loads.
+class PictureFile {
+ public:
+  explicit PictureFile(const QString& path);
+  // The picture's size: from the header, or, when the header says nothing, from the
+  // decoded picture; empty when the file cannot be decoded.
+  QSize Size();
+  // LoadPictureGDIPlus on the file; a null image when it cannot be decoded (Unreadable)
+  // or no bitmap can be made of the size chosen.
+  QImage Load(int32_t& width, int32_t& height, const LoadPictureOptions& options = {});
+  bool Unreadable() const { return unreadable_; }
+
+ private:
+  QString path_;
+  QSize size_;
+  QImage whole_;
+  bool reducedScale_ = false;
+  bool decodedWhole_ = false;
+  bool unreadable_ = false;
+};
+
 }  // namespace canvas

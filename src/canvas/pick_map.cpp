@@ -23,7 +23,7 @@ bool InPaths(int n) { return n >= 0 && n <= kMaxPaths; }
 
 gdiplus::ARGB KeyArgb(int32_t key) { return static_cast<gdiplus::ARGB>(common::ColorToARGB(static_cast<uint32_t>(key), 255)); }
 
-void DrawPickPath(Document& doc, QPainter& p, int s, int n) {
+void DrawPickPath(Document& doc, QPainter& p, int s, int n, DrawingCache* cache) {
   SpriteRecord& sprite = doc.Sprites[s];
   const PathRecord& rec = doc.PathTable[s][n];
   const gdiplus::ARGB key = KeyArgb(sprite.KeyColor);
@@ -41,7 +41,7 @@ void DrawPickPath(Document& doc, QPainter& p, int s, int n) {
       return;
     }
     PlaceholderRequest ignored;
-    AddTextBox(gp, sprite, box, stored, ignored);
+    AddTextBox(gp, sprite, box, stored, ignored, cache);
   });
   const PathRecord& style = doc.PathTable[s][StylePathOf(doc, s, n)];
   // Painted whenever the style has a fill, whatever its opacity.
@@ -74,9 +74,10 @@ bool RekeyKeyColors(Document& doc) {
   return changed;
 }
 
-void DrawPickMap(Document& doc, QImage& pickMap, QSize size, bool templateMode) {
+void DrawPickMap(Document& doc, QImage& pickMap, QSize size, bool templateMode, DrawingCache* cache) {
   if (doc.CurSprite == 0) return;
-  if (pickMap.size() != size || pickMap.format() != QImage::Format_RGB32)
+  // Every pixel is painted again: a map shared with the window's box is not copied first.
+  if (pickMap.size() != size || pickMap.format() != QImage::Format_RGB32 || !pickMap.isDetached())
     pickMap = QImage(size, QImage::Format_RGB32);
   pickMap.fill(QColor::fromRgb(common::OleToRgb(kPickBackground)));
   if (pickMap.isNull()) return;
@@ -97,7 +98,7 @@ void DrawPickMap(Document& doc, QImage& pickMap, QSize size, bool templateMode) 
       if (!InPaths(n)) continue;
       p.setWorldTransform(turn);
       p.setClipping(false);
-      DrawPickPath(doc, p, s, n);
+      DrawPickPath(doc, p, s, n, cache);
     }
   }
 }

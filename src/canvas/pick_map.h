@@ -9,14 +9,17 @@
 
 namespace canvas {
 
+class DrawingCache;
+
 // Pixels where no object is.
 inline constexpr uint32_t kPickBackground = 0x00BF80C8;
 
 // Redraws the map at `size` (the composition's) from the document: nothing while
 // CurSprite is 0; in template mode only the user-picture slots. Writes back each drawn
 // object's Center, the trimmed font names and texts, and an empty Text for objects whose
-// HasText is 0. Key colours that repeat or equal the background are re-keyed first.
-void DrawPickMap(Document& doc, QImage& pickMap, QSize size, bool templateMode);
+// HasText is 0. Key colours that repeat or equal the background are re-keyed first. With a
+// cache, the glyph outlines of the texts are taken from it.
+void DrawPickMap(Document& doc, QImage& pickMap, QSize size, bool templateMode, DrawingCache* cache = nullptr);
 
 // Gives a fresh key colour to every live object whose key equals the background or the key
 // of a live object before it. True when any key changed.

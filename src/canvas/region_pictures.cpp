@@ -66,6 +66,17 @@ QImage ApplyOrientation(const QImage& picture, int orientation) {
   return image.Upright();
 }
 
+gdiplus::ColorMatrix OpacityMatrix(int alpha) {
+  gdiplus::ColorMatrix m = gdiplus::ColorMatrix::Identity();
+  m.m[3][3] = static_cast<float>(std::clamp(alpha, 0, 255)) / 255.0f;
+  return m;
+}
+
+QImage LoadTurnedPicture(const fs::path& file, int orientation, const PictureLoader& load) {
+  const QImage img = load ? load(file) : QImage();
+  return img.isNull() ? img : ApplyOrientation(img, orientation);
+}
+
 int InverseOrientation(int orientation) {
   if (orientation < 0 || orientation > 7) return 0;
   return orientation < 4 ? (4 - orientation) % 4 : orientation;

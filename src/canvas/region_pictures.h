@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "canvas/document.h"
+#include "platform/gdiplus/graphics.h"
 
 namespace canvas {
 
@@ -28,6 +29,12 @@ std::optional<std::filesystem::path> ResolvePictureName(const QString& name, con
 // The picture turned and mirrored by a PictureOrientation 0..7 through the drawing layer's
 // rotate-flip (1..3 quarter turns clockwise; 4..7 the same turns of the mirrored picture).
 QImage ApplyOrientation(const QImage& picture, int orientation);
+// A picture file decoded by `load` and turned by the orientation; null when it cannot be read.
+QImage LoadTurnedPicture(const std::filesystem::path& file, int orientation, const PictureLoader& load);
+
+// The colour matrix that draws a region picture at an opacity 0..255: the identity but for
+// the alpha entry, the opacity / 255.
+gdiplus::ColorMatrix OpacityMatrix(int alpha);
 
 // The orientation that undoes `orientation`: quarter turns the other way round; a mirrored
 // orientation undoes itself. Values outside 0..7 give 0.

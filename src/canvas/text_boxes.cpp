@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "canvas/drawing_cache.h"
 #include "canvas/sprite_transform.h"
 #include "canvas/vb_math.h"
 #include "platform/gdiplus/path_drawing.h"
@@ -31,7 +32,7 @@ QString ChooseBoxText(SpriteRecord& sprite, const QRect& box, const TextLanguage
 }
 
 void AddTextBox(gdiplus::GraphicsPath& path, SpriteRecord& sprite, const QRect& box, const TextLanguage& lang,
-                PlaceholderRequest& request) {
+                PlaceholderRequest& request, DrawingCache* cache) {
   if (sprite.HasText == 0) return;
   const QString familyName = sprite.Text.FontName.Trimmed();
   sprite.Text.FontName = familyName;
@@ -47,7 +48,8 @@ void AddTextBox(gdiplus::GraphicsPath& path, SpriteRecord& sprite, const QRect& 
   const QString text = ChooseBoxText(sprite, box, lang, request);
   const float em = static_cast<float>(RoundEven(static_cast<float>(sprite.Text.FontSize) * 2.0f));
   if (text.isEmpty() || !(em > 0)) return;
-  gdiplus::AddString(path, text, family, style, em, box, format);
+  if (cache) path.AddClosedFigures(cache->TextOutline(text, family, style, em, box, format));
+  else gdiplus::AddString(path, text, family, style, em, box, format);
 }
 
 std::optional<QRect> PlaceholderRect(int pw, int ph, const QRect& box) {

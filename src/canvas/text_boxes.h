@@ -14,6 +14,8 @@
 
 namespace canvas {
 
+class DrawingCache;
+
 // What the text boxes need of the interface language.
 struct TextLanguage {
   QString PictureLanguage = QStringLiteral("none");  // "none" in a text language
@@ -34,8 +36,9 @@ QString ChooseBoxText(SpriteRecord& sprite, const QRect& box, const TextLanguage
 
 // Adds the object's text to the path laid out in the box (nothing while HasText is 0).
 // Trims FontName and stores it back; an unknown family falls back to the system's sans serif.
+// With a cache, the glyph outlines are taken from it.
 void AddTextBox(gdiplus::GraphicsPath& path, SpriteRecord& sprite, const QRect& box, const TextLanguage& lang,
-                PlaceholderRequest& request);
+                PlaceholderRequest& request, DrawingCache* cache = nullptr);
 
 // Where the placeholder picture of size pw x ph goes in the box, or nothing for a box
 // under 30 pixels either way or an empty picture.

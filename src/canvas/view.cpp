@@ -159,6 +159,8 @@ ZoomStep ZoomButtonStep(int index) {
 
 void RenderView(QImage& display, const QImage& picture, const IntRect& view, QColor back) {
   if (display.isNull()) return;
+  // Every pixel is painted again: a display shared with the window's box is not copied first.
+  if (!display.isDetached()) display = QImage(display.size(), display.format());
   display.fill(back);
   if (picture.isNull() || view.Width <= 0 || view.Height <= 0) return;
   // Only the part of the view that lies on the picture is sampled; the rest keeps the back colour.

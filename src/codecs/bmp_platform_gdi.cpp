@@ -1,7 +1,6 @@
 // The BMP codec's platform layer over the GDI and OLE picture layers. Drawing goes into a
-// 32 bpp bottom-up DIB section of the host's size (seeded with the host's bytes) whose rows
-// are then copied back, so the host needs no device context of its own.
-#include <cstring>
+// 32 bpp bottom-up DIB section laid over the host's own pixels, so the host needs no device
+// context of its own and nothing is copied.
 
 #include "codecs/bmp_parser.h"
 #include "codecs/mod_parsers.h"
@@ -14,25 +13,21 @@
 namespace codecs {
 namespace {
 
-// A temporary drawing surface over a copy of the host's pixels.
+// A drawing surface over the host's pixels, selected into a memory device context.
 class HostSurface {
  public:
-  explicit HostSurface(Host& host) : host_(host) {
+  explicit HostSurface(Host& host) {
     gdi::BITMAPINFO info;
     info.bmiHeader.biWidth = host.Width();
     info.bmiHeader.biHeight = host.Height();
     info.bmiHeader.biBitCount = 32;
     screen_ = gdi::GetDC(0);
     dc_ = gdi::CreateCompatibleDC(screen_);
-    bitmap_ = gdi::CreateDIBSection(dc_, &info, gdi::DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_));
-    if (bitmap_ != 0) {
-      std::memcpy(bits_, host.BitsPointer(), Bytes());
-      previous_ = gdi::SelectObject(dc_, bitmap_);
-    }
+    bitmap_ = gdi::CreateDIBSectionOverBits(&info, host.BitsPointer());
+    if (bitmap_ != 0) previous_ = gdi::SelectObject(dc_, bitmap_);
   }
   ~HostSurface() {
     if (bitmap_ != 0) {
-      std::memcpy(host_.BitsPointer(), bits_, Bytes());
       gdi::SelectObject(dc_, previous_);
       gdi::DeleteObject(bitmap_);
     }
@@ -43,12 +38,9 @@ class HostSurface {
   gdi::HDC dc() const { return dc_; }
 
  private:
-  size_t Bytes() const { return static_cast<size_t>(host_.scanWidth()) * host_.Height(); }
-  Host& host_;
   gdi::HDC screen_ = 0, dc_ = 0;
   gdi::HBITMAP bitmap_ = 0;
   gdi::HGDIOBJ previous_ = 0;
-  uint8_t* bits_ = nullptr;
 };
 
 class OlePicture : public StdPicture {

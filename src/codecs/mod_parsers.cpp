@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/dynlib/dynlib.h"
 #include "platform/gdi/handles.h"
 #include "platform/gdi/region.h"
@@ -25,6 +29,23 @@ int32_t SwapLong(int32_t value) {
   const uint32_t v = static_cast<uint32_t>(value);
   return static_cast<int32_t>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
 }
+
+namespace {
+
+// Alpha 255 for n pixels: the fourth byte of every 4.
+void MakeRowOpaque(uint8_t* p, int32_t n) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    __m128i* q = reinterpret_cast<__m128i*>(p + 4 * static_cast<size_t>(i));
+    _mm_storeu_si128(q, _mm_or_si128(_mm_loadu_si128(q), alpha));
+  }
+#endif
+  for (; i < n; ++i) p[4 * static_cast<size_t>(i) + 3] = 255;
+}
+
+}  // namespace
 
 void ValidateAlphaChannel(const ByteView2D& grid, bool preMultiply, int32_t& alphaKind, int32_t& imageType) {
   bool noAlpha = false;
@@ -60,10 +81,8 @@ void ValidateAlphaChannel(const ByteView2D& grid, bool preMultiply, int32_t& alp
     imageType = imgBitmap;
     alphaKind = AlphaNone;
     if (preMultiply && grid.attached()) {
-      for (int32_t r = 0; r < grid.rows; ++r) {
-        uint8_t* p = grid.row(r);
-        for (int32_t c = 3; c < grid.columns; c += 4) p[c] = 255;
-      }
+      const int32_t columns = grid.columns, rows = grid.rows;
+      for (int32_t r = 0; r < rows; ++r) MakeRowOpaque(grid.row(r), columns / 4);
     }
     return;
   }

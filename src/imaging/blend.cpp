@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "codecs/mod_parsers.h"
+#include "imaging/blend_rows.h"
 #include "imaging/c32bppdib.h"
 #include "platform/gdi/gdi.h"
 
@@ -22,56 +23,6 @@ struct Grid {
 
 Grid GridOf(const c32bppDIB& d) { return Grid{d.BitsPointer(), d.Width(), d.Height()}; }
 Grid GridOf(WorkArray& w) { return Grid{w.bytes.data(), w.width, w.height}; }
-
-enum class Case { ColourFull, ColourFaded, GreyFull, GreyFaded };
-
-// One destination byte of the blend table; a result above 255 leaves the byte unchanged.
-inline void Store(uint8_t& d, uint32_t v) {
-  if (v <= 255) d = static_cast<uint8_t>(v);
-}
-
-// One row of the blend: n source pixels over n destination pixels of Step bytes (4 on a
-// host, whose alpha is blended too; 3 on a device context's 24-bit copy).
-template <Case C, int Step>
-void BlendRow(const uint8_t* src, uint8_t* d, int32_t n, uint32_t O, float wB, float wG, float wR) {
-  constexpr bool HostAlpha = Step == 4;
-  for (int32_t x = 0; x < n; ++x, src += 4, d += Step) {
-    const uint32_t a = src[3];
-    if (a == 0) continue;
-    uint32_t c0 = src[0], c1 = src[1], c2 = src[2];
-    if constexpr (C == Case::GreyFull || C == Case::GreyFaded) {
-      const double g = std::nearbyint(static_cast<double>(src[0]) * wB + static_cast<double>(src[1]) * wG +
-                                      static_cast<double>(src[2]) * wR);
-      const uint32_t gi = static_cast<uint32_t>(g);
-      if (a == 255 && C == Case::GreyFull) c0 = c1 = c2 = gi;
-      else c0 = c1 = c2 = gi & 255;
-    }
-    if constexpr (C == Case::ColourFull || C == Case::GreyFull) {
-      if (a == 255) {
-        Store(d[0], c0); Store(d[1], c1); Store(d[2], c2);
-        if constexpr (HostAlpha) d[3] = 255;
-      } else {
-        const uint32_t inv = 255 - a;
-        Store(d[0], d[0] * inv / 255 + c0);
-        Store(d[1], d[1] * inv / 255 + c1);
-        Store(d[2], d[2] * inv / 255 + c2);
-        if constexpr (HostAlpha) Store(d[3], d[3] * inv / 255 + a);
-      }
-    } else {
-      const uint32_t k = 255 - a * O / 255;
-      Store(d[0], (d[0] * k + c0 * O) / 255);
-      Store(d[1], (d[1] * k + c1 * O) / 255);
-      Store(d[2], (d[2] * k + c2 * O) / 255);
-      if constexpr (HostAlpha) Store(d[3], (d[3] * k + a * O) / 255);
-    }
-  }
-}
-
-template <int Step>
-void BlendRowFor(bool grey, uint32_t O, const uint8_t* src, uint8_t* d, int32_t n, float wB, float wG, float wR) {
-  if (!grey) (O == 255 ? BlendRow<Case::ColourFull, Step> : BlendRow<Case::ColourFaded, Step>)(src, d, n, O, wB, wG, wR);
-  else (O == 255 ? BlendRow<Case::GreyFull, Step> : BlendRow<Case::GreyFaded, Step>)(src, d, n, O, wB, wG, wR);
-}
 
 }  // namespace
 
@@ -142,15 +93,16 @@ bool c32bppDIB::BlendToTarget(gdi::HDC destinationDC, WorkArray& work, int32_t S
   }
 
   // 5. Weights.
-  float wB = 1, wG = 1, wR = 1;
-  const bool grey = grayScale != -1;
-  if (grey) {
+  BlendRowStyle style;
+  style.grey = grayScale != -1;
+  if (style.grey) {
     const codecs::GrayWeights w = codecs::GetGrayScaleWeights(grayScale);
-    wB = w.blue; wG = w.green; wR = w.red;
+    style.wB = w.blue; style.wG = w.green; style.wR = w.red;
   }
-  const uint32_t O = static_cast<uint32_t>(std::clamp(opacity, 0, 255));
-  // 6. Rows from the top. On a host the rectangle is clipped to its edges once, so every
-  // row is one run of pixels inside it.
+  style.opacity = static_cast<uint32_t>(std::clamp(opacity, 0, 255));
+  const SimdLevel level = BestSimdLevel();
+  // 6. The pixels. On a host the rectangle is clipped to its edges once, so every row is
+  // one run of pixels inside it.
   int32_t x0 = 0, x1 = destWidth, y0 = 0, y1 = destHeight;
   if (destHostDIB) {
     x0 = std::max(0, -destX);
@@ -158,14 +110,19 @@ bool c32bppDIB::BlendToTarget(gdi::HDC destinationDC, WorkArray& work, int32_t S
     y0 = std::max(0, -destY);
     y1 = static_cast<int32_t>(std::min<int64_t>(destHeight, int64_t{host.height} - destY));
   }
-  for (int32_t y = y0; y < y1; ++y) {
-    if (x1 <= x0) break;
-    const uint8_t* src = source.px(col0 + x0, row0 + y);
+  // Rows are independent unless the source is the host's own memory; then they go from the
+  // top, as the table has them, else in memory order (bottom row first), which streams.
+  if (x1 > x0 && y1 > y0) {
+    const int32_t rows = y1 - y0, n = x1 - x0;
     if (destHostDIB) {
-      BlendRowFor<4>(grey, O, src, host.px(destX + x0, destY + y), x1 - x0, wB, wG, wR);
+      const bool fromTop = source.bits == host.bits;
+      const int32_t first = fromTop ? y0 : y1 - 1;
+      const ptrdiff_t step = fromTop ? -1 : 1;  // memory rows run upwards from the bottom
+      BlendRows(level, 4, source.px(col0 + x0, row0 + first), step * ptrdiff_t{source.width} * 4,
+                host.px(destX + x0, destY + first), step * ptrdiff_t{host.width} * 4, n, rows, style);
     } else {
-      uint8_t* dcRow = tempBits + static_cast<size_t>(destHeight - 1 - y) * tempStride;
-      BlendRowFor<3>(grey, O, src, dcRow, destWidth, wB, wG, wR);
+      BlendRows(level, 3, source.px(col0, row0 + destHeight - 1), ptrdiff_t{source.width} * 4, tempBits,
+                static_cast<ptrdiff_t>(tempStride), destWidth, destHeight, style);
     }
   }
   // 7. Finish.

@@ -116,7 +116,9 @@ bool c32bppDIB::InitializeDIB(int32_t width, int32_t height) {
   bits_ = static_cast<uint8_t*>(bits);
   width_ = width;
   height_ = height;
-  EraseDIB();
+  // A new DIB section starts zeroed: the blank image without another pass over it.
+  imageType_ = codecs::imgBlank;
+  alpha_ = codecs::AlphaSimple;
   return true;
 }
 

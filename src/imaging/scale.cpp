@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "imaging/bilinear_rows.h"
 #include "imaging/c32bppdib.h"
 #include "imaging/c_gdiplus.h"
 
@@ -116,26 +117,36 @@ bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB
   const int32_t R = SrcX + srcWidth - 1, T = srcYb + srcHeight - 1;
   // Per output column, computed once: the first source column, its neighbour (itself at
   // the rectangle's last column) and their factors.
-  struct Column {
-    int32_t o0, o1;
-    double h0, h1;
-  };
-  std::vector<Column> columns(static_cast<size_t>(outW));
+  std::vector<BilinearColumn> columns(static_cast<size_t>(outW));
   for (int32_t i = 0; i < outW; ++i) {
     const double x = std::min<double>((i + offX) * xRatio + SrcX, R);
     const double fxi = std::floor(x);
     const int32_t xi = std::clamp(static_cast<int32_t>(fxi), SrcX, R);
-    Column& c = columns[i];
+    BilinearColumn& c = columns[i];
     c.o0 = xi * 4;
     if (xi < R) { c.o1 = (xi + 1) * 4; c.h0 = 1.0 - (x - fxi); c.h1 = x - fxi; }
     else { c.o1 = c.o0; c.h0 = 1.0; c.h1 = 0.0; }
   }
+  const SimdLevel level = BestSimdLevel();
+  // Nearest pixel: the columns' byte offsets side by side, and a row that samples the same
+  // source row as the row before it is a copy of that row.
+  std::vector<int32_t> offsets;
+  if (!highQuality_)
+    for (const BilinearColumn& c : columns) offsets.push_back(c.o0);
+  int32_t lastRow = -1;
+  const uint8_t* lastOut = nullptr;
   for (int32_t j = outH - 1; j >= 0; --j) {
     uint8_t* out = target + static_cast<size_t>(j) * static_cast<size_t>(outW) * 4;
     if (!highQuality_) {
       const int32_t row = std::clamp(static_cast<int32_t>(std::floor((j + offY) * yRatio)) + srcYb, srcYb, T);
+      if (row == lastRow) {
+        std::memcpy(out, lastOut, static_cast<size_t>(outW) * 4);
+        continue;
+      }
       const uint8_t* in = src.at(0, row);
-      for (int32_t i = 0; i < outW; ++i) std::memcpy(out + 4 * i, in + columns[i].o0, 4);
+      for (int32_t i = 0; i < outW; ++i) std::memcpy(out + 4 * i, in + offsets[i], 4);
+      lastRow = row;
+      lastOut = out;
       continue;
     }
     // Bilinear: the four weighted pixels are summed row by row, column by column, and a
@@ -144,24 +155,7 @@ bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB
     const double fyi = std::floor(y);
     const int32_t yi = std::clamp(static_cast<int32_t>(fyi), srcYb, T);
     const double v0 = yi < T ? 1.0 - (y - fyi) : 1.0, v1 = yi < T ? y - fyi : 0.0;
-    const uint8_t* r0 = src.at(0, yi);
-    const uint8_t* r1 = src.at(0, yi < T ? yi + 1 : yi);
-    for (int32_t i = 0; i < outW; ++i, out += 4) {
-      const Column& c = columns[i];
-      const double f00 = c.h0 * v0, f01 = c.h1 * v0, f10 = c.h0 * v1, f11 = c.h1 * v1;
-      for (int k = 0; k < 4; ++k) {
-        double sum = 0;
-        if (v0 != 0) {
-          if (c.h0 != 0) sum += r0[c.o0 + k] * f00;
-          if (c.h1 != 0) sum += r0[c.o1 + k] * f01;
-        }
-        if (v1 != 0) {
-          if (c.h0 != 0) sum += r1[c.o0 + k] * f10;
-          if (c.h1 != 0) sum += r1[c.o1 + k] * f11;
-        }
-        out[k] = static_cast<uint8_t>(sum);
-      }
-    }
+    BilinearRow(level, src.at(0, yi), src.at(0, yi < T ? yi + 1 : yi), v0, v1, columns.data(), outW, out);
   }
   destWidth = outW;
   destHeight = outH;

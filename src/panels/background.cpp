@@ -58,22 +58,15 @@ bool PanelServices::LoadBackground(const QString& path) {
 
   // A file that cannot be decoded keeps the background the user had.
   const QString file = path.trimmed();
-  const QImage decoded = canvas::LoadWorkingPicture(file.toStdString());
-  if (decoded.isNull()) return false;
-  m.BackgroundKind = records::BackgroundPicture;
-
+  canvas::PictureFile picture(file);
   const uint32_t panel = w_.lblcolor[2]->BackColor();
-  w_.PicOriginal->SetBackColor(panel);
   canvas::LoadPictureOptions o;
   o.BackColor = static_cast<int32_t>(panel);
-  int32_t width = -1, height = -1;
-  if (const auto enlarged = EnlargedSize(decoded.width(), decoded.height(), P.MinPixels)) {
-    width = enlarged->width();
-    height = enlarged->height();
-  } else {
-    o.RetainRatio = true;
-  }
-  w_.PicOriginal->SetPicture(canvas::LoadPictureGDIPlus(decoded, width, height, o), true);
+  const QImage loaded = LoadChosenPicture(picture, o, P.MinPixels);
+  if (picture.Unreadable()) return false;
+  m.BackgroundKind = records::BackgroundPicture;
+  w_.PicOriginal->SetBackColor(panel);
+  w_.PicOriginal->SetPicture(loaded, true);
 
   if (common::GetFileExtension(file) == "png" && PictureHasColor(*w_.PicOriginal, panel)) {
     // Transparent areas: held over the panel colour, which is also the key of the working
@@ -82,7 +75,7 @@ bool PanelServices::LoadBackground(const QString& path) {
     m.BackColor = static_cast<int32_t>(panel);
     int32_t ownW = -1, ownH = -1;
     o.RetainRatio = true;
-    w_.PicOriginal->SetPicture(canvas::LoadPictureGDIPlus(decoded, ownW, ownH, o), true);
+    w_.PicOriginal->SetPicture(picture.Load(ownW, ownH, o), true);
     const QString name = PlainFileName(common::GetFileName(file));
     const QString copy = ScratchFile(name.isEmpty() ? QStringLiteral("Background.png") : name);
     WriteKeyedCopy(w_.PicOriginal->Image(), copy, panel);

@@ -36,6 +36,17 @@ std::optional<QSize> EnlargedSize(int width, int height, int32_t minPixels) {
   return QSize(w, h);
 }
 
+QImage LoadChosenPicture(canvas::PictureFile& picture, canvas::LoadPictureOptions& options, int32_t minPixels) {
+  int32_t width = -1, height = -1;
+  if (const auto enlarged = EnlargedSize(picture.Size().width(), picture.Size().height(), minPixels)) {
+    width = enlarged->width();
+    height = enlarged->height();
+  } else {
+    options.RetainRatio = true;
+  }
+  return picture.Load(width, height, options);
+}
+
 bool FitObjectToPicture(canvas::Document& doc, int slot, QSize picture) {
   if (picture.width() <= 0 || picture.height() <= 0) return false;
   auto& sp = doc.Sprites[slot];

@@ -79,8 +79,11 @@ void PanelServices::LoadRegionPicture(QString& path) {
   // Decoded first: a file that cannot be read leaves the region as it was, rather than an
   // empty picture the editor and "Full Image" cannot measure.
   const QString file = path.trimmed();
-  const QImage decoded = canvas::LoadWorkingPicture(file.toStdString());
-  if (decoded.isNull()) return;
+  canvas::PictureFile picture(file);
+  canvas::LoadPictureOptions o;
+  o.BackColor = static_cast<int32_t>(common::kLoaderBackColor);
+  QImage loaded = LoadChosenPicture(picture, o, common::Program().MinPixels);
+  if (picture.Unreadable()) return;
 
   auto& sp = doc.Sprites[s];
   const bool one = region == 1;
@@ -103,17 +106,7 @@ void PanelServices::LoadRegionPicture(QString& path) {
   fromFile = 0;
   QImage& box = one ? doc.picBoxClip[s] : doc.picBoxClipBpath[s];
 
-  const auto& P = common::Program();
-  canvas::LoadPictureOptions o;
-  o.BackColor = static_cast<int32_t>(common::kLoaderBackColor);
-  int32_t width = -1, height = -1;
-  if (const auto enlarged = EnlargedSize(decoded.width(), decoded.height(), P.MinPixels)) {
-    width = enlarged->width();
-    height = enlarged->height();
-  } else {
-    o.RetainRatio = true;
-  }
-  box = canvas::LoadPictureGDIPlus(decoded, width, height, o);
+  box = std::move(loaded);
 
   if (common::GetFileExtension(file) == "png" && PictureHasColor(box, common::kLoaderBackColor)) {
     // Transparent areas: the picture at its own size on the region key, and a working
@@ -122,7 +115,7 @@ void PanelServices::LoadRegionPicture(QString& path) {
     o.BackColor = static_cast<int32_t>(kRegionKey);
     o.RetainRatio = true;
     int32_t ownW = -1, ownH = -1;
-    box = canvas::LoadPictureGDIPlus(decoded, ownW, ownH, o);
+    box = picture.Load(ownW, ownH, o);
     // Numbered, so that two pictures of one name from different folders keep apart.
     const QString folder = files::AppPathJoin("\\TempFiles");
     files::CreateFolder(folder);

@@ -23,6 +23,9 @@ inline constexpr int kMaxCurves = 1500;    // curve numbers 0..1500
 inline constexpr int kMaxPoints = 1000;    // point numbers 0..1000
 inline constexpr int kMaxRecords = 32767;  // record numbers and counts are 16-bit
 inline constexpr int64_t kMaxPicturePixels = 5000000;  // the largest picture area the program makes
+// No picture side exceeds the largest area, so a point farther than this from the origin
+// lies a whole picture away from any picture an object can be drawn on.
+inline constexpr int32_t kMaxCoordinate = static_cast<int32_t>(kMaxPicturePixels);
 
 struct IntRect {
   int32_t Left = 0, Top = 0, Width = 0, Height = 0;

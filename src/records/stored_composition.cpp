@@ -1,6 +1,7 @@
 #include "records/stored_composition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace records {
@@ -36,6 +37,38 @@ Status CheckSprite(const SpriteRecord& s, const std::string& where) {
   return {};
 }
 
+bool InPicture(int32_t v) { return v >= -kMaxCoordinate && v <= kMaxCoordinate; }
+
+// The outline points an object uses (1..PointCount, and whatever its curves reach) must be
+// coordinates of a picture; its angle and handles must be numbers. Points past those are
+// carried and not looked at.
+Status CheckGeometry(const SpriteRecord& s, const PointsRecord& pts, const std::vector<const CurveRecord*>& curves,
+                     const std::string& where) {
+  if (!std::isfinite(s.Angle)) return Fail(where + ": its angle is not a number");
+  for (const DoublePoint& h : s.Handle)
+    if (!std::isfinite(h.X) || !std::isfinite(h.Y)) return Fail(where + ": a handle point is not a number");
+  int low = s.PointCount > 0 ? 1 : kMaxPoints + 1, high = s.PointCount;
+  for (const CurveRecord* c : curves) {
+    if (PointsUsed(*c) == 0) continue;
+    low = std::min<int>(low, c->FirstPt);
+    high = std::max<int>(high, c->FirstPt + PointsUsed(*c) - 1);
+  }
+  for (int i = std::max(low, 0); i <= std::min(high, kMaxPoints); ++i) {
+    const IntPoint& p = pts.Pt[static_cast<size_t>(i)];
+    if (!InPicture(p.X) || !InPicture(p.Y))
+      return Fail(where + ": point " + Num(i) + " (" + Num(p.X) + ", " + Num(p.Y) + ") lies outside " + Num(-kMaxCoordinate) +
+                  ".." + Num(kMaxCoordinate));
+  }
+  return {};
+}
+
+std::vector<const CurveRecord*> CurveRecordsOf(const StoredObject& o) {
+  std::vector<const CurveRecord*> curves;
+  for (const StoredPath& p : o.paths)
+    for (const StoredCurve& c : p.curves) curves.push_back(&c.record);
+  return curves;
+}
+
 // Number of entries of a stored range first..last; an empty range (last < first) has none.
 int RangeCount(int first, int last) { return last < first ? 0 : last - first + 1; }
 
@@ -51,7 +84,7 @@ Status CheckObject(const StoredObject& o, const std::string& where) {
       if (Status s = CheckCurve(c.record, cw); !s) return s;
     }
   }
-  return {};
+  return CheckGeometry(o.sprite, o.points, CurveRecordsOf(o), where);
 }
 
 Status CheckMaster(const TemplateMasterRecord& m, const std::string& where) {
@@ -158,6 +191,7 @@ Status ReadShape(const ShapeGroupFileSet& set, int recordNumber, StoredObject& o
     }
     o.paths.push_back(std::move(path));
   }
+  if (Status s = CheckGeometry(o.sprite, o.points, CurveRecordsOf(o), where); !s) return s;
   out = std::move(o);
   return {};
 }
@@ -294,6 +328,7 @@ Status ShapeGroupWriter::Add(const StoredObject& shape) {
     p.record.LastCurve = static_cast<int16_t>(curve);
   }
   if (Status s = CheckSprite(o.sprite, where); !s) return s;
+  if (Status s = CheckGeometry(o.sprite, o.points, CurveRecordsOf(o), where); !s) return s;
   paths_ = path, curves_ = curve;
   shapes_.push_back(std::move(o));
   return {};

@@ -15,6 +15,7 @@
 #include "platform/toolkit/design_font.h"
 #include "platform/toolkit/screen.h"
 #include "shell/categories.h"
+#include "shell/data_folder_check.h"
 #include "shell/frm_msgbox.h"
 #include "shell/manifest.h"
 #include "shell/picture_languages.h"
@@ -142,6 +143,9 @@ void frmQMRMain::Form_Load() {
     if (imgCharacterFlag.Has(n) && imgCharacterFlag[n]->HasPicture()) imgFlag[0]->SetPicture(imgCharacterFlag[n]->Picture());
     ApplyPictureLanguage();
   }
+  // The start-up went on as far as it could; say why the window is blank.
+  if (const QString problem = DataFolderProblem(files::AppPath(), translationItems_); !problem.isEmpty())
+    dialogs::MsgBox(problem, dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, kAppName);
 }
 
 // ---- InitMainForm
@@ -149,7 +153,7 @@ void frmQMRMain::Form_Load() {
 void frmQMRMain::InitMainForm() {
   auto& P = Program();
   // 1. The translation table.
-  ReadTranslationTable(files::AppPathJoin("\\ShapeData\\Language Trans.txt"));
+  translationItems_ = ReadTranslationTable(files::AppPathJoin("\\ShapeData\\Language Trans.txt"));
   // 2. Caption pictures of the picture languages.
   for (int i = 1; i <= 110; ++i) imgLangML.Load(i, new ImageBox(fraLangpics))->hide();
   // 3. Limits.

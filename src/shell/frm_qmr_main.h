@@ -111,6 +111,7 @@ class frmQMRMain : public form::MainForm {
   bool WriteHandOver();
   void EndQuietly();
   bool quiet_ = false;        // close without the exit question or clean-up
+  int translationItems_ = 0;  // items the translation table gave at start-up
   bool closedInLoad_ = false;
   bool relaidOut_ = false;
   QSize laidOutInner_;

@@ -5,6 +5,7 @@
 
 #include "common/lang_pic_names.h"
 #include "platform/files/files.h"
+#include "platform/gdi/picture_bytes.h"
 #include "platform/imagedb/image_database.h"
 
 namespace shell {
@@ -53,13 +54,13 @@ QPixmap LangPicsDatabase::Picture(const QString& imageName) const {
   const QString wanted = imageName.trimmed();
   for (const Row& r : rows_) {
     if (r.name.trimmed().compare(wanted, Qt::CaseInsensitive) != 0) continue;
-    QImage image = QImage::fromData(r.bytes);
+    QImage image = gdi::DecodePictureBytes(r.bytes.constData(), static_cast<size_t>(r.bytes.size()));
     if (image.isNull()) {
       // A picture wrapped in a header of its own: start at the first known signature.
       for (const char* sig : {"\x89PNG", "\xFF\xD8\xFF", "GIF8", "BM"}) {
         const qsizetype at = r.bytes.indexOf(sig);
         if (at <= 0) continue;
-        image = QImage::fromData(r.bytes.mid(at));
+        image = gdi::DecodePictureBytes(r.bytes.constData() + at, static_cast<size_t>(r.bytes.size() - at));
         if (!image.isNull()) break;
       }
     }

@@ -11,6 +11,7 @@
 #include "panels/panels_services.h"
 #include "panels/working_copy.h"
 #include "platform/files/files.h"
+#include "platform/gdi/picture_bytes.h"
 #include "platform/imagedb/image_database.h"
 #include "templates/sample_library.h"
 #include "templates/templates_services.h"
@@ -45,12 +46,16 @@ void TemplateServices::LoadBackgroundSamples() {
 
   if (n > 0) {
     imagedb::ImageDatabase db;
-    const bool open = db.Open(database.toStdString());
+    std::vector<QString> names;
+    for (int i = 0; i < n; ++i) names.push_back(w_.LstSamples->List(i).trimmed());
+    // Every thumbnail in one run of the database reader.
+    std::vector<imagedb::ImageDatabase::Fetched> pictures;
+    if (db.Open(database.toStdString())) pictures = db.FetchImages(names);
     for (int i = 0; i < n; ++i) {
       toolkit::ImageBox* b = w_.imgBack[i];
-      std::vector<uint8_t> bytes;
-      if (open && db.FetchImage(w_.LstSamples->List(i).trimmed(), bytes) == imagedb::Lookup::Found) {
-        b->SetPicture(QPixmap::fromImage(QImage::fromData(bytes.data(), static_cast<int>(bytes.size()))));
+      if (i < static_cast<int>(pictures.size()) && pictures[i].lookup == imagedb::Lookup::Found) {
+        const auto& bytes = pictures[i].bytes;
+        b->SetPicture(QPixmap::fromImage(gdi::DecodePictureBytes(bytes.data(), bytes.size())));
       }
       const QPoint at = SamplePlace(i);
       b->setGeometry(at.x(), at.y(), kSampleSize, kSampleSize);

@@ -9,6 +9,7 @@
 #include "common/program_state.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
+#include "platform/gdi/picture_bytes.h"
 #include "platform/imagedb/image_database.h"
 #include "templates/templates_services.h"
 
@@ -144,11 +145,14 @@ void TemplateServices::LoadIcons(int k, int number) {
   if (!files::FileExists(database)) return;
   imagedb::ImageDatabase db;
   if (!db.Open(Path(database))) return;
+  std::vector<QString> names;
+  for (int i = 0; i < count; ++i) names.push_back(list.List(i));
+  // The strip's pictures in one run of the database reader.
+  const std::vector<imagedb::ImageDatabase::Fetched> pictures = db.FetchImages(names);
   for (int i = 0; i < count; ++i) {
-    std::vector<uint8_t> bytes;
-    if (db.FetchImage(list.List(i), bytes) != imagedb::Lookup::Found) continue;
-    QPixmap picture;
-    if (!picture.loadFromData(bytes.data(), static_cast<uint>(bytes.size()))) continue;
+    if (pictures[i].lookup != imagedb::Lookup::Found) continue;
+    const QPixmap picture = QPixmap::fromImage(gdi::DecodePictureBytes(pictures[i].bytes.data(), pictures[i].bytes.size()));
+    if (picture.isNull()) continue;
     auto* icon = icons[i];
     if (k == 0) icon->setGeometry(4 + i * kPitch, 2, picture.width(), picture.height());
     else icon->setGeometry(4 + i * kPitch, 2, 64, 64);

@@ -9,6 +9,7 @@
 #include "form/new_background.h"
 #include "panels/panels_services.h"
 #include "platform/files/files.h"
+#include "platform/gdi/picture_bytes.h"
 #include "platform/imagedb/image_database.h"
 #include "platform/toolkit/screen.h"
 #include "templates/picture_source.h"
@@ -20,7 +21,7 @@ QImage TemplateServices::FetchSample(const QString& name) {
   std::vector<uint8_t> bytes;
   const QString db = files::AppPathJoin("\\ShapeData\\Samples.mdb");
   if (imagedb::FetchImage(db.toStdString(), name, bytes) != imagedb::Lookup::Found) return QImage();
-  QImage img = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+  QImage img = gdi::DecodePictureBytes(bytes.data(), bytes.size());
   return img.isNull() ? img : img.convertToFormat(QImage::Format_RGB32);
 }
 

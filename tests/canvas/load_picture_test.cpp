@@ -1,7 +1,9 @@
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "canvas/load_picture_gdiplus.h"
+#include "platform/gdiplus/image.h"
 #include "support/test_env.h"
 
 namespace canvas {
@@ -90,6 +92,78 @@ TEST(LoadPicture, UnreadableFilesGiveNoPictureAndKeepTheSizes) {
   }
   int32_t w = 0, h = 10;
   EXPECT_TRUE(LoadPictureGDIPlus(Solid(5, 5, 0xFFFFFFFF), w, h).isNull());
+}
+
+// A smooth photograph-like picture: colour changes slowly everywhere.
+QImage Photo(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x + y) * 255 / (w + h)));
+  return img;
+}
+
+int WorstDifference(const QImage& a, const QImage& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    }
+  return worst;
+}
+
+TEST(LoadPicture, AJpegDrawnSmallerIsDecodedAtItsSizeAndLooksTheSame) {
+  const QString path = Save(Photo(800, 600), "photo.jpg", "JPEG");
+  const QImage whole(path);
+  struct Case {
+    int32_t w, h;
+    LoadPictureOptions options;
+    QRect drawn;
+  };
+  LoadPictureOptions maxPixels;
+  maxPixels.MaxPixels = 30000;
+  const Case cases[] = {
+      {-1, -1, maxPixels, QRect(0, 0, 200, 150)},                     // scaled down to MaxPixels
+      {256, 256, LoadPictureOptions{0xFFFFFF, true}, QRect(0, 32, 256, 192)},  // letterboxed
+      {300, 100, LoadPictureOptions{0xFFFFFF, false}, QRect(0, 0, 300, 100)},  // stretched
+  };
+  for (const Case& c : cases) {
+    int32_t w = c.w, h = c.h, rw = c.w, rh = c.h;
+    const QImage got = LoadPictureGDIPlus(path, w, h, c.options);
+    const QImage reference = LoadPictureGDIPlus(whole, rw, rh, c.options);
+    ASSERT_EQ(QSize(w, h), QSize(rw, rh));
+    ASSERT_EQ(got.size(), reference.size());
+    EXPECT_LE(WorstDifference(got, reference), 6) << c.drawn.width() << "x" << c.drawn.height();
+    // The drawn part is the decoder's own picture at that size.
+    gdiplus::GpImage* atSize = nullptr;
+    ASSERT_EQ(gdiplus::LoadImageFileAtSize(path.toStdString(), c.drawn.width(), c.drawn.height(), &atSize), gdiplus::Ok);
+    const QImage decoded = atSize->Upright();
+    gdiplus::GdipDisposeImage(atSize);
+    EXPECT_EQ(got.copy(c.drawn), decoded.convertToFormat(QImage::Format_RGB32));
+    if (c.drawn.top() > 0) {
+      EXPECT_EQ(got.pixel(10, c.drawn.top() - 1), 0xFFFFFFFFu) << "the band keeps the back colour";
+      EXPECT_EQ(got.pixel(10, c.drawn.bottom() + 1), 0xFFFFFFFFu);
+    }
+  }
+}
+
+TEST(LoadPicture, APictureFileIsMeasuredFirstAndDecodedOnceForEveryLoad) {
+  QImage img = Solid(40, 20, 0x00000000);
+  img.setPixel(0, 0, 0xFF00FF00);
+  PictureFile file(Save(img, "keyed.png"));
+  EXPECT_EQ(file.Size(), QSize(40, 20));
+  int32_t w = -1, h = -1;
+  const QImage first = file.Load(w, h);
+  int32_t w2 = 100, h2 = 50;
+  const QImage second = file.Load(w2, h2, {0xFFFFFF, true});
+  EXPECT_FALSE(file.Unreadable());
+  EXPECT_EQ(first.size(), QSize(40, 20));
+  EXPECT_EQ(first.pixel(5, 5), 0xFFC0C1C2u);
+  EXPECT_EQ(second.size(), QSize(100, 50));
+  PictureFile missing(QString::fromStdString((qmtest::MakeTempDir("none") / "none.jpg").string()));
+  EXPECT_TRUE(missing.Size().isEmpty());
+  EXPECT_TRUE(missing.Load(w, h).isNull());
+  EXPECT_TRUE(missing.Unreadable());
 }
 
 }  // namespace

@@ -61,6 +61,20 @@ TEST(ModParsers, ValidateAlphaChannelClassifies) {
   }
 }
 
+TEST(ModParsers, AnOpaqueBitmapGetsAlpha255OnEveryPixelWhateverTheWidth) {
+  // Widths around the vector loop's 4 pixels, on rows of several grids.
+  for (int32_t width : {1, 2, 3, 4, 5, 7, 8, 9, 13}) {
+    const int32_t rows = 3;
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * 4 * rows);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    std::vector<uint8_t> expect = bytes;
+    for (size_t i = 3; i < expect.size(); i += 4) expect[i] = 255;
+    int32_t kind = -9, type = -1;
+    ValidateAlphaChannel(ByteView2D{bytes.data(), width * 4, rows}, true, kind, type);
+    EXPECT_EQ(bytes, expect) << "width " << width;
+  }
+}
+
 TEST(ModParsers, GrayScaleWeightsFallBackToNtsc) {
   const GrayWeights w = GetGrayScaleWeights(99);
   EXPECT_FLOAT_EQ(w.red, 0.299f);

@@ -37,11 +37,7 @@ class CaptionFit : public qmtest::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     qmtest::CopyDefaultData(home);
-    Setting("Base", "QMR Is Here", "yes");
-    Setting("Options", "Languagex", "0");
-    Setting("Options", "CurpicLanguage", "none");
-    w = &Start();
-    w->show();
+    w = &StartIn("0", "none");
   }
   void Click(QWidget* c) { QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center()); }
   void PickTextLanguage(int flag) {

@@ -24,14 +24,6 @@ class Languages : public qmtest::WindowTest {
     WindowTest::SetUp();
     qmtest::CopyDefaultData(home);
   }
-  shell::frmQMRMain& StartIn(const char* offset, const char* picture) {
-    Setting("Base", "QMR Is Here", "yes");
-    Setting("Options", "Languagex", offset);
-    Setting("Options", "CurpicLanguage", picture);
-    auto& w = Start();
-    w.show();
-    return w;
-  }
   void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
   // Every "No pic" message the run showed.
   int MissingPictureMessages() const {

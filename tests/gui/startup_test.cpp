@@ -11,6 +11,7 @@ using qmtest::WindowTest;
 
 TEST_F(WindowTest, FirstStartWritesTheManifestAndSaysSoOnce) {
   Setting("Base", "QMR Is Here", "yes");  // no language chooser in the way
+  WriteTable();                           // a program folder with its data
   std::filesystem::remove(home / "Quillmoor.exe.Manifest");
   Start();
   QFile f(shell::ManifestPath());
@@ -32,6 +33,7 @@ TEST_F(WindowTest, FirstStartWritesTheManifestAndSaysSoOnce) {
 
 TEST_F(WindowTest, AnExistingManifestIsLeftAsItIs) {
   Setting("Base", "QMR Is Here", "yes");
+  WriteTable();
   std::filesystem::remove(home / "Quillmoor.exe.Manifest");
   std::ofstream(home / "Quillmoor.exe.Manifest").close();  // empty
   Start();

@@ -71,6 +71,16 @@ class WindowTest : public ::testing::Test {
     window->Load();
     return *window;
   }
+  // Starts the window as a run after the first does, in the language the settings name
+  // (the first phrase of a text language, or a picture language), and shows it.
+  shell::frmQMRMain& StartIn(const char* offset, const char* picture) {
+    Setting("Base", "QMR Is Here", "yes");
+    Setting("Options", "Languagex", offset);
+    Setting("Options", "CurpicLanguage", picture);
+    auto& w = Start();
+    w.show();
+    return w;
+  }
 
   // A mouse event as the platform delivers it to `target`, at `p` in its coordinates.
   static void Send(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {

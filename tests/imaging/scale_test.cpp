@@ -44,6 +44,19 @@ TEST_F(Scaling, NearestRepeatsPixels) {
   ASSERT_TRUE(d.ScaleToArray(out, none, nullptr, 0, 0, 2, 1, 0, 0, dw, dh, light));
   const uint8_t expect[4] = {0, 0, 1, 1};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(out.bytes[4 * i + 2], expect[i]);
+  // Rows too: 2 x 3 to 4 x 7, each output row the source row floor(j * 3 / 7) from the bottom.
+  c32bppDIB tall;
+  qmtest::Ramp(tall, 2, 3);
+  tall.SetHighQualityInterpolation(false);
+  WorkArray grid;
+  dw = 4, dh = 7;
+  ASSERT_TRUE(tall.ScaleToArray(grid, none, nullptr, 0, 0, 2, 3, 0, 0, dw, dh, light));
+  for (int j = 0; j < 7; ++j)
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t* p = grid.bytes.data() + (static_cast<size_t>(j) * 4 + i) * 4;
+      EXPECT_EQ(p[2], i / 2) << i << "," << j;
+      EXPECT_EQ(p[1], 2 - j * 3 / 7) << "row " << j << " from the bottom is source row " << j * 3 / 7 << " from the bottom";
+    }
 }
 
 TEST_F(Scaling, BilinearColumnOfFourToEight) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "support/test_env.h"
@@ -23,6 +24,8 @@ StoredObject MakeObject(std::initializer_list<int> curvesPerPath, int seed) {
   o.sprite.Region1Path = o.sprite.Region2Path = o.sprite.Region2PicPath = o.sprite.TextColorPath = 1;
   for (int i = 0; i <= 300; ++i) o.sprite.PathList[i] = static_cast<int16_t>(i % 3);
   o.points = qmtest::Distinct<PointsRecord>(seed);
+  // The points in use lie on the picture; the rest keep their distinct carried values.
+  for (int i = 1; i <= 10; ++i) o.points.Pt[i] = {seed * 100 + i, -i};
   int16_t path = 0, curve = 0;
   for (int n : curvesPerPath) {
     StoredPath p;
@@ -156,6 +159,33 @@ TEST_F(FileSets, ShapeGroupNumbersRecordsAndFindsByIconName) {
   EXPECT_TRUE(star.points == b.points);
 }
 
+TEST_F(FileSets, RandomPointDataIsRefused) {
+  ShapeGroupWriter writer;
+  ASSERT_TRUE(writer.Add(MakeObject({2}, 1)));
+  ASSERT_TRUE(writer.Add(MakeObject({1}, 2)));
+  ASSERT_TRUE(writer.Write(home, "Group 1"));
+  ShapeGroupFileSet set;
+  ASSERT_TRUE(OpenShapeGroupFiles(set, home, "Group 1"));
+  StoredObject o;
+  ASSERT_TRUE(ReadShape(set, 2, o));
+  set.Close();
+  // The same length of random bytes in place of the points file.
+  std::vector<char> noise(2 * PointsRecord::kStoredSize);
+  uint32_t x = 12345;
+  for (char& b : noise) b = static_cast<char>((x = x * 1664525 + 1013904223) >> 24);
+  std::ofstream(home / "ShapeData/Pts Group 1.qmr", std::ios::binary | std::ios::trunc).write(noise.data(), noise.size());
+  ASSERT_TRUE(OpenShapeGroupFiles(set, home, "Group 1"));
+  for (int r = 1; r <= 2; ++r) {
+    const Status s = ReadShape(set, r, o);
+    EXPECT_FALSE(s) << r;
+    EXPECT_NE(s.message().find("shape " + std::to_string(r) + ": point 1 ("), std::string::npos) << s.message();
+  }
+  // Points out of range in a shape handed to the writer are refused there too.
+  auto far = MakeObject({1}, 3);
+  far.points.Pt[4] = {-5000001, 0};
+  EXPECT_FALSE(writer.Add(far));
+}
+
 TEST_F(FileSets, MissingPartnerFileIsAnError) {
   ShapeGroupWriter writer;
   ASSERT_TRUE(writer.Add(MakeObject({1}, 1)));
@@ -193,6 +223,14 @@ TEST_F(FileSets, DamagedSetsAreRefusedWhole) {
          r.Kind = CurveEllipse, r.FirstPt = 999, r.PtCount = 0;
        }},
       {"negative point count", [](auto& c) { c.objects[0].paths[0].curves[0].record.PtCount = -1; }},
+      {"point far off the picture", [](auto& c) { c.objects[1].points.Pt[10].Y = 5000001; }},
+      {"point a curve reaches", [](auto& c) {
+         auto& r = c.objects[0].paths[0].curves[0].record;
+         r.FirstPt = 20, r.PtCount = 3;
+         c.objects[0].points.Pt[22] = {INT32_MIN, 0};
+       }},
+      {"angle not a number", [](auto& c) { c.objects[0].sprite.Angle = std::nan(""); }},
+      {"handle at infinity", [](auto& c) { c.objects[1].sprite.Handle[8].X = HUGE_VAL; }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

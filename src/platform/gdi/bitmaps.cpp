@@ -80,7 +80,8 @@ void Surface::buildView() {
 
 namespace {
 
-std::unique_ptr<Surface> NewSurface(int32_t width, int32_t height, uint16_t bpp, bool bottomUp, bool isDib) {
+// A surface's description without its memory; null for what no bitmap can be.
+std::unique_ptr<Surface> SurfaceShape(int32_t width, int32_t height, uint16_t bpp, bool bottomUp, bool isDib) {
   if (width <= 0 || height <= 0) return nullptr;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
   const int64_t stride = ((int64_t{bpp} * width + 31) & ~int64_t{31}) / 8;
@@ -92,7 +93,13 @@ std::unique_ptr<Surface> NewSurface(int32_t width, int32_t height, uint16_t bpp,
   s->stride = static_cast<int32_t>(stride);
   s->bottomUp = bottomUp;
   s->isDib = isDib;
-  s->storage.reset(new (std::nothrow) uint8_t[static_cast<size_t>(stride * height)]());
+  return s;
+}
+
+std::unique_ptr<Surface> NewSurface(int32_t width, int32_t height, uint16_t bpp, bool bottomUp, bool isDib) {
+  auto s = SurfaceShape(width, height, bpp, bottomUp, isDib);
+  if (!s) return nullptr;
+  s->storage = ZeroedPixels(s->byteSize());
   if (!s->storage) return nullptr;
   if (bpp == 1) s->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
   return s;
@@ -106,19 +113,40 @@ int ColorCount(const BITMAPINFOHEADER& h) {
 
 }  // namespace
 
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, uint32_t usage, void** bits, uintptr_t, uint32_t) {
+namespace {
+
+// A DIB section of the header, over `memory` or (null) over new zeroed memory.
+HBITMAP MakeDIBSection(const BITMAPINFO* info, void* memory, void** bits) {
   if (bits) *bits = nullptr;
-  if (!info || usage != DIB_RGB_COLORS) return 0;
+  if (!info) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < 40 || h.biCompression != BI_RGB || h.biHeight == INT32_MIN) return 0;
-  auto s = NewSurface(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight, h.biBitCount, h.biHeight > 0, true);
+  const int32_t height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  auto s = memory ? SurfaceShape(h.biWidth, height, h.biBitCount, h.biHeight > 0, true)
+                  : NewSurface(h.biWidth, height, h.biBitCount, h.biHeight > 0, true);
   if (!s) return 0;
+  s->external = static_cast<uint8_t*>(memory);
   if (h.biBitCount <= 8) s->palette.assign(info->bmiColors, info->bmiColors + ColorCount(h));
   s->buildView();
   uint8_t* b = s->bits();
   const HBITMAP handle = Register(std::move(s));
   if (bits) *bits = b;
   return handle;
+}
+
+}  // namespace
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, uint32_t usage, void** bits, uintptr_t, uint32_t) {
+  if (usage != DIB_RGB_COLORS) {
+    if (bits) *bits = nullptr;
+    return 0;
+  }
+  return MakeDIBSection(info, nullptr, bits);
+}
+
+HBITMAP CreateDIBSectionOverBits(const BITMAPINFO* info, void* bits) {
+  if (!bits) return 0;
+  return MakeDIBSection(info, bits, nullptr);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height) {

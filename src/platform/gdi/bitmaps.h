@@ -13,6 +13,9 @@ namespace gdi {
 // a zero or negative width, a zero height or a size beyond 2 GiB.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, uintptr_t section = 0,
                          uint32_t offset = 0);
+// A DIB section over pixel memory the caller owns, laid out as the header describes; the
+// memory must outlive the bitmap, which draws on it in place. 0 as for CreateDIBSection.
+HBITMAP CreateDIBSectionOverBits(const BITMAPINFO* info, void* bits);
 // A device-dependent bitmap: 32 bits a pixel (or 1 bit when the context holds a
 // monochrome bitmap), top-down, its bits not reported by GetObject.
 HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height);

@@ -1,6 +1,7 @@
 #include "platform/gdi/blit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,6 +59,54 @@ bool KnownRop(uint32_t rop) {
   return rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT || rop == SRCINVERT || rop == BLACKNESS || rop == WHITENESS;
 }
 
+// One row of ConvertingCopy: n pixels from source column `first`, through the colour table
+// (indexed sources) or with the fourth byte `alpha` (24-bit ones).
+template <int SrcBpp, int DstBpp>
+void ConvertRow(const uint8_t* in, int32_t first, int32_t n, const uint32_t* table, uint32_t alpha, uint8_t* out) {
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t c = first + k;
+    uint32_t v;
+    if constexpr (SrcBpp == 8) v = table[in[c]];
+    else if constexpr (SrcBpp == 4) v = table[(c & 1) ? (in[c / 2] & 0x0F) : (in[c / 2] >> 4)];
+    else v = in[3 * c] | (uint32_t{in[3 * c + 1]} << 8) | (uint32_t{in[3 * c + 2]} << 16) | alpha;
+    if constexpr (DstBpp == 32) {
+      std::memcpy(out + 4 * static_cast<size_t>(k), &v, 4);
+    } else {
+      uint8_t* o = out + 3 * static_cast<size_t>(k);
+      o[0] = static_cast<uint8_t>(v), o[1] = static_cast<uint8_t>(v >> 8), o[2] = static_cast<uint8_t>(v >> 16);
+    }
+  }
+}
+
+// An unscaled SRCCOPY from a 4- or 8-bit or a 24-bit surface into a 24- or 32-bit one, a
+// row at a time through a colour table. It gives the pixels of the general loop of Stretch:
+// the parts outside either surface are left alone, an index beyond the palette is black,
+// and the fourth byte of a 32-bit destination is its plain alpha.
+void ConvertingCopy(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx,
+                    int32_t sy) {
+  const int64_t i0 = std::max<int64_t>({0, -int64_t{x}, -int64_t{sx}});
+  const int64_t i1 = std::min<int64_t>({w, int64_t{dst.width} - x, int64_t{src.width} - sx});
+  const int64_t j0 = std::max<int64_t>({0, -int64_t{y}, -int64_t{sy}});
+  const int64_t j1 = std::min<int64_t>({h, int64_t{dst.height} - y, int64_t{src.height} - sy});
+  if (i1 <= i0 || j1 <= j0) return;
+  // Pixels as little-endian words: B, G, R, then the fourth byte.
+  static_assert(std::endian::native == std::endian::little);
+  uint32_t table[256];
+  const uint32_t alpha = uint32_t{dst.plainAlpha} << 24;
+  for (size_t k = 0; k < 256; ++k) {
+    const RGBQUAD q = k < src.palette.size() ? src.palette[k] : RGBQUAD{};
+    table[k] = q.rgbBlue | (uint32_t{q.rgbGreen} << 8) | (uint32_t{q.rgbRed} << 16) | alpha;
+  }
+  auto row = ConvertRow<8, 32>;
+  if (src.bpp == 8) row = dst.bpp == 32 ? ConvertRow<8, 32> : ConvertRow<8, 24>;
+  else if (src.bpp == 4) row = dst.bpp == 32 ? ConvertRow<4, 32> : ConvertRow<4, 24>;
+  else row = dst.bpp == 32 ? ConvertRow<24, 32> : ConvertRow<24, 24>;
+  const int32_t n = static_cast<int32_t>(i1 - i0), first = sx + static_cast<int32_t>(i0);
+  for (int64_t j = j0; j < j1; ++j)
+    row(src.row(sy + static_cast<int32_t>(j)), first, n, table, alpha,
+        dst.row(y + static_cast<int32_t>(j)) + static_cast<size_t>(dst.bpp / 8) * static_cast<size_t>(x + i0));
+}
+
 // Source column for destination column i of a transfer of |dw| columns from |sw|.
 inline int32_t Map(int32_t i, int32_t dw, int32_t sw) {
   return static_cast<int32_t>((static_cast<int64_t>(i) * sw) / dw);
@@ -84,6 +133,11 @@ bool Stretch(Surface& dst, const DeviceContext* dDC, int32_t x, int32_t y, int32
     int32_t y0 = std::max({0, y, y - sy}), y1 = std::min({dst.height, y + h, y - sy + src->height});
     for (int32_t yy = y0; yy < y1; ++yy)
       if (x1 > x0) std::memcpy(dst.row(yy) + bpp * x0, src->row(yy - y + sy) + bpp * (x0 - x + sx), static_cast<size_t>(bpp) * (x1 - x0));
+    return true;
+  }
+  if (same && rop == SRCCOPY && (src->bpp == 4 || src->bpp == 8 || src->bpp == 24) && src->bpp != dst.bpp &&
+      dst.bpp >= 24) {
+    ConvertingCopy(dst, x, y, w, h, *src, sx, sy);
     return true;
   }
   for (int32_t j = 0; j < h; ++j) {

@@ -16,7 +16,7 @@ HBITMAP StockBitmap() {
     s->stride = 4;
     s->isDib = false;
     s->bottomUp = false;
-    s->storage.reset(new uint8_t[4]());
+    s->storage = ZeroedPixels(4);
     s->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
     s->selectedCount = 1 << 30;  // never deletable, never "free"
     return RegisterStock(std::move(s));

@@ -1,6 +1,7 @@
 #include "platform/gdi/icon.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/objects.h"
 
@@ -18,7 +19,8 @@ HBITMAP Copy(HBITMAP source) {
   c->bottomUp = s->bottomUp;
   c->isDib = false;
   c->palette = s->palette;
-  c->storage.reset(new uint8_t[s->byteSize()]());
+  c->storage = ZeroedPixels(s->byteSize());
+  if (!c->storage) throw std::bad_alloc();
   for (int32_t y = 0; y < s->height; ++y) std::memcpy(c->row(y), s->row(y), static_cast<size_t>(s->stride));
   c->buildView();
   return Register(std::move(c));

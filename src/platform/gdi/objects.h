@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRegion>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,15 @@ struct Object {
   ObjectType type;
 };
 
+// Zeroed pixel memory from calloc: large blocks come straight from the system as zero
+// pages, so making a bitmap costs no pass over its memory.
+struct FreePixels {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+using PixelStorage = std::unique_ptr<uint8_t[], FreePixels>;
+// Null when the memory cannot be had.
+inline PixelStorage ZeroedPixels(size_t bytes) { return PixelStorage(static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1))); }
+
 // Pixel memory of a bitmap: 1, 4, 8, 24 or 32 bits a pixel, rows of `stride` bytes in
 // either order. Coordinates given to its accessors count rows from the top.
 struct Surface : Object {
@@ -29,7 +39,7 @@ struct Surface : Object {
   bool bottomUp = true;
   bool isDib = true;  // a DIB section: GetObject reports its bits
   std::vector<RGBQUAD> palette;
-  std::unique_ptr<uint8_t[]> storage;
+  PixelStorage storage;
   uint8_t* external = nullptr;  // bits owned by someone else (a QImage of the window toolkit)
   QImage* externalImage = nullptr;
   // Alpha written by plain drawing (fills, lines, blits from other depths): 0 on the

@@ -1,7 +1,9 @@
 #include "platform/gdiplus/graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/objects.h"
@@ -53,37 +55,83 @@ void Graphics::ScaleWorldTransform(float sx, float sy, MatrixOrder order) {
   SetWorldTransform(order == MatrixOrderPrepend ? s * world_ : world_ * s);
 }
 
-QImage ApplyColorMatrix(const QImage& premultiplied, const ColorMatrix& cm) {
+namespace {
+
+// One premultiplied pixel through the matrix: un-premultiplied, transformed, clamped,
+// premultiplied again.
+QRgb MatrixPixel(QRgb p, const ColorMatrix& cm) {
+  const auto& m = cm.m;
+  const int a = qAlpha(p);
+  float in[4];
+  if (a == 0) {
+    in[0] = in[1] = in[2] = in[3] = 0;
+  } else {
+    in[0] = std::min(1.0f, qRed(p) / static_cast<float>(a));
+    in[1] = std::min(1.0f, qGreen(p) / static_cast<float>(a));
+    in[2] = std::min(1.0f, qBlue(p) / static_cast<float>(a));
+    in[3] = a / 255.0f;
+  }
+  float o[4];
+  for (int j = 0; j < 4; ++j) {
+    float v = m[4][j];
+    for (int i = 0; i < 4; ++i) v += in[i] * m[i][j];
+    o[j] = std::clamp(v, 0.0f, 1.0f);
+  }
+  const int na = static_cast<int>(std::nearbyint(o[3] * 255.0f));
+  const auto ch = [&](float v) { return static_cast<int>(std::nearbyint(v * na)); };
+  return qRgba(ch(o[0]), ch(o[1]), ch(o[2]), na);
+}
+
+// The identity but for the alpha entry: each colour channel's result then depends on that
+// channel and the alpha alone (the other products are exact zeros).
+bool ScalesAlphaOnly(const ColorMatrix& cm) {
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (!(i == 3 && j == 3) && cm.m[i][j] != (i == j ? 1.0f : 0.0f)) return false;
+  return true;
+}
+
+}  // namespace
+
+QImage ApplyColorMatrixPerPixel(const QImage& premultiplied, const ColorMatrix& cm) {
   QImage out = premultiplied.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   out.detach();
-  const auto& m = cm.m;
+  for (int y = 0; y < out.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) row[x] = MatrixPixel(row[x], cm);
+  }
+  return out;
+}
+
+QImage ApplyColorMatrix(const QImage& premultiplied, const ColorMatrix& cm) {
+  // Below this size the table costs more than it saves.
+  constexpr qint64 kTableFrom = 1 << 17;
+  if (!ScalesAlphaOnly(cm) || qint64{premultiplied.width()} * premultiplied.height() < kTableFrom)
+    return ApplyColorMatrixPerPixel(premultiplied, cm);
+  // An opacity (the common case: a region picture drawn at an opacity) maps each channel
+  // value under each alpha the same way: a table of every result, each made by the pixel
+  // arithmetic itself, gives the same bytes.
+  std::vector<uint8_t> channel(256 * 256);
+  std::array<uint8_t, 256> alpha{};
+  for (int a = 0; a < 256; ++a) {
+    alpha[static_cast<size_t>(a)] = static_cast<uint8_t>(qAlpha(MatrixPixel(qRgba(0, 0, 0, a), cm)));
+    for (int c = 0; c < 256; ++c)
+      channel[static_cast<size_t>(a * 256 + c)] = static_cast<uint8_t>(qRed(MatrixPixel(qRgba(c, 0, 0, a), cm)));
+  }
+  QImage out = premultiplied.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  out.detach();
   for (int y = 0; y < out.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < out.width(); ++x) {
       const QRgb p = row[x];
-      const int a = qAlpha(p);
-      float in[4];
-      if (a == 0) {
-        in[0] = in[1] = in[2] = in[3] = 0;
-      } else {
-        in[0] = std::min(1.0f, qRed(p) / static_cast<float>(a));
-        in[1] = std::min(1.0f, qGreen(p) / static_cast<float>(a));
-        in[2] = std::min(1.0f, qBlue(p) / static_cast<float>(a));
-        in[3] = a / 255.0f;
-      }
-      float o[4];
-      for (int j = 0; j < 4; ++j) {
-        float v = m[4][j];
-        for (int i = 0; i < 4; ++i) v += in[i] * m[i][j];
-        o[j] = std::clamp(v, 0.0f, 1.0f);
-      }
-      const int na = static_cast<int>(std::nearbyint(o[3] * 255.0f));
-      const auto ch = [&](float v) { return static_cast<int>(std::nearbyint(v * na)); };
-      row[x] = qRgba(ch(o[0]), ch(o[1]), ch(o[2]), na);
+      const uint8_t* t = &channel[static_cast<size_t>(qAlpha(p)) * 256];
+      row[x] = qRgba(t[qRed(p)], t[qGreen(p)], t[qBlue(p)], alpha[static_cast<size_t>(qAlpha(p))]);
     }
   }
   return out;
 }
+
+QRect SourceArea(const QImage& image, const QRectF& src) { return src.toAlignedRect().intersected(image.rect()); }
 
 Status Graphics::DrawImageRectRect(GpImage* image, float dstX, float dstY, float dstWidth, float dstHeight,
                                    float srcX, float srcY, float srcWidth, float srcHeight, Unit unit,
@@ -94,7 +142,7 @@ Status Graphics::DrawImageRectRect(GpImage* image, float dstX, float dstY, float
   QImage source = image->Upright();
   QRectF src(srcX, srcY, srcWidth, srcHeight);
   if (attributes && attributes->hasMatrix) {
-    const QRect area = src.toAlignedRect().intersected(source.rect());
+    const QRect area = SourceArea(source, src);
     if (area.isEmpty()) return Ok;
     source = ApplyColorMatrix(source.copy(area), attributes->matrix);
     src.translate(-area.left(), -area.top());
@@ -110,7 +158,7 @@ Status Graphics::DrawImageRectRect(GpImage* image, float dstX, float dstY, float
     // (every draw on a bottom-up surface is one), which blurs even a 1:1 copy. Mirror the
     // source exactly instead and let the sampler see only a positive scale. It reads no
     // further than the source rectangle's whole pixels, so copying just those changes nothing.
-    const QRect area = src.toAlignedRect().intersected(source.rect());
+    const QRect area = SourceArea(source, src);
     if (area.isEmpty()) {
       painter_.restore();
       return Ok;

@@ -105,7 +105,14 @@ Status GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, int32_t dstX
                               Unit unit, const GpImageAttributes* attributes);
 
 // Applies a colour matrix to premultiplied pixels (un-premultiplied, transformed, clamped,
-// premultiplied again).
+// premultiplied again). A matrix that only scales alpha (an opacity) on a large picture
+// goes through a table of the same arithmetic's results: the same bytes, many times faster.
 QImage ApplyColorMatrix(const QImage& premultiplied, const ColorMatrix& matrix);
+// The same, pixel by pixel whatever the matrix: the plain path the table is held to.
+QImage ApplyColorMatrixPerPixel(const QImage& premultiplied, const ColorMatrix& matrix);
+
+// The whole pixels of the image that a draw of the source rectangle reads: a draw with a
+// colour matrix applies it to these alone, and draws them with `src` moved onto them.
+QRect SourceArea(const QImage& image, const QRectF& src);
 
 }  // namespace gdiplus

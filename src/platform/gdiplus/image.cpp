@@ -48,9 +48,13 @@ Status Decode(QIODevice* device, GpImage** image) {
   reader.setAllocationLimit(0);
   QImage decoded = reader.read();
   if (decoded.isNull()) return UnknownImageFormat;
-  *image = new GpImage(decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  // Converted in place where the formats allow it: a large picture is not held twice.
+  *image = new GpImage(std::move(decoded).convertToFormat(QImage::Format_ARGB32_Premultiplied));
   return Ok;
 }
+
+// Formats whose decoder can decode at a reduced scale.
+bool DecodesAtReducedScale(const QByteArray& format) { return format == "jpeg" || format == "jpg"; }
 
 Status Encode(GpImage* image, QIODevice* device, const CLSID* encoder, const EncoderParameters* params) {
   if (!image || !device || !encoder) return InvalidParameter;
@@ -165,6 +169,46 @@ Status GdipLoadImageFromStream(const ole::StreamPtr& stream, GpImage** image) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   return Decode(&buffer, image);
+}
+
+Status GetImageFileInfo(const std::string& filename, ImageFileInfo* info) {
+  if (!info) return InvalidParameter;
+  if (!IsAvailable()) return GdiplusNotInitialized;
+  QFile file(QString::fromStdString(filename));
+  if (!file.open(QIODevice::ReadOnly)) return FileNotFound;
+  const QByteArray format = QImageReader::imageFormat(&file);
+  if (!Decodable(format)) return UnknownImageFormat;
+  QImageReader reader(&file, format);
+  reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty()) return UnknownImageFormat;
+  *info = ImageFileInfo{size.width(), size.height(),
+                        DecodesAtReducedScale(format) && reader.supportsOption(QImageIOHandler::ScaledSize)};
+  return Ok;
+}
+
+Status LoadImageFileAtSize(const std::string& filename, int32_t width, int32_t height, GpImage** image) {
+  if (!image) return InvalidParameter;
+  *image = nullptr;
+  if (!IsAvailable()) return GdiplusNotInitialized;
+  if (width <= 0 || height <= 0) return InvalidParameter;
+  QFile file(QString::fromStdString(filename));
+  if (!file.open(QIODevice::ReadOnly)) return FileNotFound;
+  const QByteArray format = QImageReader::imageFormat(&file);
+  if (!Decodable(format)) return UnknownImageFormat;
+  if (!DecodesAtReducedScale(format)) return NotImplemented;
+  QImageReader reader(&file, format);
+  reader.setAutoTransform(false);
+  const QSize claimed = reader.size();
+  if (!claimed.isValid() || !reader.supportsOption(QImageIOHandler::ScaledSize)) return NotImplemented;
+  if (!gdi::WithinDecodeCeiling(claimed.width(), claimed.height())) return OutOfMemory;
+  if (width >= claimed.width() || height >= claimed.height()) return NotImplemented;
+  reader.setAllocationLimit(0);
+  reader.setScaledSize(QSize(width, height));
+  QImage decoded = reader.read();
+  if (decoded.isNull() || decoded.size() != QSize(width, height)) return UnknownImageFormat;
+  *image = new GpImage(std::move(decoded).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  return Ok;
 }
 
 Status GdipDisposeImage(GpImage* image) {

@@ -88,6 +88,21 @@ Status GdipCreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride, 
 Status GdipLoadImageFromFile(const std::string& filename, GpImage** image);
 Status GdipLoadImageFromStream(const ole::StreamPtr& stream, GpImage** image);
 Status GdipDisposeImage(GpImage* image);
+// What a picture file's header says, no pixels decoded: the size it claims, and whether its
+// decoder can decode at a reduced scale (LoadImageFileAtSize). FileNotFound when it cannot
+// be opened, UnknownImageFormat for a format the layer does not decode.
+struct ImageFileInfo {
+  int32_t width = 0, height = 0;
+  bool reducedScale = false;
+};
+Status GetImageFileInfo(const std::string& filename, ImageFileInfo* info);
+// Decodes a picture file straight to width x height, for a caller that would draw it at
+// that size: a decoder that can decode at a reduced scale (JPEG) decodes at the smallest
+// of its scales that still covers the size, and the result is resampled to it with the
+// smooth filter, so the whole picture is never held. NotImplemented for other formats and
+// for sizes that are not smaller than the picture. The decode ceiling applies to the size
+// the file claims.
+Status LoadImageFileAtSize(const std::string& filename, int32_t width, int32_t height, GpImage** image);
 Status GdipImageRotateFlip(GpImage* image, RotateFlipType type);
 Status GdipGetImageBounds(GpImage* image, RectF* bounds, Unit* unit);
 Status GdipSaveImageToFile(GpImage* image, const std::string& filename, const CLSID* encoder,

@@ -1,86 +1,87 @@
 #include "platform/imagedb/image_database.h"
 
-#include <cstring>
+#include <algorithm>
 #include <system_error>
 
-#include "platform/imagedb/isolated_run.h"
-#include "platform/imagedb/mdb_engine.h"
+#include "platform/imagedb/reader_process.h"
 
 namespace imagedb {
 namespace {
 
-using detail::MdbEngine;
+using dbreader::Op;
+using dbreader::Tag;
 
 void SetError(std::string* error, const std::string& message) {
   if (error) *error = message;
 }
 
-// The child's answers travel as length-prefixed pieces.
-void PutBytes(std::string& out, const char* data, size_t size) {
-  const uint64_t n = size;
-  out.append(reinterpret_cast<const char*>(&n), sizeof n);
-  out.append(data, size);
-}
-void PutName(std::string& out, const QString& name) {
-  const QByteArray utf8 = name.toUtf8();
-  PutBytes(out, utf8.data(), static_cast<size_t>(utf8.size()));
-}
-
-class Pieces {
- public:
-  explicit Pieces(const std::string& s) : s_(s) {}
-  bool Next(std::string_view& piece) {
-    uint64_t n = 0;
-    if (s_.size() - at_ < sizeof n) return false;
-    std::memcpy(&n, s_.data() + at_, sizeof n);
-    at_ += sizeof n;
-    if (n > s_.size() - at_) return false;
-    piece = std::string_view(s_).substr(at_, n);
-    at_ += n;
-    return true;
-  }
-  bool Byte(char& c) {
-    if (at_ >= s_.size()) return false;
-    c = s_[at_++];
-    return true;
-  }
-  bool Done() const { return at_ == s_.size(); }
-
- private:
-  const std::string& s_;
-  size_t at_ = 0;
-};
-
 QString NameOf(std::string_view piece) { return QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())); }
 std::vector<uint8_t> BytesOf(std::string_view piece) { return std::vector<uint8_t>(piece.begin(), piece.end()); }
 
-// Opens the file in the child and runs `work` on the open table.
-bool InChild(const std::filesystem::path& path, const std::function<bool(MdbEngine&, std::string&, std::string&)>& work,
-             std::string& out, std::string& error) {
-  return detail::RunIsolated(
-      [&](std::string& result, std::string& message) {
-        MdbEngine engine;
-        return engine.Open(path, message) && work(engine, result, message);
-      },
-      out, error);
-}
-
-}  // namespace
-
 // Files up to this size are read whole when opened, so the lookups that follow (an icon
-// strip asks for every row) cost no further child process.
+// strip asks for every row) cost no further run of the reader.
 uintmax_t g_readWholeUpTo = 16u << 20;
+int g_timeLimitMs = 20000;
 
-struct CachedRow {
+struct Piece {
+  Tag tag;
+  std::string_view payload;
+};
+
+// One run of the reader: the pieces of its answer before the closing Done. A Failed
+// answer gives its message; an answer that is cut, overlong or not closed is garbage.
+class Answer {
+ public:
+  bool Ask(const std::filesystem::path& path, Op op, std::vector<uint32_t> rows, std::string& error) {
+    dbreader::Request request{op, path.string(), std::move(rows)};
+    if (!detail::RunReader(request, bytes_, error, g_timeLimitMs)) return false;
+    dbreader::AnswerPieces pieces(bytes_);
+    for (Piece p{}; pieces.Next(p.tag, p.payload);) {
+      const bool last = p.tag == Tag::Done || p.tag == Tag::Failed;
+      if (last && pieces.AtEnd() && p.tag == Tag::Failed) {
+        error = std::string(p.payload);
+        return false;
+      }
+      if (last && pieces.AtEnd() && p.payload.empty()) return true;
+      if (last || (p.tag != Tag::Name && p.tag != Tag::Picture && p.tag != Tag::RowError)) break;
+      pieces_.push_back(p);
+    }
+    error = path.filename().string() + ": the database reader answered garbage";
+    return false;
+  }
+  const std::vector<Piece>& Pieces() const { return pieces_; }
+
+ private:
+  std::string bytes_;
+  std::vector<Piece> pieces_;
+};
+
+struct Picture {
   bool ok = false;
   std::vector<uint8_t> bytes;  // the picture, or the message why it cannot be read
 };
 
+// A Picture or RowError piece; false for any other.
+bool PictureOf(const Piece& p, Picture& out) {
+  if (p.tag != Tag::Picture && p.tag != Tag::RowError) return false;
+  out = {p.tag == Tag::Picture, BytesOf(p.payload)};
+  return true;
+}
+
+}  // namespace
+
 struct ImageDatabase::State {
   std::filesystem::path path;
   std::vector<QString> names;  // read when the file was opened
-  std::vector<CachedRow> rows;  // every picture too, for a small file
+  std::vector<Picture> rows;   // every picture too, for a small file
   bool cached = false;
+
+  int RowOf(const QString& name, Match match) const {
+    const Qt::CaseSensitivity cs = match == Match::Exact ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i].compare(name, cs) == 0) return static_cast<int>(i);
+    return -1;
+  }
 };
 
 ImageDatabase::ImageDatabase() = default;
@@ -93,42 +94,27 @@ bool ImageDatabase::Open(const std::filesystem::path& path, std::string* error) 
     SetError(error, "database not found: " + path.string());
     return false;
   }
-  const bool whole = std::filesystem::file_size(path, ec) <= g_readWholeUpTo;
-  std::string out, message;
-  const bool ok = InChild(
-      path,
-      [whole](MdbEngine& engine, std::string& result, std::string&) {
-        engine.Scan([&](const QString& name) {
-          PutName(result, name);
-          if (whole) {
-            std::vector<uint8_t> picture;
-            std::string why;
-            const bool read = engine.ReadPicture(picture, why);
-            result.push_back(read ? 1 : 0);
-            if (read) PutBytes(result, reinterpret_cast<const char*>(picture.data()), picture.size());
-            else PutBytes(result, why.data(), why.size());
-          }
-          return true;
-        });
-        return true;
-      },
-      out, message);
   auto state = std::make_unique<State>();
   state->path = path;
-  state->cached = whole;
-  Pieces pieces(out);
-  bool garbage = false;
-  for (std::string_view piece; ok && !garbage && pieces.Next(piece);) {
-    state->names.push_back(NameOf(piece));
-    if (!whole) continue;
-    char flag = 0;
-    std::string_view bytes;
-    garbage = !pieces.Byte(flag) || !pieces.Next(bytes);
-    state->rows.push_back({flag == 1, BytesOf(bytes)});
-  }
-  if (!ok || garbage || !pieces.Done()) {
-    SetError(error, ok ? path.filename().string() + ": the database reader answered garbage" : message);
+  state->cached = std::filesystem::file_size(path, ec) <= g_readWholeUpTo;
+  Answer answer;
+  std::string message;
+  if (!answer.Ask(path, state->cached ? Op::Rows : Op::Names, {}, message)) {
+    SetError(error, message);
     return false;
+  }
+  const auto& pieces = answer.Pieces();
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    Picture picture;
+    const bool named = pieces[i].tag == Tag::Name;
+    if (named) state->names.push_back(NameOf(pieces[i].payload));
+    if (named && state->cached && i + 1 < pieces.size() && PictureOf(pieces[i + 1], picture)) {
+      state->rows.push_back(std::move(picture));
+      ++i;
+    } else if (!named || state->cached) {
+      SetError(error, path.filename().string() + ": the database reader answered garbage");
+      return false;
+    }
   }
   state_ = std::move(state);
   return true;
@@ -137,6 +123,8 @@ bool ImageDatabase::Open(const std::filesystem::path& path, std::string* error) 
 void ImageDatabase::Close() { state_.reset(); }
 
 void ImageDatabase::SetReadWholeLimit(uintmax_t bytes) { g_readWholeUpTo = bytes; }
+
+void ImageDatabase::SetTimeLimit(int milliseconds) { g_timeLimitMs = milliseconds; }
 
 bool ImageDatabase::IsOpen() const { return state_ != nullptr; }
 
@@ -152,49 +140,54 @@ bool ImageDatabase::ListImageNames(std::vector<QString>& names, std::string* err
 int ImageDatabase::RecordCount() { return state_ ? static_cast<int>(state_->names.size()) : 0; }
 
 Lookup ImageDatabase::FetchImage(const QString& name, std::vector<uint8_t>& bytes, std::string* error, Match match) {
-  bytes.clear();
+  Fetched f = std::move(FetchImages({name}, match).front());
+  bytes = std::move(f.bytes);
+  if (f.lookup == Lookup::Error) SetError(error, f.error);
+  return f.lookup;
+}
+
+std::vector<ImageDatabase::Fetched> ImageDatabase::FetchImages(const std::vector<QString>& names, Match match) {
+  std::vector<Fetched> out(names.size());
   if (!state_) {
-    SetError(error, "no database is open");
-    return Lookup::Error;
+    for (Fetched& f : out) f.error = "no database is open";
+    return out;
   }
-  const Qt::CaseSensitivity cs = match == Match::Exact ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  int row = -1;  // the first matching row, known from the names read at opening
-  for (size_t i = 0; i < state_->names.size() && row < 0; ++i)
-    if (state_->names[i].compare(name, cs) == 0) row = static_cast<int>(i);
-  if (row < 0) return Lookup::NotFound;
-  if (state_->cached) {
-    const CachedRow& r = state_->rows[static_cast<size_t>(row)];
-    if (!r.ok) {
-      SetError(error, std::string(r.bytes.begin(), r.bytes.end()));
-      return Lookup::Error;
+  // The first matching row of each name, known from the names read at opening.
+  std::vector<int> rowOf(names.size());
+  std::vector<uint32_t> wanted;
+  for (size_t i = 0; i < names.size(); ++i) {
+    rowOf[i] = state_->RowOf(names[i], match);
+    if (rowOf[i] < 0) out[i].lookup = Lookup::NotFound;
+    else wanted.push_back(static_cast<uint32_t>(rowOf[i]));
+  }
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  std::vector<Picture> fetched;
+  std::string message;
+  if (!state_->cached && !wanted.empty()) {
+    Answer answer;
+    bool whole = answer.Ask(state_->path, Op::Pictures, wanted, message) && answer.Pieces().size() == wanted.size();
+    for (size_t k = 0; whole && k < wanted.size(); ++k) {
+      fetched.emplace_back();
+      whole = PictureOf(answer.Pieces()[k], fetched.back());
     }
-    bytes = r.bytes;
-    return Lookup::Found;
+    if (!whole && message.empty()) message = state_->path.filename().string() + ": the database reader answered garbage";
+    if (!whole) fetched.clear();
   }
-  std::string out, message;
-  const bool ok = InChild(
-      state_->path,
-      [row](MdbEngine& engine, std::string& result, std::string& msg) {
-        int i = 0;
-        bool read = false, found = false;
-        engine.Scan([&](const QString&) {
-          if (i++ != row) return true;
-          found = true;
-          std::vector<uint8_t> picture;
-          read = engine.ReadPicture(picture, msg);
-          result.assign(picture.begin(), picture.end());
-          return false;
-        });
-        if (!found) msg = "the database changed while it was read";
-        return found && read;
-      },
-      out, message);
-  if (!ok) {
-    SetError(error, message);
-    return Lookup::Error;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (rowOf[i] < 0) continue;
+    const Picture* p = nullptr;
+    if (state_->cached) p = &state_->rows[static_cast<size_t>(rowOf[i])];
+    else if (!fetched.empty())
+      p = &fetched[static_cast<size_t>(std::lower_bound(wanted.begin(), wanted.end(), uint32_t(rowOf[i])) - wanted.begin())];
+    if (!p) out[i].error = message;
+    else if (!p->ok) out[i].error.assign(p->bytes.begin(), p->bytes.end());
+    else {
+      out[i].lookup = Lookup::Found;
+      out[i].bytes = p->bytes;
+    }
   }
-  bytes.assign(out.begin(), out.end());
-  return Lookup::Found;
+  return out;
 }
 
 bool ImageDatabase::ReadAll(std::vector<Row>& rows, std::string* error) {
@@ -202,10 +195,10 @@ bool ImageDatabase::ReadAll(std::vector<Row>& rows, std::string* error) {
     SetError(error, "no database is open");
     return false;
   }
+  std::vector<Row> all;
   if (state_->cached) {
-    std::vector<Row> all;
     for (size_t i = 0; i < state_->names.size(); ++i) {
-      const CachedRow& r = state_->rows[i];
+      const Picture& r = state_->rows[i];
       if (!r.ok) {
         SetError(error, std::string(r.bytes.begin(), r.bytes.end()));
         return false;
@@ -215,34 +208,24 @@ bool ImageDatabase::ReadAll(std::vector<Row>& rows, std::string* error) {
     rows = std::move(all);
     return true;
   }
-  std::string out, message;
-  const bool ok = InChild(
-      state_->path,
-      [](MdbEngine& engine, std::string& result, std::string& msg) {
-        bool whole = true;
-        engine.Scan([&](const QString& name) {
-          std::vector<uint8_t> picture;
-          if (!engine.ReadPicture(picture, msg)) return whole = false;
-          PutName(result, name);
-          PutBytes(result, reinterpret_cast<const char*>(picture.data()), picture.size());
-          return true;
-        });
-        return whole;
-      },
-      out, message);
-  if (!ok) {
+  Answer answer;
+  std::string message;
+  if (!answer.Ask(state_->path, Op::Rows, {}, message)) {
     SetError(error, message);
     return false;
   }
-  std::vector<Row> all;
-  Pieces pieces(out);
-  for (std::string_view name, bytes; pieces.Next(name);) {
-    if (!pieces.Next(bytes)) break;
-    all.push_back({NameOf(name), BytesOf(bytes)});
-  }
-  if (!pieces.Done()) {
-    SetError(error, state_->path.filename().string() + ": the database reader answered garbage");
-    return false;
+  const auto& pieces = answer.Pieces();
+  for (size_t i = 0; i < pieces.size(); i += 2) {
+    Picture picture;
+    if (pieces[i].tag != Tag::Name || i + 1 >= pieces.size() || !PictureOf(pieces[i + 1], picture)) {
+      SetError(error, state_->path.filename().string() + ": the database reader answered garbage");
+      return false;
+    }
+    if (!picture.ok) {
+      SetError(error, std::string(picture.bytes.begin(), picture.bytes.end()));
+      return false;
+    }
+    all.push_back({NameOf(pieces[i].payload), std::move(picture.bytes)});
   }
   rows = std::move(all);
   return true;

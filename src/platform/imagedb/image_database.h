@@ -2,9 +2,9 @@
 // Read-only access to the picture databases of the data folder: the table "tbl_Images"
 // with its text field "ImageName" and its picture field "ImageFile". Rows are scanned in
 // table order and names compared here; no query text is ever built. A missing or
-// damaged file gives an error value, never a crash: the reading runs in a child process,
-// whose crash or hang only fails the read. A picture whose stored bytes do not add up to
-// the length its field declares is refused.
+// damaged file gives an error value, never a crash: the reading runs in the reader
+// program (reader_process.h), whose crash or hang only fails the read. A picture whose
+// stored bytes do not add up to the length its field declares is refused.
 #include <QString>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +40,15 @@ class ImageDatabase {
   Lookup FetchImage(const QString& name, std::vector<uint8_t>& bytes, std::string* error = nullptr,
                     Match match = Match::IgnoreCase);
 
+  // The pictures of several names in one run of the reader (an icon strip asks for a
+  // strip's worth at once): entry i answers names[i] as FetchImage would.
+  struct Fetched {
+    Lookup lookup = Lookup::Error;
+    std::vector<uint8_t> bytes;
+    std::string error;
+  };
+  std::vector<Fetched> FetchImages(const std::vector<QString>& names, Match match = Match::IgnoreCase);
+
   struct Row {
     QString name;
     std::vector<uint8_t> bytes;
@@ -50,6 +59,9 @@ class ImageDatabase {
   // Files up to this size (16 MB unless changed) are read whole when opened, larger ones
   // row by row on demand.
   static void SetReadWholeLimit(uintmax_t bytes);
+  // Each run of the reader may take this long (20 s unless changed) before it is ended
+  // and the read fails.
+  static void SetTimeLimit(int milliseconds);
 
  private:
   struct State;

@@ -4,6 +4,7 @@
 // Nothing is allocated before the file is known to hold what the picture needs: the rows of
 // an uncompressed bitmap must all be present, and a run-length bitmap may claim at most
 // kRlePixelsPerDataByte pixels for each byte of its data.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
@@ -143,8 +144,12 @@ gdi::HBITMAP DecodeBmp(const uint8_t* data, size_t size) {
     while (p + 1 < avail && y < height) {
       const uint8_t n = src[p], v = src[p + 1];
       p += 2;
-      if (n > 0) {
-        for (int i = 0; i < n; ++i) put(four ? ((i & 1) ? (v & 0x0F) : (v >> 4)) : v);
+      if (n > 0 && !four) {
+        // A run of one index: the part inside the row at once.
+        if (x < width) std::memset(outRow(y) + x, v, static_cast<size_t>(std::min<int64_t>(n, width - x)));
+        x += n;
+      } else if (n > 0) {
+        for (int i = 0; i < n; ++i) put((i & 1) ? (v & 0x0F) : (v >> 4));
       } else if (v == 0) { x = 0; ++y; }
       else if (v == 1) break;
       else if (v == 2) {
@@ -153,7 +158,12 @@ gdi::HBITMAP DecodeBmp(const uint8_t* data, size_t size) {
       } else {
         const size_t bytes = four ? (v + 1) / 2 : v;
         if (p + bytes > avail) break;
-        for (int i = 0; i < v; ++i) put(four ? ((i & 1) ? (src[p + i / 2] & 0x0F) : (src[p + i / 2] >> 4)) : src[p + i]);
+        if (!four) {
+          if (x < width) std::memcpy(outRow(y) + x, src + p, static_cast<size_t>(std::min<int64_t>(v, width - x)));
+          x += v;
+        } else {
+          for (int i = 0; i < v; ++i) put((i & 1) ? (src[p + i / 2] & 0x0F) : (src[p + i / 2] >> 4));
+        }
         p += (bytes + 1) & ~size_t{1};
       }
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "imaging/handle_check.h"
 #include "platform/gdi/gdi.h"
@@ -26,7 +28,16 @@ struct Canvas {
   uint8_t* bits = nullptr;
   Canvas(int32_t w, int32_t h, uint16_t bpp = 32) {
     void* b = nullptr;
-    bitmap = Dib(w, h, bpp, &b);
+    const HBITMAP made = Dib(w, h, bpp, &b);
+    Select(made, b);
+  }
+  explicit Canvas(const BITMAPINFO& info) {
+    void* b = nullptr;
+    const HBITMAP made = CreateDIBSection(0, &info, DIB_RGB_COLORS, &b);
+    Select(made, b);
+  }
+  void Select(HBITMAP made, void* b) {
+    bitmap = made;
     bits = static_cast<uint8_t*>(b);
     dc = CreateCompatibleDC(0);
     old = SelectObject(dc, bitmap);
@@ -173,6 +184,109 @@ TEST_F(Gdi, StretchMirrorsAndHalftoneAverages) {
   SetStretchBltMode(one.dc, HALFTONE);
   ASSERT_TRUE(StretchBlt(one.dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
   EXPECT_EQ(GetPixel(one.dc, 0, 0), RGB(100, 100, 100));
+}
+
+// A source DIB of 4, 8 or 24 bits with random pixels and, when indexed, a random palette
+// of fewer entries than its indices reach; its pixels are read back from the top.
+BITMAPINFO RandomHeader(int32_t w, int32_t h, uint16_t bpp, bool topDown, std::mt19937& rng) {
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = topDown ? -h : h;
+  info.bmiHeader.biBitCount = bpp;
+  if (bpp <= 8) {
+    info.bmiHeader.biClrUsed = bpp == 8 ? 200 : 11;
+    for (uint32_t i = 0; i < info.bmiHeader.biClrUsed; ++i)
+      info.bmiColors[i] = RGBQUAD{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), 0};
+  }
+  return info;
+}
+
+struct Source {
+  BITMAPINFO info;
+  Canvas canvas;
+  int32_t w, h, stride;
+  Source(int32_t width, int32_t height, uint16_t bpp, bool topDown, std::mt19937& rng)
+      : info(RandomHeader(width, height, bpp, topDown, rng)), canvas(info), w(width), h(height),
+        stride(((bpp * width + 31) & ~31) / 8) {
+    for (int32_t i = 0; i < stride * h; ++i) canvas.bits[i] = static_cast<uint8_t>(rng());
+  }
+  HDC dc() const { return canvas.dc; }
+  // B, G, R of pixel (x, y) from the top: an index beyond the palette is black.
+  RGBQUAD At(int32_t x, int32_t y) const {
+    const uint16_t bpp = info.bmiHeader.biBitCount;
+    const uint8_t* row = canvas.bits + static_cast<size_t>(info.bmiHeader.biHeight < 0 ? y : h - 1 - y) * stride;
+    if (bpp == 24) return RGBQUAD{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+    const int index = bpp == 8 ? row[x] : (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+    return index < static_cast<int>(info.bmiHeader.biClrUsed) ? info.bmiColors[index] : RGBQUAD{};
+  }
+};
+
+TEST_F(Gdi, UnscaledCopiesFromIndexedAnd24BitSurfacesGiveEveryPixelItsColour) {
+  std::mt19937 rng(7);
+  struct Place {
+    int32_t x, y, w, h, sx, sy;
+  };
+  // Inside; past every edge of the destination and of the source; one pixel.
+  const Place places[] = {{2, 1, 9, 5, 1, 1},   {-3, 0, 13, 7, 0, 0},  {10, 4, 13, 7, 0, 0}, {0, -2, 13, 7, 0, 0},
+                          {0, 0, 13, 7, -4, -3}, {0, 0, 17, 9, 5, 2},  {5, 5, 1, 1, 12, 6},  {-20, 0, 5, 5, 0, 0}};
+  for (uint16_t srcBpp : {4, 8, 24})
+    for (bool topDown : {false, true})
+      for (uint16_t dstBpp : {24, 32})
+        for (const Place& p : places) {
+          const Source src(13, 7, srcBpp, topDown, rng);
+          Canvas dst(17, 9, dstBpp);
+          const int32_t dstStride = ((dstBpp * 17 + 31) & ~31) / 8, step = dstBpp / 8;
+          for (int32_t i = 0; i < dstStride * 9; ++i) dst.bits[i] = static_cast<uint8_t>(rng());
+          std::vector<uint8_t> expect(dst.bits, dst.bits + dstStride * 9);
+          for (int32_t ty = 0; ty < 9; ++ty)
+            for (int32_t tx = 0; tx < 17; ++tx) {
+              const int32_t i = tx - p.x, j = ty - p.y, fx = p.sx + i, fy = p.sy + j;
+              if (i < 0 || j < 0 || i >= p.w || j >= p.h || fx < 0 || fy < 0 || fx >= 13 || fy >= 7) continue;
+              const RGBQUAD q = src.At(fx, fy);
+              uint8_t* e = expect.data() + static_cast<size_t>(8 - ty) * dstStride + step * tx;
+              e[0] = q.rgbBlue, e[1] = q.rgbGreen, e[2] = q.rgbRed;
+              if (step == 4) e[3] = 0;  // plain drawing leaves alpha 0 on own bitmaps
+            }
+          ASSERT_TRUE(BitBlt(dst.dc, p.x, p.y, p.w, p.h, src.dc(), p.sx, p.sy, SRCCOPY));
+          ASSERT_EQ(std::vector<uint8_t>(dst.bits, dst.bits + dstStride * 9), expect)
+              << srcBpp << " bits " << (topDown ? "top-down" : "bottom-up") << " into " << dstBpp << " bits at " << p.x
+              << "," << p.y << " " << p.w << "x" << p.h << " from " << p.sx << "," << p.sy;
+        }
+  // A window image is opaque: the copy writes alpha 255 there.
+  QImage window(4, 2, QImage::Format_RGB32);
+  window.fill(Qt::black);
+  const HDC dc = CreateDCOverImage(&window);
+  const Source src(4, 2, 8, false, rng);
+  ASSERT_TRUE(BitBlt(dc, 0, 0, 4, 2, src.dc(), 0, 0, SRCCOPY));
+  const RGBQUAD q = src.At(3, 1);
+  EXPECT_EQ(window.pixel(3, 1), qRgba(q.rgbRed, q.rgbGreen, q.rgbBlue, 255));
+  DeleteDC(dc);
+}
+
+TEST_F(Gdi, ADibSectionOverCallerMemoryDrawsInPlace) {
+  std::vector<uint8_t> memory(2 * 2 * 4, 7);
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biBitCount = 32;
+  EXPECT_EQ(CreateDIBSectionOverBits(&info, nullptr), 0u);
+  const HBITMAP b = CreateDIBSectionOverBits(&info, memory.data());
+  ASSERT_NE(b, 0u);
+  BITMAP bm;
+  GetObject(b, &bm);
+  EXPECT_EQ(bm.bmBits, memory.data());
+  const HDC dc = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(dc, b);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(7, 7, 7)) << "the memory as it was";
+  const HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT top{0, 0, 2, 1};
+  FillRect(dc, &top, blue);
+  DeleteObject(blue);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  EXPECT_TRUE(DeleteObject(b));
+  EXPECT_EQ(memory[8], 255) << "the top row is the second in memory, blue first";
+  EXPECT_EQ(memory[0], 7);
 }
 
 TEST_F(Gdi, GetDIBitsConvertsDepthAndRowOrder) {

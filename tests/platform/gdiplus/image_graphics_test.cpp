@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <algorithm>
 #include <cstring>
 
 #include "imaging/handle_check.h"
+#include "support/test_env.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/graphics.h"
 #include "platform/gdiplus/image.h"
@@ -128,6 +131,29 @@ TEST_F(ImageLayer, DrawImageMirrorsAndAppliesTheColourMatrix) {
   EXPECT_EQ(qBlue(out.pixel(0, 0)), 124);
 }
 
+// An opacity on a large picture goes through a table; it must give the bytes of the plain
+// per-pixel arithmetic for every channel value under every alpha, even values above their
+// alpha, and for opacities that round, clamp or clear.
+TEST_F(ImageLayer, OpacityTableGivesThePerPixelBytes) {
+  QImage all(512, 256, QImage::Format_ARGB32_Premultiplied);
+  for (int a = 0; a < 256; ++a) {
+    auto* row = reinterpret_cast<QRgb*>(all.scanLine(a));
+    for (int x = 0; x < 512; ++x) row[x] = qRgba(x & 255, (x * 7) & 255, 255 - (x & 255), a);  // stored as they are
+  }
+  for (const float opacity : {0.0f, 1 / 255.0f, 0.3f, 128 / 255.0f, 160 / 255.0f, 1.0f, 1.7f}) {
+    ColorMatrix m = ColorMatrix::Identity();
+    m.m[3][3] = opacity;
+    const QImage table = ApplyColorMatrix(all, m), plain = ApplyColorMatrixPerPixel(all, m);
+    EXPECT_TRUE(table == plain) << opacity;
+  }
+  // Not only an opacity: every pixel goes its own way, as before.
+  ColorMatrix tinted = ColorMatrix::Identity();
+  tinted.m[3][3] = 0.5f;
+  tinted.m[4][0] = 0.1f;
+  EXPECT_TRUE(ApplyColorMatrix(all, tinted) == ApplyColorMatrixPerPixel(all, tinted));
+  EXPECT_NE(ApplyColorMatrix(all, tinted), ApplyColorMatrix(all, ColorMatrix::Identity()));
+}
+
 // A premultiplied gradient whose neighbours all differ, so any blur or shift shows.
 QImage Gradient(int w, int h) {
   QImage g(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -207,6 +233,87 @@ TEST(ImageLayerCeiling, PicturesBeyondTheDecodeCeilingAreRefused) {
   EXPECT_EQ(GdipLoadImageFromStream(stream, &img), OutOfMemory);
   gdi::SetMaxDecodePixels(old);
   ASSERT_EQ(GdipLoadImageFromStream(stream, &img), Ok);
+  GdipDisposeImage(img);
+}
+
+}  // namespace
+}  // namespace gdiplus
+
+namespace gdiplus {
+namespace {
+
+// A photograph-like JPEG (smooth colour, no flat areas) of w x h in a fresh folder.
+std::string Jpeg(int w, int h, const char* name) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 255) / w, (y * 255) / h, ((x + y) * 128) / (w + h)));
+  const std::string path = (qmtest::MakeTempDir("jpeg") / name).string();
+  EXPECT_TRUE(img.save(QString::fromStdString(path), "JPEG", 95));
+  return path;
+}
+
+using ImageFiles = qmtest::HandleCheckedTest;
+
+TEST_F(ImageFiles, AFileIsMeasuredFromItsHeader) {
+  const std::string jpeg = Jpeg(64, 48, "a.jpg");
+  ImageFileInfo info;
+  ASSERT_EQ(GetImageFileInfo(jpeg, &info), Ok);
+  EXPECT_EQ(info.width, 64);
+  EXPECT_EQ(info.height, 48);
+  EXPECT_TRUE(info.reducedScale);
+  const std::string png = (qmtest::MakeTempDir("png") / "a.png").string();
+  QImage(5, 3, QImage::Format_RGB32).save(QString::fromStdString(png), "PNG");
+  ASSERT_EQ(GetImageFileInfo(png, &info), Ok);
+  EXPECT_EQ(info.width, 5);
+  EXPECT_FALSE(info.reducedScale);
+  EXPECT_EQ(GetImageFileInfo("/no/such/file.jpg", &info), FileNotFound);
+  // A TGA, which Qt reads and the platform library does not.
+  const std::string tga = (qmtest::MakeTempDir("tga") / "a.tga").string();
+  QFile file(QString::fromStdString(tga));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromHex("000002000000000000000000010001001800010203"));
+  file.close();
+  EXPECT_EQ(GetImageFileInfo(tga, &info), UnknownImageFormat);
+}
+
+TEST_F(ImageFiles, AJpegDecodesStraightToASmallerSizeCloseToTheWholePictureScaled) {
+  const std::string jpeg = Jpeg(800, 600, "b.jpg");
+  GpImage* whole = nullptr;
+  ASSERT_EQ(GdipLoadImageFromFile(jpeg, &whole), Ok);
+  const QImage reference = whole->Upright().scaled(230, 170, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  GdipDisposeImage(whole);
+  GpImage* small = nullptr;
+  ASSERT_EQ(LoadImageFileAtSize(jpeg, 230, 170, &small), Ok);
+  const QImage got = small->Upright();
+  GdipDisposeImage(small);
+  ASSERT_EQ(got.size(), QSize(230, 170));
+  EXPECT_EQ(got.format(), QImage::Format_ARGB32_Premultiplied);
+  int worst = 0;
+  for (int y = 0; y < 170; ++y)
+    for (int x = 0; x < 230; ++x) {
+      const QRgb a = got.pixel(x, y), b = reference.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      ASSERT_EQ(qAlpha(a), 255);
+    }
+  EXPECT_LE(worst, 6) << "a smooth picture decoded at a quarter and scaled stays close to it scaled whole";
+}
+
+TEST_F(ImageFiles, OnlyReducibleFormatsAndSmallerSizesDecodeAtASize) {
+  const std::string jpeg = Jpeg(80, 60, "c.jpg");
+  const std::string png = (qmtest::MakeTempDir("png") / "c.png").string();
+  QImage(80, 60, QImage::Format_RGB32).save(QString::fromStdString(png), "PNG");
+  GpImage* img = nullptr;
+  EXPECT_EQ(LoadImageFileAtSize(png, 40, 30, &img), NotImplemented);
+  EXPECT_EQ(LoadImageFileAtSize(jpeg, 80, 30, &img), NotImplemented) << "not smaller in width";
+  EXPECT_EQ(LoadImageFileAtSize(jpeg, 0, 30, &img), InvalidParameter);
+  EXPECT_EQ(LoadImageFileAtSize("/no/such/file.jpg", 40, 30, &img), FileNotFound);
+  EXPECT_EQ(img, nullptr);
+  // The ceiling is the size the file claims, not the size it is decoded at.
+  const int64_t old = gdi::MaxDecodePixels();
+  gdi::SetMaxDecodePixels(80 * 60 - 1);
+  EXPECT_EQ(LoadImageFileAtSize(jpeg, 40, 30, &img), OutOfMemory);
+  gdi::SetMaxDecodePixels(old);
+  ASSERT_EQ(LoadImageFileAtSize(jpeg, 40, 30, &img), Ok);
   GdipDisposeImage(img);
 }
 

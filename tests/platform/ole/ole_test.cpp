@@ -143,6 +143,31 @@ TEST_F(PictureLoader, RunLengthPictureNoLargerThanItsDataCanCover) {
   EXPECT_FALSE(LoadPictureFromBytes(past.data(), past.size()));
 }
 
+TEST_F(PictureLoader, Rle8RunsAndAbsoluteRunsAreCutAtTheRowEnd) {
+  // Palette index i is the colour (i, 0, 0); what lies past the width is dropped, and a
+  // delta moves on from wherever the cut run would have ended.
+  std::vector<uint32_t> palette;
+  for (uint32_t i = 0; i < 256; ++i) palette.push_back(i << 16);
+  const int32_t w = 7, h = 4;
+  const Bytes data = {
+      5, 10, 4, 11,           // row 0: a run that goes past the end by 2
+      0, 0,                   // end of line
+      0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0,  // row 1: an absolute run of 9 (padded), cut at 7
+      0, 0,
+      3, 20, 0, 2, 2, 1,      // row 2: 3 pixels, then a delta of 2 right and 1 up
+      2, 21,                  // row 3 from column 5: 2 pixels
+      0, 2, 9, 0, 1, 22,      // a delta past the end of the row: nothing drawn
+      0, 1};
+  const Bytes file = Bmp(w, h, 8, 1, palette, data);
+  PicturePtr p = LoadPictureFromBytes(file.data(), file.size());
+  ASSERT_TRUE(p);
+  const uint8_t expect[h][w] = {
+      {10, 10, 10, 10, 10, 11, 11}, {1, 2, 3, 4, 5, 6, 7}, {20, 20, 20, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 21, 21}};
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      EXPECT_EQ(PixelOf(p, x, h - 1 - y), gdi::RGB(expect[y][x], 0, 0)) << "column " << x << " row " << y << " from the bottom";
+}
+
 TEST_F(PictureLoader, BitFieldMasks) {
   // 5-6-5 masks: red 0xF800, green 0x07E0, then half-way red (16 of 31).
   Bytes rgb565 = Bmp(3, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0xE0, 0x07, 0x00, 0x80, 0, 0});

@@ -1,10 +1,11 @@
-#include "platform/imagedb/mdb_engine.h"
+#include "platform/dbreader/mdb_engine.h"
 
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <cstring>
 
-namespace imagedb::detail {
+namespace dbreader {
 namespace {
 
 constexpr const char* kTable = "tbl_Images";
@@ -66,12 +67,12 @@ bool MdbEngine::Open(const std::filesystem::path& path, std::string& error) {
   return true;
 }
 
-void MdbEngine::Scan(const std::function<bool(const QString&)>& visit) {
+void MdbEngine::Scan(const std::function<bool(const std::string&)>& visit) {
   if (!state_) return;
   mdb_rewind_table(state_->table);
   while (mdb_fetch_row(state_->table)) {
     const int n = std::max(0, std::min<int>(state_->nameLength, MDB_BIND_SIZE));
-    if (!visit(QString::fromUtf8(state_->nameBuffer.data(), n))) break;
+    if (!visit(std::string(state_->nameBuffer.data(), static_cast<size_t>(n)))) break;
   }
 }
 
@@ -117,4 +118,4 @@ bool MdbEngine::ReadPicture(std::vector<uint8_t>& bytes, std::string& error) {
   return true;
 }
 
-}  // namespace imagedb::detail
+}  // namespace dbreader

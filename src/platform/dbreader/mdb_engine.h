@@ -1,7 +1,6 @@
 #pragma once
 // The table reader on libmdb. libmdb trusts the file it reads and can crash or loop on
-// a damaged one, so the layer runs it only in a child process (isolated_run.h).
-#include <QString>
+// a damaged one, so it runs only inside the reader program, never in the window's process.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,15 +8,15 @@
 #include <string>
 #include <vector>
 
-namespace imagedb::detail {
+namespace dbreader {
 
 class MdbEngine {
  public:
   MdbEngine();
   ~MdbEngine();
   bool Open(const std::filesystem::path& path, std::string& error);
-  // Calls visit(name) for each row in table order until it returns false.
-  void Scan(const std::function<bool(const QString& name)>& visit);
+  // Calls visit(name) for each row in table order until it returns false; names are UTF-8.
+  void Scan(const std::function<bool(const std::string& name)>& visit);
   // The picture of the row Scan is visiting; false when the stored bytes do not add up
   // to the length the field declares.
   bool ReadPicture(std::vector<uint8_t>& bytes, std::string& error);
@@ -27,4 +26,4 @@ class MdbEngine {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace imagedb::detail
+}  // namespace dbreader

@@ -1,0 +1,330 @@
+#include "imaging/blend_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace imaging {
+namespace {
+
+enum class Case { ColourFull, ColourFaded, GreyFull, GreyFaded };
+
+// One destination byte of the blend table; a result above 255 leaves the byte unchanged.
+inline void Store(uint8_t& d, uint32_t v) {
+  if (v <= 255) d = static_cast<uint8_t>(v);
+}
+
+// The plain loop, the reference for the vector ones.
+template <Case C, int Step>
+void PlainRow(const uint8_t* src, uint8_t* d, int32_t n, const BlendRowStyle& st) {
+  constexpr bool HostAlpha = Step == 4;
+  const uint32_t O = st.opacity;
+  for (int32_t x = 0; x < n; ++x, src += 4, d += Step) {
+    const uint32_t a = src[3];
+    if (a == 0) continue;
+    uint32_t c0 = src[0], c1 = src[1], c2 = src[2];
+    if constexpr (C == Case::GreyFull || C == Case::GreyFaded) {
+      const double g = std::nearbyint(static_cast<double>(src[0]) * st.wB + static_cast<double>(src[1]) * st.wG +
+                                      static_cast<double>(src[2]) * st.wR);
+      const uint32_t gi = static_cast<uint32_t>(g);
+      if (a == 255 && C == Case::GreyFull) c0 = c1 = c2 = gi;
+      else c0 = c1 = c2 = gi & 255;
+    }
+    if constexpr (C == Case::ColourFull || C == Case::GreyFull) {
+      if (a == 255) {
+        Store(d[0], c0); Store(d[1], c1); Store(d[2], c2);
+        if constexpr (HostAlpha) d[3] = 255;
+      } else {
+        const uint32_t inv = 255 - a;
+        Store(d[0], d[0] * inv / 255 + c0);
+        Store(d[1], d[1] * inv / 255 + c1);
+        Store(d[2], d[2] * inv / 255 + c2);
+        if constexpr (HostAlpha) Store(d[3], d[3] * inv / 255 + a);
+      }
+    } else {
+      const uint32_t k = 255 - a * O / 255;
+      Store(d[0], (d[0] * k + c0 * O) / 255);
+      Store(d[1], (d[1] * k + c1 * O) / 255);
+      Store(d[2], (d[2] * k + c2 * O) / 255);
+      if constexpr (HostAlpha) Store(d[3], (d[3] * k + a * O) / 255);
+    }
+  }
+}
+
+template <int Step>
+void PlainRowFor(const uint8_t* src, uint8_t* d, int32_t n, const BlendRowStyle& st) {
+  const bool full = st.opacity == 255;
+  if (!st.grey) (full ? PlainRow<Case::ColourFull, Step> : PlainRow<Case::ColourFaded, Step>)(src, d, n, st);
+  else (full ? PlainRow<Case::GreyFull, Step> : PlainRow<Case::GreyFaded, Step>)(src, d, n, st);
+}
+
+#if defined(__x86_64__)
+// Over a host every channel, alpha included, follows one formula with s its source byte:
+// full opacity d' = d * (255 - a) \ 255 + s, reduced opacity d' = (d * k + s * O) \ 255
+// with k = 255 - a * O \ 255. The vector loops take each pixel's B and R bytes in one set
+// of 16-bit lanes and its G and A bytes in another, where x \ 255 = (x * 0x8081) >> 23
+// holds exactly for every x < 65536. While no colour byte exceeds its alpha no sum leaves
+// 16 bits and no result exceeds 255, and a = 0 brings d back unchanged; a group of pixels
+// holding an overfull byte goes through the plain loop instead.
+
+constexpr int kLow = 0x00FF00FF;
+
+inline __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7); }
+
+// Each pixel's alpha in both of its 16-bit lanes.
+inline __m128i AlphaLanes(__m128i s) {
+  const __m128i a = _mm_srli_epi32(s, 24);
+  return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+}
+
+template <bool IsFull>
+void Sse2HostRow(const uint8_t* src, uint8_t* d, int32_t n, const BlendRowStyle& st) {
+  const __m128i low = _mm_set1_epi32(kLow), c255 = _mm_set1_epi16(255);
+  const __m128i O = _mm_set1_epi16(static_cast<short>(st.opacity));
+  int32_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
+    const __m128i a = AlphaLanes(s);
+    const __m128i se = _mm_and_si128(s, low), so = _mm_srli_epi16(s, 8);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(se, a), _mm_cmpgt_epi16(so, a)))) {
+      PlainRow<IsFull ? Case::ColourFull : Case::ColourFaded, 4>(src + 4 * x, d + 4 * x, 4, st);
+      continue;
+    }
+    const __m128i de = _mm_and_si128(t, low), dO = _mm_srli_epi16(t, 8);
+    __m128i re, ro;
+    if constexpr (IsFull) {
+      const __m128i inv = _mm_sub_epi16(c255, a);
+      re = _mm_add_epi16(Div255(_mm_mullo_epi16(de, inv)), se);
+      ro = _mm_add_epi16(Div255(_mm_mullo_epi16(dO, inv)), so);
+    } else {
+      const __m128i k = _mm_sub_epi16(c255, Div255(_mm_mullo_epi16(a, O)));
+      re = Div255(_mm_add_epi16(_mm_mullo_epi16(de, k), _mm_mullo_epi16(se, O)));
+      ro = Div255(_mm_add_epi16(_mm_mullo_epi16(dO, k), _mm_mullo_epi16(so, O)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), _mm_or_si128(re, _mm_slli_epi16(ro, 8)));
+  }
+  PlainRow<IsFull ? Case::ColourFull : Case::ColourFaded, 4>(src + 4 * x, d + 4 * x, n - x, st);
+}
+
+#define QM_AVX2 __attribute__((target("avx2")))
+
+QM_AVX2 inline __m256i Div255(__m256i x, __m256i m) { return _mm256_srli_epi16(_mm256_mulhi_epu16(x, m), 7); }
+
+// A group of 8 pixels, or of the first `count` of them through masked loads and stores
+// (a pixel left out is read as 0 and never written).
+struct Lanes {
+  bool partial = false;
+  __m256i mask;
+};
+
+QM_AVX2 inline Lanes FirstLanes(int32_t count) {
+  return Lanes{true, _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))};
+}
+QM_AVX2 inline __m256i Load8(const uint8_t* p, const Lanes& l) {
+  return l.partial ? _mm256_maskload_epi32(reinterpret_cast<const int*>(p), l.mask)
+                   : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+QM_AVX2 inline void Store8(uint8_t* p, __m256i v, const Lanes& l) {
+  if (l.partial) _mm256_maskstore_epi32(reinterpret_cast<int*>(p), l.mask, v);
+  else _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+struct Avx2Constants {
+  __m256i low, c255, m, O, alphaBytes, ones, toBytes, toLanes;
+};
+
+// Hides a constant's value from the compiler, which would otherwise build it again inside
+// the loop instead of keeping it in a register.
+QM_AVX2 inline void KeepInRegister(__m256i& v) { asm("" : "+x"(v)); }
+
+QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
+  Avx2Constants k;
+  k.low = _mm256_set1_epi32(kLow);
+  k.c255 = _mm256_set1_epi16(255);
+  k.m = _mm256_set1_epi16(static_cast<short>(0x8081));
+  k.O = _mm256_set1_epi16(static_cast<short>(opacity));
+  k.alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  // Alpha into all four bytes of its pixel, and into both 16-bit lanes of it.
+  k.toBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11,
+                               11, 15, 15, 15, 15);
+  k.toLanes = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7, -1, 7, -1, 11,
+                               -1, 11, -1, 15, -1, 15, -1);
+  k.ones = _mm256_set1_epi8(-1);
+  KeepInRegister(k.low), KeepInRegister(k.c255), KeepInRegister(k.m), KeepInRegister(k.O);
+  KeepInRegister(k.alphaBytes), KeepInRegister(k.ones), KeepInRegister(k.toBytes), KeepInRegister(k.toLanes);
+  return k;
+}
+
+enum class Group { Overfull, Passed, Blended };
+
+// One group: Overfull when it holds an overfull byte and was left alone, Passed when it
+// was all transparent (or, at full opacity, all opaque).
+template <bool IsFull>
+QM_AVX2 inline Group Avx2Group(const uint8_t* src, uint8_t* d, const Avx2Constants& k, const Lanes& l) {
+  const __m256i s = Load8(src, l);
+  // Eight transparent pixels leave the destination as it is; at full opacity eight
+  // opaque ones replace it. One test tells a mixed group from both.
+  if (!_mm256_testnzc_si256(s, k.alphaBytes)) {
+    if (_mm256_testz_si256(s, k.alphaBytes)) return Group::Passed;
+    if (IsFull) {
+      Store8(d, s, l);
+      return Group::Passed;
+    }
+  }
+  if (!_mm256_testz_si256(_mm256_subs_epu8(s, _mm256_shuffle_epi8(s, k.toBytes)), k.ones)) return Group::Overfull;
+  const __m256i t = Load8(d, l);
+  const __m256i a = _mm256_shuffle_epi8(s, k.toLanes);
+  const __m256i de = _mm256_and_si256(t, k.low), dO = _mm256_srli_epi16(t, 8);
+  if constexpr (IsFull) {
+    // No byte exceeds 255 here, so the source is added bytewise.
+    const __m256i inv = _mm256_sub_epi16(k.c255, a);
+    const __m256i qe = Div255(_mm256_mullo_epi16(de, inv), k.m), qo = Div255(_mm256_mullo_epi16(dO, inv), k.m);
+    Store8(d, _mm256_add_epi8(_mm256_or_si256(qe, _mm256_slli_epi16(qo, 8)), s), l);
+  } else {
+    const __m256i se = _mm256_and_si256(s, k.low), so = _mm256_srli_epi16(s, 8);
+    const __m256i f = _mm256_sub_epi16(k.c255, Div255(_mm256_mullo_epi16(a, k.O), k.m));
+    const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, k.O)), k.m);
+    const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, f), _mm256_mullo_epi16(so, k.O)), k.m);
+    Store8(d, _mm256_or_si256(re, _mm256_slli_epi16(ro, 8)), l);
+  }
+  return Group::Blended;
+}
+
+// Where the rectangle loop stands: a row, a pixel in it, and, after a stop, the width of
+// the group with an overfull byte that stopped it.
+struct Position {
+  int32_t row = 0, x = 0, stopped = 0;
+};
+
+// The rectangle from `at` on, each row as a head group that brings the destination onto a
+// 32-byte line, whole groups, and a tail group. Returns false at a group with an overfull
+// byte, `at` on it. The upper register halves are cleared on the way out, as the plain
+// code that runs next expects.
+template <bool IsFull>
+QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst0, ptrdiff_t dstStride, int32_t n,
+                          int32_t rows, const BlendRowStyle& st, Position& at) {
+  const Avx2Constants k = MakeConstants(st.opacity);
+  const Lanes whole{false, _mm256_setzero_si256()};
+  bool ok = true;
+  for (; at.row < rows && ok; ++at.row, at.x = 0) {
+    const uint8_t* src = src0 + at.row * srcStride;
+    uint8_t* d = dst0 + at.row * dstStride;
+    int32_t x = at.x;
+    if (x == 0 && (reinterpret_cast<uintptr_t>(d) & 3) == 0) {
+      const int32_t head = std::min(n, static_cast<int32_t>(((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4));
+      if (head > 0) {
+        if (Avx2Group<IsFull>(src, d, k, FirstLanes(head)) == Group::Overfull) {
+          at.stopped = head;
+          ok = false;
+          break;
+        }
+        x = head;
+      }
+    }
+    // Runs of transparent (or, at full opacity, opaque) pixels are passed over 32 at a
+    // time; after a group that needs blending the groups go one by one until one does not.
+    const uint8_t* s = src + 4 * x;
+    uint8_t* t = d + 4 * x;
+    const uint8_t* const lastGroup = src + 4 * (static_cast<ptrdiff_t>(n) - 8);
+    bool overfull = false;
+    while (s <= lastGroup && !overfull) {
+      if (s + 96 <= lastGroup) {
+        const __m256i s0 = Load8(s, whole), s1 = Load8(s + 32, whole), s2 = Load8(s + 64, whole), s3 = Load8(s + 96, whole);
+        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), k.alphaBytes)) {
+          s += 128, t += 128;
+          continue;
+        }
+        if (IsFull &&
+            _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
+          Store8(t, s0, whole), Store8(t + 32, s1, whole), Store8(t + 64, s2, whole), Store8(t + 96, s3, whole);
+          s += 128, t += 128;
+          continue;
+        }
+      }
+      for (Group g = Group::Blended; g == Group::Blended && s <= lastGroup; s += 32, t += 32) {
+        g = Avx2Group<IsFull>(s, t, k, whole);
+        if (g == Group::Overfull) {
+          overfull = true;
+          break;
+        }
+      }
+    }
+    x = static_cast<int32_t>((s - src) / 4);
+    if (x + 8 <= n) {
+      at.x = x;
+      at.stopped = 8;
+      ok = false;
+      break;
+    }
+    if (x < n && Avx2Group<IsFull>(src + 4 * x, d + 4 * x, k, FirstLanes(n - x)) == Group::Overfull) {
+      at.x = x;
+      at.stopped = n - x;
+      ok = false;
+      break;
+    }
+  }
+  _mm256_zeroupper();
+  return ok;
+}
+
+template <bool IsFull>
+void Avx2HostRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* d, ptrdiff_t dstStride, int32_t n, int32_t rows,
+                  const BlendRowStyle& st) {
+  Position at;
+  while (!Avx2HostRect<IsFull>(src, srcStride, d, dstStride, n, rows, st, at)) {
+    // The group with an overfull byte, in the plain loop.
+    PlainRow<IsFull ? Case::ColourFull : Case::ColourFaded, 4>(src + at.row * srcStride + 4 * at.x,
+                                                                 d + at.row * dstStride + 4 * at.x, at.stopped, st);
+    at.x += at.stopped;
+    if (at.x >= n) ++at.row, at.x = 0;
+  }
+}
+#endif
+
+}  // namespace
+
+void BlendRows(SimdLevel level, int step, const uint8_t* src, ptrdiff_t srcStride, uint8_t* dst, ptrdiff_t dstStride,
+               int32_t n, int32_t rows, const BlendRowStyle& st) {
+  if (n <= 0 || rows <= 0) return;
+  if (level > BestSimdLevel()) level = BestSimdLevel();
+  const auto eachRow = [&](auto&& row) {
+    for (int32_t r = 0; r < rows; ++r) row(src + r * srcStride, dst + r * dstStride);
+  };
+  if (step == 3 || level == SimdLevel::Plain || st.grey)
+    return eachRow([&](const uint8_t* s, uint8_t* d) { step == 3 ? PlainRowFor<3>(s, d, n, st) : PlainRowFor<4>(s, d, n, st); });
+  // The plain loop reads each source pixel after writing the ones before it, row after
+  // row; a vector loop reads ahead. So when the source and destination share memory other
+  // than pixel for pixel, the rows go one at a time and a row that overlaps its own
+  // destination stays plain.
+  const auto span = [&](const uint8_t* p, ptrdiff_t stride) {
+    const uint8_t* last = p + (rows - 1) * stride;
+    return std::pair{std::min(p, last), std::max(p, last) + 4 * static_cast<size_t>(n)};
+  };
+  const auto [s0, s1] = span(src, srcStride);
+  const auto [d0, d1] = span(dst, dstStride);
+  const bool shared = s0 < d1 && d0 < s1 && !(src == dst && srcStride == dstStride);
+#if defined(__x86_64__)
+  const bool full = st.opacity == 255;
+  if (!shared && level == SimdLevel::Avx2)
+    return (full ? Avx2HostRows<true> : Avx2HostRows<false>)(src, srcStride, dst, dstStride, n, rows, st);
+  eachRow([&](const uint8_t* s, uint8_t* d) {
+    const bool overlap = s != d && s < d + 4 * static_cast<size_t>(n) && d < s + 4 * static_cast<size_t>(n);
+    if (overlap) PlainRowFor<4>(s, d, n, st);
+    else if (level == SimdLevel::Avx2) (full ? Avx2HostRows<true> : Avx2HostRows<false>)(s, 0, d, 0, n, 1, st);
+    else (full ? Sse2HostRow<true> : Sse2HostRow<false>)(s, d, n, st);
+  });
+#else
+  eachRow([&](const uint8_t* s, uint8_t* d) { PlainRowFor<4>(s, d, n, st); });
+#endif
+}
+
+void BlendRow(SimdLevel level, int step, const uint8_t* src, uint8_t* dst, int32_t n, const BlendRowStyle& st) {
+  BlendRows(level, step, src, 0, dst, 0, n, 1, st);
+}
+
+}  // namespace imaging

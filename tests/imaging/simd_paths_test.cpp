@@ -1,0 +1,243 @@
+// The vector forms of the pixel loops against their plain forms, byte for byte, on every
+// level this processor runs: widths around the vector widths, 1-pixel pictures, opacities
+// 0, 1, 127, 254 and 255, transparent, opaque and overfull pixels (a colour byte above its
+// alpha), and rectangles clipped at every edge of the host.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "imaging/bilinear_rows.h"
+#include "imaging/blend_rows.h"
+#include "imaging/drawing_fixture.h"
+#include "imaging/simd_level.h"
+
+namespace imaging {
+namespace {
+
+// Pixels of every kind the blender treats apart, mixed at random: alpha 0, 255, 1, 254 and
+// random, colour at most the alpha; one pixel in `overfullEvery` breaks that rule.
+std::vector<uint8_t> Pixels(size_t n, std::mt19937& rng, int overfullEvery) {
+  std::vector<uint8_t> px(4 * n);
+  const uint8_t alphas[] = {0, 255, 1, 254, 128};
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t pick = rng() % 8;
+    const uint8_t a = pick < 5 ? alphas[pick] : static_cast<uint8_t>(rng());
+    for (int k = 0; k < 3; ++k) px[4 * i + k] = static_cast<uint8_t>(a ? rng() % (a + 1u) : 0);
+    px[4 * i + 3] = a;
+    if (overfullEvery && rng() % overfullEvery == 0) px[4 * i + rng() % 3] = static_cast<uint8_t>(a + 1 + rng() % (256 - a));
+  }
+  return px;
+}
+
+// An image of w x h such pixels.
+void FillRandom(c32bppDIB& d, int32_t w, int32_t h, std::mt19937& rng, int overfullEvery) {
+  d.InitializeDIB(w, h);
+  const std::vector<uint8_t> pixels = Pixels(static_cast<size_t>(w) * h, rng, overfullEvery);
+  std::memcpy(d.BitsPointer(), pixels.data(), pixels.size());
+}
+
+// Levels above plain; empty off x86-64.
+std::vector<SimdLevel> VectorLevels() {
+  std::vector<SimdLevel> v = AvailableSimdLevels();
+  v.erase(v.begin());
+  return v;
+}
+
+class SimdLimit : public qmtest::DrawingTest {
+ protected:
+  void TearDown() override {
+    LimitSimdLevel(SimdLevel::Avx2);
+    qmtest::DrawingTest::TearDown();
+  }
+};
+
+TEST(BlendRows, EveryLevelMatchesThePlainLoop) {
+  std::mt19937 rng(1);
+  const int32_t widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 101};
+  const uint32_t opacities[] = {0, 1, 127, 254, 255, 200};
+  for (SimdLevel level : VectorLevels())
+    for (int step : {3, 4})
+      for (bool grey : {false, true})
+        for (uint32_t opacity : opacities)
+          for (int32_t n : widths)
+            for (int overfull : {0, 5}) {
+              const std::vector<uint8_t> src = Pixels(static_cast<size_t>(n), rng, overfull);
+              std::vector<uint8_t> dst(static_cast<size_t>(n) * step);
+              for (auto& b : dst) b = static_cast<uint8_t>(rng());
+              std::vector<uint8_t> plain = dst, fast = dst;
+              BlendRowStyle style;
+              style.opacity = opacity;
+              style.grey = grey;
+              if (grey) style.wB = 0.114f, style.wG = 0.587f, style.wR = 0.299f;
+              BlendRow(SimdLevel::Plain, step, src.data(), plain.data(), n, style);
+              BlendRow(level, step, src.data(), fast.data(), n, style);
+              ASSERT_EQ(fast, plain) << SimdLevelName(level) << " step " << step << " grey " << grey << " opacity "
+                                     << opacity << " width " << n << " overfull " << overfull;
+            }
+}
+
+TEST(BlendRows, RectanglesMatchThePlainLoopRowByRow) {
+  std::mt19937 rng(6);
+  const int32_t rows = 5, pitch = 80;  // pixels a row in the buffers
+  for (SimdLevel level : VectorLevels())
+    for (uint32_t opacity : {255u, 127u, 1u})
+      for (int32_t n : {1, 7, 9, 33, 70})
+        for (int32_t shift : {0, 1, 3, 5})     // destination off the vector lines by whole pixels
+          for (int direction : {1, -1})        // rows walked up or down in memory
+            for (int overfull : {0, 11}) {
+              const std::vector<uint8_t> src = Pixels(static_cast<size_t>(pitch) * rows, rng, overfull);
+              const std::vector<uint8_t> start = Pixels(static_cast<size_t>(pitch) * rows + 8, rng, 3);
+              std::vector<uint8_t> plain = start, fast = start;
+              const ptrdiff_t stride = direction * ptrdiff_t{pitch} * 4;
+              const size_t first = direction > 0 ? 0 : static_cast<size_t>(rows - 1) * pitch * 4;
+              BlendRowStyle style;
+              style.opacity = opacity;
+              for (int32_t r = 0; r < rows; ++r)
+                BlendRow(SimdLevel::Plain, 4, src.data() + first + r * stride, plain.data() + 4 * shift + first + r * stride,
+                         n, style);
+              BlendRows(level, 4, src.data() + first, stride, fast.data() + 4 * shift + first, stride, n, rows, style);
+              ASSERT_EQ(fast, plain) << SimdLevelName(level) << " opacity " << opacity << " width " << n << " shift "
+                                     << shift << " direction " << direction << " overfull " << overfull;
+            }
+}
+
+TEST(BlendRows, ASourceSharingTheDestinationsMemoryGivesThePlainResult) {
+  std::mt19937 rng(8);
+  const int32_t rows = 6, pitch = 40;
+  for (SimdLevel level : VectorLevels())
+    for (int32_t down : {-2, -1, 1, 2})  // the source rows lie this many rows below the destination's
+      for (int32_t across : {-3, 0, 4}) {
+        std::vector<uint8_t> plain = Pixels(static_cast<size_t>(pitch) * (rows + 8), rng, 0), fast = plain;
+        const ptrdiff_t stride = -ptrdiff_t{pitch} * 4;  // from the top row down, as the blender walks a shared host
+        const ptrdiff_t dstFirst = ptrdiff_t{rows + 3} * pitch * 4 + 4 * 8;
+        const ptrdiff_t srcFirst = dstFirst - ptrdiff_t{down} * pitch * 4 + 4 * across;
+        BlendRowStyle style;
+        for (int32_t r = 0; r < rows; ++r)
+          BlendRow(SimdLevel::Plain, 4, plain.data() + srcFirst + r * stride, plain.data() + dstFirst + r * stride, 25, style);
+        BlendRows(level, 4, fast.data() + srcFirst, stride, fast.data() + dstFirst, stride, 25, rows, style);
+        EXPECT_EQ(fast, plain) << SimdLevelName(level) << " down " << down << " across " << across;
+      }
+}
+
+TEST(BlendRows, OverlappingRowsGiveThePlainResult) {
+  std::mt19937 rng(2);
+  for (SimdLevel level : VectorLevels())
+    for (int shift : {-3, -1, 0, 1, 5}) {
+      std::vector<uint8_t> plain = Pixels(64, rng, 0), fast = plain;
+      BlendRowStyle style;
+      style.opacity = 255;
+      const int32_t n = 40;
+      BlendRow(SimdLevel::Plain, 4, plain.data() + 4 * (10 + shift), plain.data() + 40, n, style);
+      BlendRow(level, 4, fast.data() + 4 * (10 + shift), fast.data() + 40, n, style);
+      EXPECT_EQ(fast, plain) << SimdLevelName(level) << " shift " << shift;
+    }
+}
+
+TEST_F(SimdLimit, BlendToTargetIsTheSameAtEveryLevelWhereverTheRectangleLies) {
+  std::mt19937 rng(3);
+  c32bppDIB src;
+  FillRandom(src, 37, 23, rng, 0);
+  OwnPathOnly(src);
+  const std::vector<uint8_t> hostStart = Pixels(41 * 29, rng, 0);
+  struct Place {
+    int32_t x, y;
+  };
+  // Inside, past each edge, past two edges at once, and wider than the host.
+  const Place places[] = {{2, 3}, {-5, 4}, {20, 4}, {3, -6}, {3, 15}, {-9, -7}, {30, 20}, {-40, 0}, {0, 29}, {40, 28}};
+  c32bppDIB one;  // a 1-pixel picture, half transparent
+  one.InitializeDIB(1, 1);
+  const uint8_t half[4] = {60, 30, 90, 128};
+  std::memcpy(one.BitsPointer(), half, 4);
+  OwnPathOnly(one);
+  for (uint32_t opacity : {1u, 127u, 254u, 255u})
+    for (const Place& p : places)
+      for (c32bppDIB* picture : {&src, &one}) {
+        std::vector<uint8_t> expect;
+        for (SimdLevel level : AvailableSimdLevels()) {
+          LimitSimdLevel(level);
+          c32bppDIB host;
+          host.InitializeDIB(41, 29);
+          std::memcpy(host.BitsPointer(), hostStart.data(), hostStart.size());
+          WorkArray none;
+          picture->BlendToTarget(0, none, 0, 0, p.x, p.y, picture->Width(), picture->Height(),
+                                 static_cast<int32_t>(opacity), &host, -1, 0);
+          std::vector<uint8_t> got(host.BitsPointer(), host.BitsPointer() + hostStart.size());
+          if (level == SimdLevel::Plain) expect = got;
+          else EXPECT_EQ(got, expect) << SimdLevelName(level) << " at " << p.x << "," << p.y << " opacity " << opacity
+                                      << " picture " << picture->Width() << "x" << picture->Height();
+        }
+      }
+}
+
+TEST(BilinearRows, EveryLevelMatchesThePlainLoop) {
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  // Fractions that doubles do not hold exactly; over a flat colour the four terms then add
+  // up to just below or just above the colour, so the truncated byte shows any change in
+  // how the sum is formed.
+  const double awkward[] = {0.1, 0.2, 0.3, 1.0 / 3.0, 0.7, 0.9, 1.0 / 7.0, 2.0 / 3.0};
+  for (SimdLevel level : VectorLevels())
+    for (int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, 17, 63, 400}) {
+      const int32_t width = 2 * n + 3;
+      std::vector<uint8_t> r0 = Pixels(static_cast<size_t>(width), rng, 0), r1 = Pixels(static_cast<size_t>(width), rng, 7);
+      if (n == 400) r1 = r0 = std::vector<uint8_t>(r0.size(), static_cast<uint8_t>(rng()));
+      std::vector<BilinearColumn> columns(static_cast<size_t>(n));
+      for (size_t i = 0; i < columns.size(); ++i) {
+        BilinearColumn& c = columns[i];
+        const int32_t xi = static_cast<int32_t>(rng() % (width - 1));
+        const double f = rng() % 4 == 0 ? 0.0 : rng() % 2 ? awkward[rng() % 8] : unit(rng);
+        // Every kind of column: a last column read alone, a whole-numbered position, a
+        // fraction; in the second half of a row, columns of a scale up by 5/2, which share
+        // source columns with their neighbours.
+        if (i >= columns.size() / 2) {
+          const double x = (i - columns.size() / 2) * 0.4, fx = std::floor(x);
+          c = {static_cast<int32_t>(fx) * 4, (static_cast<int32_t>(fx) + 1) * 4, 1.0 - (x - fx), x - fx};
+        } else if (rng() % 5 == 0) {
+          c = {xi * 4, xi * 4, 1.0, 0.0};
+        } else {
+          c = {xi * 4, (xi + 1) * 4, 1.0 - f, f};
+        }
+      }
+      for (double fy : {0.0, 0.25, 0.5, 0.1, 0.3, 1.0 / 3.0, 0.7, unit(rng)}) {
+        const bool lastRow = fy == 0.0 && rng() % 2;
+        const uint8_t* second = lastRow ? r0.data() : r1.data();
+        std::vector<uint8_t> plain(4 * static_cast<size_t>(n)), fast(plain.size());
+        BilinearRow(SimdLevel::Plain, r0.data(), second, 1.0 - fy, fy, columns.data(), n, plain.data());
+        BilinearRow(level, r0.data(), second, 1.0 - fy, fy, columns.data(), n, fast.data());
+        ASSERT_EQ(fast, plain) << SimdLevelName(level) << " width " << n << " fy " << fy;
+      }
+    }
+}
+
+TEST_F(SimdLimit, ScaleToArrayIsTheSameAtEveryLevel) {
+  std::mt19937 rng(5);
+  c32bppDIB src;
+  FillRandom(src, 53, 31, rng, 9);
+  src.SetHighQualityInterpolation(true);
+  struct Case {
+    int32_t sx, sy, sw, sh, dx, dy, dw, dh;
+  };
+  // Down, up, one pixel either way, a sub-rectangle at the far corner, and outputs cut
+  // at the left, at the top and by the visible surface.
+  const Case cases[] = {{0, 0, 53, 31, 0, 0, 20, 11},  {0, 0, 53, 31, 0, 0, 131, 77}, {0, 0, 1, 1, 0, 0, 9, 5},
+                        {0, 0, 53, 31, 0, 0, 1, 1},    {40, 20, 13, 11, 0, 0, 29, 7}, {5, 3, 30, 20, -7, 0, 45, 30},
+                        {5, 3, 30, 20, 0, -9, 45, 30}, {0, 0, 53, 31, 3, 4, 60, 40},  {0, 0, 53, 31, 0, 0, -53, -31}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> expect;
+    for (SimdLevel level : AvailableSimdLevels()) {
+      LimitSimdLevel(level);
+      WorkArray out, none;
+      int32_t dw = c.dw, dh = c.dh;
+      float light = 0;
+      ASSERT_TRUE(src.ScaleToArray(out, none, nullptr, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, dw, dh, light, 50, 33));
+      if (level == SimdLevel::Plain) expect = out.bytes;
+      else EXPECT_EQ(out.bytes, expect) << SimdLevelName(level) << " source " << c.sx << "," << c.sy << " " << c.sw << "x"
+                                        << c.sh << " to " << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace imaging
