@@ -281,12 +281,19 @@ void GifRow(const qmbench::Picture& p, qmbench::Table& table) {
 
 }  // namespace
 
-int main() {
+// Arguments pick rows by format ("jpeg", "png", "gif"); none runs them all.
+int main(int argc, char** argv) {
+  const auto wanted = [&](const char* format) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+      if (std::strcmp(argv[i], format) == 0) return true;
+    return false;
+  };
   qmbench::Table table;
   for (const qmbench::Picture& p : qmbench::Pictures()) {
-    JpegRows(p, table);
-    PngRow(p, table);
-    GifRow(p, table);
+    if (wanted("jpeg")) JpegRows(p, table);
+    if (wanted("png")) PngRow(p, table);
+    if (wanted("gif")) GifRow(p, table);
   }
   return table.Print();
 }

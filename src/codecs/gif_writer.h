@@ -10,45 +10,48 @@
 
 namespace codecs {
 
+class NearestPaletteEntry;
+
 class cGIFwriter {
  public:
+  cGIFwriter();
+  ~cGIFwriter();
+
   // AdaptivePalette: in, whether the octree may reduce a picture of too many colours; out,
   // whether a reduced palette (octree or fixed) was used. OpaquenessTolerance is the lowest
   // alpha at which a partly transparent pixel is still written opaque.
   bool SaveAsGIF(const Host& cHost, const std::string& Filename, std::vector<uint8_t>& outStream,
                  bool& AdaptivePalette, uint8_t OpaquenessTolerance);
 
- private:
-  void BuildColorMask(const Host& host, uint8_t tolerance);
-  bool BuildExactPalette();
-  void BuildHalftonePalette();
-  void BuildNearestMatcher();
-  int32_t PixelToPaletteIndex(int32_t value);
-  void EncodeLZW(int32_t bits);
-  void WriteLZWCode(int32_t code);
-  void PutByte(uint8_t b);
+  // false: the plain forms of every step (colour rows, octree, nearest entry, LZW), kept
+  // as the reference of the fast ones; both write the same bytes.
+  void SetFastPaths(bool fast) { fast_ = fast; }
 
+ private:
+  // One row of the colour matrix: RGB colour values, or -1 for a transparent pixel; y is
+  // the host's memory row (0 the bottom row). True when every pixel of the row is opaque.
+  // next: the row that will be read after this one, or -1.
+  bool ColourRow(int32_t y, int32_t* out, int32_t next = -1) const;
+  bool ColourRowPlain(int32_t y, int32_t* out) const;
+  // The fast form's opaque rows go to the octree and the nearest entry as the picture holds
+  // them: a row's pixels, and whether all of them are opaque (next as for ColourRow).
+  const uint32_t* Pixels(int32_t y) const;
+  bool RowOpaque(int32_t y, int32_t next) const;
+  bool BuildExactPalette(std::vector<int32_t>& row);
+  void BuildOctreePalette(std::vector<int32_t>& row, bool& built);
+  void BuildHalftonePalette();
+  int32_t PixelToPaletteIndex(int32_t value);
+  void EncodeImage(int32_t bits, std::vector<int32_t>& row);
+
+  bool fast_ = true;
+  const Host* host_ = nullptr;
+  uint8_t tolerance_ = 0;
   int32_t width_ = 0, height_ = 0;
   bool transparency_ = false;
-  std::vector<int32_t> matrix_;   // colours, or -1 for transparent; row 0 the bottom row
+  bool alphaKnown_ = false;  // transparency_ holds for the whole picture
   std::vector<int32_t> palette_;  // entries from 1
   int32_t count_ = 0;
-  bool matchNearest_ = false;     // octree or fixed palette: pixels go to the nearest entry
-  struct Entry {
-    int32_t r, g, b, index;
-  };
-  const std::vector<Entry>& Candidates(int32_t r, int32_t g, int32_t b);
-  std::vector<Entry> entries_;
-  std::vector<std::vector<Entry>> cells_;  // candidates per cell of the colour cube
-  std::vector<bool> cellBuilt_;
-  std::vector<uint64_t> nearestKnown_;          // one bit per 24-bit colour
-  std::unique_ptr<uint8_t[]> nearestValues_;   // its entry, where known
-
-  uint8_t block_[255] = {};
-  int32_t blockPos_ = 1;
-  uint32_t accumulator_ = 0;
-  int32_t waiting_ = 0;
-  int32_t codeWidth_ = 0;
+  std::unique_ptr<NearestPaletteEntry> nearest_;  // octree or fixed palette: pixels go to the nearest entry
   std::vector<uint8_t> out_;
 };
 

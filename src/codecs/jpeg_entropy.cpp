@@ -2,39 +2,22 @@
 // tables (T.81 Annex K.2), DHT and SOS segments, the bit writer and block coding.
 #include <algorithm>
 #include <climits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "codecs/jpeg_values.h"
 #include "codecs/jpeg_writer.h"
 
 namespace codecs {
 namespace {
 
-inline int32_t Category(int32_t v) {
-  const uint32_t a = static_cast<uint32_t>(v < 0 ? -v : v);
-  return a == 0 ? 0 : 32 - __builtin_clz(a);
-}
+using jpeg::Category;
 
-// Bit k set when AC coefficient k (1..63) of the block is not zero.
-inline uint64_t NonZeroMask(const int16_t* b) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  uint64_t zeros = 0;
-  for (int32_t k = 0; k < 64; k += 16) {
-    const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)), zero);
-    const __m128i c = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k + 8)), zero);
-    zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, c))) & 0xFFFFu) << k;
-  }
-  return ~zeros & ~uint64_t{1};
-#else
-  uint64_t mask = 0;
-  for (int32_t k = 1; k < 64; ++k) mask |= static_cast<uint64_t>(b[k] != 0) << k;
-  return mask;
-#endif
-}
+using jpeg::NonZeroMask;
 
 int32_t CeilDiv(int64_t a, int64_t b) { return static_cast<int32_t>((a + b - 1) / b); }
+
+void AddCounts(std::array<int32_t, 257>& to, const std::array<int32_t, 257>& from) {
+  for (size_t s = 0; s < to.size(); ++s) to[s] += from[s];
+}
 
 }  // namespace
 
@@ -224,7 +207,8 @@ int64_t cJPGWriter::OptimizeHuffmanTables(const std::vector<int32_t>& comps, con
       for (int32_t i = first; i <= last; ++i) {
         if (dcSel[i] != k) continue;
         const Component& c = comps_[comps[i]];
-        if (interleaved[i]) BuildBlockOrder(c, counts, c.h, c.v);
+        if (counted_) AddCounts(counts, dcCount_[comps[i]]);
+        else if (interleaved[i]) BuildBlockOrder(c, counts, c.h, c.v);
         else CountDCSymbols(c, counts);
       }
       const std::array<int32_t, 257> kept = counts;
@@ -234,8 +218,11 @@ int64_t cJPGWriter::OptimizeHuffmanTables(const std::vector<int32_t>& comps, con
     }
     if (acUsed[k]) {
       counts.fill(0);
-      for (int32_t i = first; i <= last; ++i)
-        if (acSel[i] == k) CountACSymbols(comps_[comps[i]], counts);
+      for (int32_t i = first; i <= last; ++i) {
+        if (acSel[i] != k) continue;
+        if (counted_) AddCounts(counts, acCount_[comps[i]]);
+        else CountACSymbols(comps_[comps[i]], counts);
+      }
       const std::array<int32_t, 257> kept = counts;
       BuildOptimalHuffman(ac_[k], counts);
       BuildHuffmanCodes(ac_[k], 255);
@@ -267,27 +254,23 @@ void cJPGWriter::WriteDHT(size_t start, int32_t selector, bool ac) {
 void cJPGWriter::WriteScans(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
                             const std::vector<int32_t>& acSel, int32_t first, int32_t last) {
   for (const auto& [a, b] : ScanGroups(comps, first, last)) {
-    if (a == b) WriteSOSSingle(a, comps, dcSel, acSel);
-    else EncodeScan(comps, dcSel, acSel, a, b);
+    if (counted_) {
+      // Every component 1 x 1: a single-component scan and an interleaved one both take the
+      // blocks in storage order.
+      WriteScanHeader(comps, dcSel, acSel, a, b);
+      EncodeScanFast(comps, dcSel, acSel, a, b);
+    } else if (a == b) {
+      WriteSOSSingle(a, comps, dcSel, acSel);
+    } else {
+      EncodeScan(comps, dcSel, acSel, a, b);
+    }
   }
 }
 
-void cJPGWriter::WriteSOSSingle(int32_t position, const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
-                                const std::vector<int32_t>& acSel) {
-  const Component& c = comps_[comps[position]];
-  WriteMarker(0xDA);
-  const uint8_t header[] = {0, 8, 1, static_cast<uint8_t>(c.id),
-                            static_cast<uint8_t>(dcSel[position] * 16 + acSel[position]), 0, 0x3F, 0};
-  for (const uint8_t b : header) WriteByte(b);
-  ResetBitWriter();
-  int32_t pred = 0;
-  for (size_t pos = 0; pos + 64 <= c.coef.size(); pos += 64)
-    EncodeBlock(c.coef.data() + pos, pred, dcSel[position], acSel[position]);
-  FlushBits();
-}
-
-void cJPGWriter::EncodeScan(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
-                            const std::vector<int32_t>& acSel, int32_t first, int32_t last) {
+// One header serves both kinds of scan: length 6 + 2 x Ns, Ns, then identifier and
+// selectors of each component, spectral selection 0 to 63, successive approximation 0.
+void cJPGWriter::WriteScanHeader(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
+                                 const std::vector<int32_t>& acSel, int32_t first, int32_t last) {
   const int32_t ns = last - first + 1;
   WriteMarker(0xDA);
   WriteByte(0);
@@ -300,6 +283,23 @@ void cJPGWriter::EncodeScan(const std::vector<int32_t>& comps, const std::vector
   WriteByte(0);
   WriteByte(0x3F);
   WriteByte(0);
+}
+
+void cJPGWriter::WriteSOSSingle(int32_t position, const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
+                                const std::vector<int32_t>& acSel) {
+  const Component& c = comps_[comps[position]];
+  WriteScanHeader(comps, dcSel, acSel, position, position);
+  ResetBitWriter();
+  int32_t pred = 0;
+  for (size_t pos = 0; pos + 64 <= c.coef.size(); pos += 64)
+    EncodeBlock(c.coef.data() + pos, pred, dcSel[position], acSel[position]);
+  FlushBits();
+}
+
+void cJPGWriter::EncodeScan(const std::vector<int32_t>& comps, const std::vector<int32_t>& dcSel,
+                            const std::vector<int32_t>& acSel, int32_t first, int32_t last) {
+  const int32_t ns = last - first + 1;
+  WriteScanHeader(comps, dcSel, acSel, first, last);
 
   const int32_t mcuCols = CeilDiv(width_, 8 * hmax_), mcuRows = CeilDiv(height_, 8 * vmax_);
   struct Geometry {

@@ -2,11 +2,8 @@
 
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#include <emmintrin.h>
-#endif
 
+#include "codecs/jpeg_values.h"
 #include "codecs/writer_file.h"
 
 namespace codecs {
@@ -23,15 +20,6 @@ constexpr int16_t kChrominance[64] = {17, 18, 18, 24, 21, 24, 47, 26, 26, 47, 99
                                       99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 constexpr double kScale[8] = {0.353553390593273, 0.25489778955208,  0.270598050073098, 0.300672443467523,
                               0.353553390593273, 0.449988111568207, 0.653281482438186, 1.28145772387074};
-
-// Nearest integer, halves to even (the conversion's default rounding), as a 16-bit value.
-inline int16_t ToInt16(float v) {
-  if (!(v > -32768.5f && v < 32767.5f)) {
-    const float r = std::nearbyint(v);
-    if (!(r >= -32768.0f && r <= 32767.0f)) throw JpegError(6, "Overflow");
-  }
-  return static_cast<int16_t>(std::nearbyint(v));
-}
 
 }  // namespace
 
@@ -50,8 +38,29 @@ cJPGWriter::cJPGWriter() {
       else ++row, --col;
     }
   }
+  // The fast forms keep a block in the transform's order: natural (row, column) at
+  // column * 8 + row.
+  for (int32_t n = 0; n < 64; ++n) storeOf_[zigzag_[n]] = static_cast<uint8_t>((n % 8) * 8 + n / 8);
+  zigzagBits_.assign(8 * 256, 0);
+  for (int32_t k = 1; k < 64; ++k) {
+    const int32_t place = storeOf_[k];
+    for (int32_t b = 0; b < 256; ++b)
+      if (b >> (place % 8) & 1) zigzagBits_[static_cast<size_t>(place / 8) * 256 + b] |= uint64_t{1} << k;
+  }
   SetSamplingFactors(1, 1, 1, 1, 1, 1);
 }
+
+namespace {
+
+template <class C>
+void Describe(C& c, int32_t id, int32_t h, int32_t v, int32_t tq) {
+  c.id = id;
+  c.h = h;
+  c.v = v;
+  c.tq = tq;
+}
+
+}  // namespace
 
 void cJPGWriter::SetSamplingFactors(int32_t H1, int32_t V1, int32_t H2, int32_t V2, int32_t H3, int32_t V3) {
   auto valid = [](int32_t f) { return f >= 1 && f <= 4; };
@@ -60,12 +69,12 @@ void cJPGWriter::SetSamplingFactors(int32_t H1, int32_t V1, int32_t H2, int32_t 
   if (H2 != 0 || V2 != 0 || H3 != 0 || V3 != 0) {
     if (!valid(H2) || !valid(V2) || !valid(H3) || !valid(V3)) throw JpegError(1, "Invalid Sampling Value");
     comps_.resize(3);
-    comps_[0] = {1, H1, V1, 0, {}, 0};
-    comps_[1] = {2, H2, V2, 1, {}, 0};
-    comps_[2] = {3, H3, V3, 1, {}, 0};
+    Describe(comps_[0], 1, H1, V1, 0);
+    Describe(comps_[1], 2, H2, V2, 1);
+    Describe(comps_[2], 3, H3, V3, 1);
   } else {
     comps_.resize(1);
-    comps_[0] = {1, 1, 1, 0, {}, 0};
+    Describe(comps_[0], 1, 1, 1, 0);
   }
   hmax_ = vmax_ = 1;
   for (const Component& c : comps_) {
@@ -101,7 +110,7 @@ void cJPGWriter::PrepareQuantDivisors(int32_t selector) {
       if (q < 1 || q > maxEntry) throw JpegError(1, "Bad Quantization Table");
       const long double d = static_cast<long double>(kScale[r]) * kScale[c] / q;
       divisors_[selector][z] = static_cast<float>(d);
-      naturalDivisors_[selector][r * 8 + c] = divisors_[selector][z];
+      transposedDivisors_[selector][c * 8 + r] = divisors_[selector][z];
     }
   }
 }
@@ -142,7 +151,7 @@ bool cJPGWriter::SampleImage(const Host& host, uint32_t fill) {
   width_ = host.Width();
   const int32_t roundedW = (width_ + 7) / 8 * 8, roundedH = (height_ + 7) / 8 * 8;
   for (Component& c : comps_) {
-    c.coef.assign(static_cast<size_t>(roundedW) * roundedH, 0);
+    c.coef.Reset(static_cast<size_t>(roundedW) * roundedH);
     c.writePos = 0;
   }
   // Fill colour &H00BBGGRR as blue, green, red in memory order.
@@ -155,19 +164,7 @@ bool cJPGWriter::SampleImage(const Host& host, uint32_t fill) {
   for (int32_t y = 0; y < roundedH; y += 8) {
     for (int32_t x = 0; x < roundedW; x += 8) {
       ReadStripRGB(bits, scan, x, y, fillBGR, strip);
-      // The three components of a pixel are converted together; each expression is the one
-      // of its component alone.
-      for (int32_t k = 0; k < 8; ++k) {
-        const uint8_t* p = strip[k];
-        for (int32_t l = 0; l < 8; ++l, p += 3) {
-          const float b = p[0], g = p[1], r = p[2];
-          blocks_[0][k * 8 + l] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
-          if (colour) {
-            blocks_[1][k * 8 + l] = -0.16874f * r - 0.33126f * g + 0.5f * b;
-            blocks_[2][k * 8 + l] = 0.5f * r - 0.41869f * g - 0.08131f * b;
-          }
-        }
-      }
+      ConvertStrip(strip, colour);
       for (size_t c = 0; c < comps_.size(); ++c) {
         ForwardDCT(blocks_[c]);
         QuantizeBlock(comps_[c], blocks_[c], comps_[c].tq);
@@ -177,103 +174,33 @@ bool cJPGWriter::SampleImage(const Host& host, uint32_t fill) {
   return true;
 }
 
-#if defined(__SSE2__)
-namespace {
-
-// One pass of the transform over four columns at once: the scalar pass's operations, in its
-// order, on each lane.
-inline void DctColumns4(float* d) {
-  const __m128 c0 = _mm_set1_ps(0.707106781186548f), c1 = _mm_set1_ps(0.382683432365091f);
-  const __m128 c2 = _mm_set1_ps(0.541196100146196f), c3 = _mm_set1_ps(1.30656296487638f);
-  __m128 p[8];
-  for (int32_t k = 0; k < 8; ++k) p[k] = _mm_loadu_ps(d + k * 8);
-  const __m128 t0 = _mm_add_ps(p[0], p[7]), t7 = _mm_sub_ps(p[0], p[7]);
-  const __m128 t1 = _mm_add_ps(p[1], p[6]), t6 = _mm_sub_ps(p[1], p[6]);
-  const __m128 t2 = _mm_add_ps(p[2], p[5]), t5 = _mm_sub_ps(p[2], p[5]);
-  const __m128 t3 = _mm_add_ps(p[3], p[4]), t4 = _mm_sub_ps(p[3], p[4]);
-  const __m128 e10 = _mm_add_ps(t0, t3), e13 = _mm_sub_ps(t0, t3), e11 = _mm_add_ps(t1, t2), e12 = _mm_sub_ps(t1, t2);
-  _mm_storeu_ps(d + 0 * 8, _mm_add_ps(e10, e11));
-  _mm_storeu_ps(d + 4 * 8, _mm_sub_ps(e10, e11));
-  const __m128 z1 = _mm_mul_ps(_mm_add_ps(e12, e13), c0);
-  _mm_storeu_ps(d + 2 * 8, _mm_add_ps(e13, z1));
-  _mm_storeu_ps(d + 6 * 8, _mm_sub_ps(e13, z1));
-  const __m128 o10 = _mm_add_ps(t4, t5), o11 = _mm_add_ps(t5, t6), o12 = _mm_add_ps(t6, t7);
-  const __m128 z5 = _mm_mul_ps(_mm_sub_ps(o10, o12), c1);
-  const __m128 z2 = _mm_add_ps(_mm_mul_ps(c2, o10), z5);
-  const __m128 z4 = _mm_add_ps(_mm_mul_ps(c3, o12), z5);
-  const __m128 z3 = _mm_mul_ps(o11, c0);
-  const __m128 z11 = _mm_add_ps(t7, z3), z13 = _mm_sub_ps(t7, z3);
-  _mm_storeu_ps(d + 5 * 8, _mm_add_ps(z13, z2));
-  _mm_storeu_ps(d + 3 * 8, _mm_sub_ps(z13, z2));
-  _mm_storeu_ps(d + 1 * 8, _mm_add_ps(z11, z4));
-  _mm_storeu_ps(d + 7 * 8, _mm_sub_ps(z11, z4));
-}
-
-inline void Transpose8(float* d) {
-  for (int32_t r = 0; r < 8; r += 4)
-    for (int32_t c = r; c < 8; c += 4) {
-      __m128 a0 = _mm_loadu_ps(d + (r + 0) * 8 + c), a1 = _mm_loadu_ps(d + (r + 1) * 8 + c);
-      __m128 a2 = _mm_loadu_ps(d + (r + 2) * 8 + c), a3 = _mm_loadu_ps(d + (r + 3) * 8 + c);
-      _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-      if (r == c) {
-        _mm_storeu_ps(d + (r + 0) * 8 + c, a0), _mm_storeu_ps(d + (r + 1) * 8 + c, a1);
-        _mm_storeu_ps(d + (r + 2) * 8 + c, a2), _mm_storeu_ps(d + (r + 3) * 8 + c, a3);
-        continue;
+// The working blocks from a strip of B, G, R bytes: Y, and with colour Cb and Cr.
+void cJPGWriter::ConvertStrip(const uint8_t strip[8][24], bool colour) {
+  for (int32_t k = 0; k < 8; ++k) {
+    const uint8_t* p = strip[k];
+    for (int32_t l = 0; l < 8; ++l, p += 3) {
+      float y, cb, cr;
+      jpeg::ToYCbCr(static_cast<float>(p[2]), static_cast<float>(p[1]), static_cast<float>(p[0]), y, cb, cr);
+      blocks_[0][k * 8 + l] = y;
+      if (colour) {
+        blocks_[1][k * 8 + l] = cb;
+        blocks_[2][k * 8 + l] = cr;
       }
-      __m128 b0 = _mm_loadu_ps(d + (c + 0) * 8 + r), b1 = _mm_loadu_ps(d + (c + 1) * 8 + r);
-      __m128 b2 = _mm_loadu_ps(d + (c + 2) * 8 + r), b3 = _mm_loadu_ps(d + (c + 3) * 8 + r);
-      _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
-      _mm_storeu_ps(d + (c + 0) * 8 + r, a0), _mm_storeu_ps(d + (c + 1) * 8 + r, a1);
-      _mm_storeu_ps(d + (c + 2) * 8 + r, a2), _mm_storeu_ps(d + (c + 3) * 8 + r, a3);
-      _mm_storeu_ps(d + (r + 0) * 8 + c, b0), _mm_storeu_ps(d + (r + 1) * 8 + c, b1);
-      _mm_storeu_ps(d + (r + 2) * 8 + c, b2), _mm_storeu_ps(d + (r + 3) * 8 + c, b3);
     }
+  }
 }
 
-}  // namespace
-#endif
-
+// First down the columns, then along the rows.
 void cJPGWriter::ForwardDCT(float* d) {
-#if defined(__SSE2__)
-  // Columns, then rows as the columns of the transposed block.
-  DctColumns4(d);
-  DctColumns4(d + 4);
-  Transpose8(d);
-  DctColumns4(d);
-  DctColumns4(d + 4);
-  Transpose8(d);
-#else
-  ForwardDCTScalar(d);
-#endif
-}
-
-void cJPGWriter::ForwardDCTScalar(float* d) {
   for (int32_t pass = 0; pass < 2; ++pass) {
-    // First down the columns, then along the rows.
     const int32_t step = pass == 0 ? 8 : 1;
     const int32_t next = pass == 0 ? 1 : 8;
     for (int32_t i = 0; i < 8; ++i) {
       float* p = d + i * next;
-      const float t0 = p[0 * step] + p[7 * step], t7 = p[0 * step] - p[7 * step];
-      const float t1 = p[1 * step] + p[6 * step], t6 = p[1 * step] - p[6 * step];
-      const float t2 = p[2 * step] + p[5 * step], t5 = p[2 * step] - p[5 * step];
-      const float t3 = p[3 * step] + p[4 * step], t4 = p[3 * step] - p[4 * step];
-      const float e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2, e12 = t1 - t2;
-      p[0 * step] = e10 + e11;
-      p[4 * step] = e10 - e11;
-      const float z1 = (e12 + e13) * 0.707106781186548f;
-      p[2 * step] = e13 + z1;
-      p[6 * step] = e13 - z1;
-      const float o10 = t4 + t5, o11 = t5 + t6, o12 = t6 + t7;
-      const float z5 = (o10 - o12) * 0.382683432365091f;
-      const float z2 = 0.541196100146196f * o10 + z5;
-      const float z4 = 1.30656296487638f * o12 + z5;
-      const float z3 = o11 * 0.707106781186548f;
-      const float z11 = t7 + z3, z13 = t7 - z3;
-      p[5 * step] = z13 + z2;
-      p[3 * step] = z13 - z2;
-      p[1 * step] = z11 + z4;
-      p[7 * step] = z11 - z4;
+      float v[8];
+      for (int32_t k = 0; k < 8; ++k) v[k] = p[k * step];
+      jpeg::DctPass(v);
+      for (int32_t k = 0; k < 8; ++k) p[k * step] = v[k];
     }
   }
 }
@@ -281,29 +208,10 @@ void cJPGWriter::ForwardDCTScalar(float* d) {
 void cJPGWriter::QuantizeBlock(Component& comp, const float* block, int32_t selector) {
   const float* divisors = divisors_[selector].data();
   int16_t* out = comp.coef.data() + comp.writePos;
-#if defined(__SSE2__)
-  // Four products at a time in natural order; the conversion rounds to nearest, halves to
-  // even, as the scalar form does.
-  alignas(16) int32_t q[64];
-  const float* natural = naturalDivisors_[selector];
-  __m128 low = _mm_set1_ps(32767.5f), high = _mm_set1_ps(-32768.5f);
-  __m128 outside = _mm_setzero_ps();
-  for (int32_t p = 0; p < 64; p += 4) {
-    const __m128 v = _mm_mul_ps(_mm_loadu_ps(natural + p), _mm_loadu_ps(block + p));
-    outside = _mm_or_ps(outside, _mm_or_ps(_mm_cmpnlt_ps(v, low), _mm_cmpngt_ps(v, high)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(q + p), _mm_cvtps_epi32(v));
-  }
-  if (_mm_movemask_ps(outside) != 0) {
-    for (int32_t p = 0; p < 64; ++p) out[zigzag_[p]] = ToInt16(divisors[zigzag_[p]] * block[p]);
-  } else {
-    for (int32_t p = 0; p < 64; ++p) out[zigzag_[p]] = static_cast<int16_t>(q[p]);
-  }
-#else
   for (int32_t p = 0; p < 64; ++p) {
     const int32_t z = zigzag_[p];
-    out[z] = ToInt16(divisors[z] * block[p]);
+    out[z] = jpeg::ToInt16(divisors[z] * block[p]);
   }
-#endif
   comp.writePos += 64;
 }
 
@@ -375,7 +283,9 @@ bool cJPGWriter::SaveAsJPG(const std::string& Filename, std::vector<uint8_t>& ou
   bool ok = false;
   try {
     SetQuality(Quality);
-    if (!SampleImage(*cHost, TransparentFillColor)) return false;
+    counted_ = false;
+    if (UsesFastForm()) SampleImageFast(*cHost, TransparentFillColor);
+    else if (!SampleImage(*cHost, TransparentFillColor)) return false;
     const int32_t n = static_cast<int32_t>(comps_.size());
     std::vector<int32_t> comps(n), dcSel(n), acSel(n);
     for (int32_t i = 0; i < n; ++i) {

@@ -1,5 +1,6 @@
 #include "codecs/octree_palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -33,40 +34,133 @@ const std::array<uint16_t, 256>& SplitBits() {
 
 bool OctreePalette::BuildOctreePalette(const std::vector<int32_t>& matrix, bool hasTransparency, uint8_t maxDepth,
                                        std::vector<int32_t>& palette, int32_t& count) {
+  Begin(hasTransparency, maxDepth);
+  AddColours(matrix.data(), matrix.size());
+  return Finish(palette, count);
+}
+
+void OctreePalette::Begin(bool hasTransparency, uint8_t maxDepth) {
   maxDepth_ = maxDepth == 0 ? 1 : maxDepth;
   reducible_.assign(static_cast<size_t>(maxDepth_) + 1, 0);
   pool_.assign(51, Node{});
   freeHead_ = 0;
   inUse_ = 1;
   leaves_ = 0;
-  const int32_t limit = hasTransparency ? 255 : 256;
+  peakLeaves_ = 0;
+  hasTransparency_ = hasTransparency;
+  limit_ = hasTransparency ? 255 : 256;
+  failed_ = false;
+  // Paths of up to 6 levels (18 bits) are remembered; deeper trees walk every colour.
+  keyed_ = fast_ && maxDepth_ <= 6;
+  if (keyed_) {
+    leafOf_.assign(size_t{1} << (3 * maxDepth_), 0);
+    pathOf_.assign(pool_.size(), 0);
+    slots_.assign(1, Sums{});
+    freeSlots_.clear();
+    const auto& split = SplitBits();
+    for (int32_t v = 0; v < 256; ++v) {
+      uint32_t path = 0;
+      for (int32_t level = 1; level <= maxDepth_; ++level)
+        path |= ((split[v] >> (level - 1)) & 1u) << (3 * (maxDepth_ - level));
+      pathBits_[v] = path;
+    }
+  }
+}
 
-  bool ok = true;
-  for (const int32_t v : matrix) {
+void OctreePalette::AddColours(const int32_t* values, size_t n) {
+  if (failed_) return;
+  if (keyed_) return AddKeyed<false>(reinterpret_cast<const uint32_t*>(values), n);
+  for (size_t i = 0; i < n && !failed_; ++i) {
+    const int32_t v = values[i];
     if (v == -1) continue;
     OctreeAddColor(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16));
-    while (leaves_ > limit) {
-      if (!OctreeReduce()) {
-        ok = false;
-        break;
-      }
-    }
-    if (!ok) break;
+    ReduceToLimit();
   }
+}
+
+void OctreePalette::AddPixels(const uint32_t* pixels, size_t n) {
+  if (failed_) return;
+  if (keyed_) return AddKeyed<true>(pixels, n);
+  for (size_t i = 0; i < n && !failed_; ++i) {
+    OctreeAddColor(static_cast<uint8_t>(pixels[i] >> 16), static_cast<uint8_t>(pixels[i] >> 8),
+                   static_cast<uint8_t>(pixels[i]));
+    ReduceToLimit();
+  }
+}
+
+// kPixels: opaque B, G, R, A words; else colour matrix values (red in the low byte, -1 for
+// a transparent pixel).
+template <bool kPixels>
+void OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
+  for (size_t i = 0; i < n;) {
+    const uint32_t v = values[i];
+    // A run of one colour takes one path: after its first pixel, the rest only add to the
+    // sums of the leaf it ends in.
+    size_t end = i + 1;
+    while (end < n && values[end] == v) ++end;
+    if (!kPixels && v == 0xFFFFFFFFu) {
+      i = end;
+      continue;
+    }
+    const uint8_t r = static_cast<uint8_t>(kPixels ? v >> 16 : v), g = static_cast<uint8_t>(v >> 8),
+                  b = static_cast<uint8_t>(kPixels ? v : v >> 16);
+    const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
+    int64_t run = static_cast<int64_t>(end - i);
+    if (leafOf_[path] == 0) {
+      leafOf_[path] = AddColorOnPath(r, g, b, path);
+      ReduceToLimit();
+      if (failed_) return;
+      --run;
+    }
+    // A leaf that exists holds pixels already: only its sums change.
+    Sums& sums = slots_[leafOf_[path]];
+    sums.pixels += run;
+    sums.red += run * r;
+    sums.green += run * g;
+    sums.blue += run * b;
+    i = end;
+  }
+}
+
+bool OctreePalette::TightenForTransparency() {
+  if (peakLeaves_ > 255) return false;
+  limit_ = 255;
+  hasTransparency_ = true;
+  return true;
+}
+
+void OctreePalette::ReduceToLimit() {
+  peakLeaves_ = std::max(peakLeaves_, leaves_);
+  while (leaves_ > limit_) {
+    if (!OctreeReduce()) {
+      failed_ = true;
+      return;
+    }
+  }
+}
+
+bool OctreePalette::Finish(std::vector<int32_t>& palette, int32_t& count) {
+  const bool ok = !failed_;
   if (ok) {
     palette.assign(257, 0);
     count = 0;
     for (size_t n = 1; n < pool_.size(); ++n) {
       const Node& node = pool_[n];
-      if (!node.leaf || node.pixels == 0) continue;
-      palette[++count] =
-          static_cast<int32_t>(node.red / node.pixels + 256 * (node.green / node.pixels) + 65536 * (node.blue / node.pixels));
+      if (!node.leaf) continue;
+      const Sums& s = LeafSums(node);
+      if (s.pixels == 0) continue;
+      palette[++count] = static_cast<int32_t>(s.red / s.pixels + 256 * (s.green / s.pixels) + 65536 * (s.blue / s.pixels));
     }
-    if (hasTransparency) palette[++count] = 0;
+    if (hasTransparency_) palette[++count] = 0;
   }
   pool_.clear();
   pool_.shrink_to_fit();
   reducible_.clear();
+  leafOf_.clear();
+  leafOf_.shrink_to_fit();
+  pathOf_.clear();
+  slots_.clear();
+  freeSlots_.clear();
   return ok;
 }
 
@@ -83,17 +177,17 @@ void OctreePalette::OctreeAddColor(uint8_t r, uint8_t g, uint8_t b) {
       child = OctreeNewNode();
       pool_[node].child[slot] = child;
       Node& c = pool_[child];
-      c.red = c.green = c.blue = c.pixels = 0;
+      c.sums = Sums{};
       c.next = 0;
       c.leaf = level == maxDepth_ ? -1 : 0;
     }
     Node& c = pool_[child];
     if (c.leaf) {
-      if (c.pixels == 0) ++leaves_;
-      ++c.pixels;
-      c.red += r;
-      c.green += g;
-      c.blue += b;
+      if (c.sums.pixels == 0) ++leaves_;
+      ++c.sums.pixels;
+      c.sums.red += r;
+      c.sums.green += g;
+      c.sums.blue += b;
       return;
     }
     if (!c.inList) {
@@ -105,31 +199,89 @@ void OctreePalette::OctreeAddColor(uint8_t r, uint8_t g, uint8_t b) {
   }
 }
 
+uint16_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t path) {
+  int32_t node = 1;
+  for (int32_t level = 1;; ++level) {
+    const int32_t shift = 3 * (maxDepth_ - level);
+    const int32_t slot = static_cast<int32_t>((path >> shift) & 7);
+    int32_t child = pool_[node].child[slot];
+    if (child == 0) {
+      child = OctreeNewNode();
+      pool_[node].child[slot] = child;
+      Node& c = pool_[child];
+      c.next = 0;
+      c.leaf = level == maxDepth_ ? -1 : 0;
+      if (pathOf_.size() < pool_.size()) pathOf_.resize(pool_.size());
+      pathOf_[child] = path >> shift;
+    }
+    Node& c = pool_[child];
+    if (c.leaf) {
+      // A leaf without a slot has no pixel yet: a new leaf.
+      if (c.slot == 0) {
+        ++leaves_;
+        c.slot = NewSlot();
+      }
+      Sums& s = slots_[c.slot];
+      ++s.pixels;
+      s.red += r;
+      s.green += g;
+      s.blue += b;
+      return c.slot;
+    }
+    if (!c.inList) {
+      c.next = reducible_[level];
+      reducible_[level] = child;
+      c.inList = -1;
+    }
+    node = child;
+  }
+}
+
+uint16_t OctreePalette::NewSlot() {
+  if (freeSlots_.empty()) {
+    slots_.emplace_back();
+    return static_cast<uint16_t>(slots_.size() - 1);
+  }
+  const uint16_t s = freeSlots_.back();
+  freeSlots_.pop_back();
+  slots_[s] = Sums{};
+  return s;
+}
+
 bool OctreePalette::OctreeReduce() {
   int32_t level = maxDepth_;
   while (level >= 1 && reducible_[level] == 0) --level;
   if (level < 1) return false;
   const int32_t n = reducible_[level];
   reducible_[level] = pool_[n].next;
-  int64_t r = 0, g = 0, b = 0, pixels = 0;
+  Sums total;
   for (int32_t s = 0; s < 8; ++s) {
     const int32_t c = pool_[n].child[s];
     if (c == 0) continue;
-    r += pool_[c].red;
-    g += pool_[c].green;
-    b += pool_[c].blue;
-    pixels += pool_[c].pixels;
+    const Sums& child = LeafSums(pool_[c]);
+    total.red += child.red;
+    total.green += child.green;
+    total.blue += child.blue;
+    total.pixels += child.pixels;
+    if (keyed_) freeSlots_.push_back(pool_[c].slot);
     OctreeFreeNode(c);
     --leaves_;
     pool_[n].child[s] = 0;
   }
   Node& node = pool_[n];
   node.leaf = -1;
-  node.red = r;
-  node.green = g;
-  node.blue = b;
-  node.pixels = pixels;
   ++leaves_;
+  if (!keyed_) {
+    node.sums = total;
+    return true;
+  }
+  node.slot = NewSlot();
+  slots_[node.slot] = total;
+  // Every path under the merged node now ends in it.
+  const int32_t shift = 3 * (maxDepth_ - level);
+  const size_t first = static_cast<size_t>(pathOf_[n]) << shift;
+  std::fill(leafOf_.begin() + static_cast<std::ptrdiff_t>(first),
+            leafOf_.begin() + static_cast<std::ptrdiff_t>(first + (size_t{1} << shift)), node.slot);
   return true;
 }
 
@@ -153,6 +305,7 @@ void OctreePalette::OctreeFreeNode(int32_t node) {
   freeHead_ = node;
   n.leaf = 0;
   n.inList = 0;
+  n.slot = 0;
   --inUse_;
 }
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "codecs/cpu_features.h"
+
 namespace imaging {
 namespace {
 
 SimdLevel Detected() {
 #if defined(__x86_64__)
-  static const SimdLevel best = __builtin_cpu_supports("avx2") ? SimdLevel::Avx2 : SimdLevel::Sse2;
-  return best;
+  return codecs::CpuHasAvx2() ? SimdLevel::Avx2 : SimdLevel::Sse2;
 #else
   return SimdLevel::Plain;
 #endif

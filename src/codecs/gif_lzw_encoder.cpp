@@ -1,0 +1,235 @@
+#include "codecs/gif_lzw_encoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace codecs {
+namespace {
+
+constexpr int32_t kHashSize = 5003;
+constexpr int32_t kMaxCodes = 4096;
+constexpr uint32_t kCodeMask = 0xFFF;
+
+}  // namespace
+
+GifLzwEncoder::GifLzwEncoder(int32_t bits, bool fast, size_t expected)
+    : fast_(fast), bits_(bits), clearCode_(1 << bits), endCode_((1 << bits) + 1), freeCode_((1 << bits) + 2),
+      codeWidth_(bits + 1), maxCode_((1 << (bits + 1)) - 1) {
+  if (fast_) {
+    table_.assign(kHashSize, 0);
+    Reserve(std::max<size_t>(expected, 4096));
+    acc_ = static_cast<uint32_t>(clearCode_);
+    accBits_ = codeWidth_;
+  } else {
+    htab_.assign(kHashSize, -1);
+    codetab_.assign(kHashSize, 0);
+    PutCodePlain(clearCode_);
+  }
+}
+
+void GifLzwEncoder::AddIndices(const uint8_t* indices, int32_t count) {
+  if (count <= 0) return;
+  if (fast_) AddFast(indices, count);
+  else AddPlain(indices, count);
+}
+
+// The plain coder's hash walk, with a slot's key and code in one word: a hit costs one load.
+// (entry ^ key) - 1 is below 0xFFF exactly when the entry holds key with a code (1..4095).
+void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
+  // Each pixel writes at most one code and one clear code, 24 bits, and a store reaches
+  // 8 bytes on.
+  const size_t need = dataSize_ + static_cast<size_t>(count) * 3 + 16;
+  if (capacity_ < need) Reserve(std::max(need, capacity_ * 2));
+  uint8_t* out = data_.get() + dataSize_;
+  uint32_t* table = table_.data();
+  uint64_t acc = acc_;
+  int32_t accBits = accBits_;
+  int32_t width = codeWidth_, maxCode = maxCode_, freeCode = freeCode_;
+  // Fewer than 8 bits wait between codes but after the first: each code stores the next 8
+  // bytes (the buffer has room) and moves on by the whole bytes it filled, without a branch.
+  const auto put = [&](uint32_t code) {
+    acc |= static_cast<uint64_t>(code) << accBits;
+    accBits += width;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, &acc, 8);
+    } else {
+      for (int32_t k = 0; k < 8; ++k) out[k] = static_cast<uint8_t>(acc >> (8 * k));
+    }
+    const int32_t whole = accBits >> 3;
+    out += whole;
+    acc >>= 8 * whole;
+    accBits &= 7;
+  };
+
+  int32_t i = 0;
+  uint32_t ent = static_cast<uint32_t>(ent_);
+  if (ent_ < 0) ent = indices[i++];
+  for (; i < count; ++i) {
+    const uint32_t c = indices[i];
+    const uint32_t key = ((c << 12) + ent) << 12;
+    int32_t h = static_cast<int32_t>((c << 4) ^ ent);
+    uint32_t e = table[h];
+    if ((e ^ key) - 1 < kCodeMask) {
+      ent = e & kCodeMask;
+      continue;
+    }
+    if (e != 0) {
+      const int32_t disp = h == 0 ? 1 : kHashSize - h;
+      bool found = false;
+      do {
+        h -= disp;
+        if (h < 0) h += kHashSize;
+        e = table[h];
+        if ((e ^ key) - 1 < kCodeMask) {
+          found = true;
+          break;
+        }
+      } while (e > kCodeMask);
+      if (found) {
+        ent = e & kCodeMask;
+        continue;
+      }
+    }
+    put(ent);
+    ent = c;
+    if (freeCode > maxCode) {
+      if (freeCode == kMaxCodes) {
+        // The string that would take code 4096 is never stored: the table clears.
+        put(static_cast<uint32_t>(clearCode_));
+        std::memset(table, 0, sizeof(uint32_t) * kHashSize);
+        freeCode = clearCode_ + 1;
+        width = bits_ + 1;
+      } else {
+        table[h] = key | static_cast<uint32_t>(freeCode);
+        ++width;
+      }
+      maxCode = (1 << width) - 1;
+    } else {
+      table[h] = key | static_cast<uint32_t>(freeCode);
+    }
+    ++freeCode;
+  }
+  ent_ = static_cast<int32_t>(ent);
+  acc_ = acc;
+  accBits_ = accBits;
+  codeWidth_ = width;
+  maxCode_ = maxCode;
+  freeCode_ = freeCode;
+  dataSize_ = static_cast<size_t>(out - data_.get());
+}
+
+void GifLzwEncoder::Finish(std::vector<uint8_t>& out) {
+  if (!fast_) {
+    PutCodePlain(ent_);
+    PutCodePlain(endCode_);
+    PutCodePlain(-1);
+    out.insert(out.end(), blocks_.begin(), blocks_.end());
+    return;
+  }
+  if (capacity_ < dataSize_ + 16) Reserve(dataSize_ + 16);
+  const auto put = [this](int32_t code) {
+    acc_ |= static_cast<uint64_t>(code) << accBits_;
+    accBits_ += codeWidth_;
+  };
+  if (ent_ >= 0) put(ent_);
+  put(endCode_);
+  for (; accBits_ > 0; accBits_ -= 8, acc_ >>= 8) data_[dataSize_++] = static_cast<uint8_t>(acc_);
+  out.reserve(out.size() + dataSize_ + dataSize_ / 254 + 8);
+  for (size_t at = 0; at < dataSize_; at += 254) {
+    const size_t n = std::min<size_t>(254, dataSize_ - at);
+    out.push_back(static_cast<uint8_t>(n));
+    out.insert(out.end(), data_.get() + at, data_.get() + at + n);
+  }
+}
+
+// The coded bytes' buffer is not cleared: every byte is written before it is read.
+void GifLzwEncoder::Reserve(size_t bytes) {
+  std::unique_ptr<uint8_t[]> bigger(new uint8_t[bytes]);
+  if (dataSize_ > 0) std::memcpy(bigger.get(), data_.get(), dataSize_);
+  data_ = std::move(bigger);
+  capacity_ = bytes;
+}
+
+void GifLzwEncoder::AddPlain(const uint8_t* indices, int32_t count) {
+  for (int32_t x = 0; x < count; ++x) {
+    const int32_t c = indices[x];
+    if (ent_ < 0) {
+      ent_ = c;
+      continue;
+    }
+    const int32_t fcode = (c << 12) + ent_;
+    int32_t h = (c << 4) ^ ent_;
+    if (htab_[h] == fcode) {
+      ent_ = codetab_[h];
+      continue;
+    }
+    bool found = false;
+    if (htab_[h] >= 0) {
+      const int32_t disp = h == 0 ? 1 : kHashSize - h;
+      do {
+        h -= disp;
+        if (h < 0) h += kHashSize;
+        if (htab_[h] == fcode) {
+          ent_ = codetab_[h];
+          found = true;
+          break;
+        }
+      } while (htab_[h] > 0);
+    }
+    if (found) continue;
+    PutCodePlain(ent_);
+    ent_ = c;
+    htab_[h] = fcode;
+    codetab_[h] = freeCode_;
+    if (freeCode_ > maxCode_) {
+      if (freeCode_ == kMaxCodes) {
+        PutCodePlain(clearCode_);
+        std::fill(htab_.begin(), htab_.end(), -1);
+        freeCode_ = clearCode_ + 1;
+        codeWidth_ = bits_ + 1;
+      } else {
+        ++codeWidth_;
+      }
+      maxCode_ = (1 << codeWidth_) - 1;
+    }
+    ++freeCode_;
+  }
+}
+
+void GifLzwEncoder::PutBytePlain(uint8_t b) {
+  block_[blockPos_] = b;
+  if (blockPos_ == 254) {
+    block_[0] = 254;
+    blocks_.insert(blocks_.end(), block_, block_ + 255);
+    blockPos_ = 1;
+  } else {
+    ++blockPos_;
+  }
+}
+
+// A code of 0 or more goes above the waiting bits; -1 flushes them and the open sub-block.
+void GifLzwEncoder::PutCodePlain(int32_t code) {
+  if (code >= 0) {
+    plainAcc_ |= static_cast<uint32_t>(code) << waiting_;
+    waiting_ += codeWidth_;
+    while (waiting_ >= 8) {
+      PutBytePlain(static_cast<uint8_t>(plainAcc_));
+      plainAcc_ >>= 8;
+      waiting_ -= 8;
+    }
+    return;
+  }
+  if (waiting_ > 0) {
+    PutBytePlain(static_cast<uint8_t>(plainAcc_));
+    plainAcc_ = 0;
+    waiting_ = 0;
+  }
+  if (blockPos_ > 1) {
+    block_[0] = static_cast<uint8_t>(blockPos_ - 1);
+    blocks_.insert(blocks_.end(), block_, block_ + blockPos_);
+    blockPos_ = 1;
+  }
+}
+
+}  // namespace codecs

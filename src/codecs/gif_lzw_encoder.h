@@ -1,0 +1,56 @@
+#pragma once
+// GIF's variable-width LZW coder: palette indices in, length-prefixed sub-blocks out. The
+// dictionary is the classic 5003-slot open hash with its secondary probe, kept exactly
+// (a slot holding the string of index 0 after code 0 ends a probe early, so that string can
+// be coded twice): the codes it writes are those of that hash, not of an ideal dictionary.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace codecs {
+
+class GifLzwEncoder {
+ public:
+  // bits: the minimum code size (2..8). Writes the clear code. fast false: the plain
+  // coder, one hash slot array and one code array, one byte into the sub-block buffer at a
+  // time; kept as the reference of the fast one.
+  // expected: the number of coded bytes to make room for at once.
+  GifLzwEncoder(int32_t bits, bool fast = true, size_t expected = 0);
+
+  // The next pixels' indices, in picture order (rows from the top, each from the left).
+  void AddIndices(const uint8_t* indices, int32_t count);
+  // Writes the last prefix, the end code and the rest of the bits, and appends the data
+  // as sub-blocks of at most 254 bytes to out. The encoder is spent afterwards.
+  void Finish(std::vector<uint8_t>& out);
+
+ private:
+  void AddFast(const uint8_t* indices, int32_t count);
+  void AddPlain(const uint8_t* indices, int32_t count);
+  void PutCodePlain(int32_t code);
+  void PutBytePlain(uint8_t b);
+
+  bool fast_ = true;
+  int32_t bits_;
+  int32_t clearCode_, endCode_, freeCode_, codeWidth_, maxCode_;
+  int32_t ent_ = -1;  // the current prefix; -1 before the first pixel
+
+  // Fast dictionary: one word per slot, the string's hash key (index << 12 | prefix) in the
+  // top 20 bits and its code in the low 12; 0 is an empty slot (no code is 0).
+  std::vector<uint32_t> table_;
+  void Reserve(size_t bytes);
+  std::unique_ptr<uint8_t[]> data_;  // the coded bytes, before they are cut into sub-blocks
+  size_t capacity_ = 0, dataSize_ = 0;
+  uint64_t acc_ = 0;
+  int32_t accBits_ = 0;
+
+  // Plain dictionary and packing state.
+  std::vector<int32_t> htab_, codetab_;
+  std::vector<uint8_t> blocks_;  // finished sub-blocks
+  uint8_t block_[255] = {};
+  int32_t blockPos_ = 1;
+  uint32_t plainAcc_ = 0;
+  int32_t waiting_ = 0;
+};
+
+}  // namespace codecs

@@ -1,0 +1,269 @@
+#include "codecs/gif_nearest.h"
+
+#include <algorithm>
+#include <climits>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "codecs/cpu_features.h"
+
+namespace codecs {
+namespace {
+
+inline uint32_t Channel(uint32_t v, int32_t k) { return (v >> (8 * k)) & 0xFF; }
+
+// An entry's squared distance, shifted above its index: the least key is the nearest entry,
+// and among equally near ones the lowest index.
+inline uint32_t Key(uint32_t entry, uint32_t colour) {
+  uint32_t d = 0;
+  for (int32_t k = 0; k < 3; ++k) {
+    const int32_t t = static_cast<int32_t>(Channel(entry, k)) - static_cast<int32_t>(Channel(colour, k));
+    d += static_cast<uint32_t>(t * t);
+  }
+  return d << 8 | entry >> 24;
+}
+
+uint8_t FindInList(const uint32_t* list, uint32_t n, uint32_t colour) {
+  uint32_t best = UINT32_MAX;
+  for (uint32_t i = 0; i < n; ++i) best = std::min(best, Key(list[i], colour));
+  return static_cast<uint8_t>(best);
+}
+
+// The candidates among `from` for the box of side `side` whose corner is `corner`: every
+// entry whose least distance to the box is at most the smallest greatest distance of any
+// entry. The nearest entry of each colour in the box, and all that tie with it, are among
+// them (nearest <= that entry's distance <= its greatest distance to the box). Gives their
+// number; out has room for n.
+uint32_t SelectCandidates(const uint32_t* from, size_t n, uint32_t corner, int32_t side, uint32_t* out) {
+  uint32_t least[256];
+  uint32_t bound = UINT32_MAX;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t l = 0, m = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t v = static_cast<int32_t>(Channel(from[i], k)), lo = static_cast<int32_t>(Channel(corner, k));
+      const int32_t hi = lo + side - 1;
+      const int32_t below = std::max(lo - v, 0) + std::max(v - hi, 0);
+      const int32_t far = std::max(v - lo, hi - v);
+      l += static_cast<uint32_t>(below * below);
+      m += static_cast<uint32_t>(far * far);
+    }
+    least[i] = l;
+    bound = std::min(bound, m);
+  }
+  uint32_t kept = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (least[i] <= bound) out[kept++] = from[i];
+  return kept;
+}
+
+#if defined(__SSE2__)
+// The keys of four candidates, the pixel given as 16-bit lanes R, G, B, 0 twice over:
+// differences as 16-bit lanes, squares summed by pairs.
+inline __m128i QuadKeys(const uint32_t* c, __m128i px) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i q = _mm_load_si128(reinterpret_cast<const __m128i*>(c));
+  const __m128i qc = _mm_and_si128(q, _mm_set1_epi32(0x00FFFFFF));
+  const __m128i dlo = _mm_sub_epi16(_mm_unpacklo_epi8(qc, zero), px);
+  const __m128i dhi = _mm_sub_epi16(_mm_unpackhi_epi8(qc, zero), px);
+  const __m128 slo = _mm_castsi128_ps(_mm_madd_epi16(dlo, dlo));  // r²+g², b² of candidates 0, 1
+  const __m128 shi = _mm_castsi128_ps(_mm_madd_epi16(dhi, dhi));  // of candidates 2, 3
+  const __m128i d = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(slo, shi, _MM_SHUFFLE(2, 0, 2, 0))),
+                                  _mm_castps_si128(_mm_shuffle_ps(slo, shi, _MM_SHUFFLE(3, 1, 3, 1))));
+  return _mm_or_si128(_mm_slli_epi32(d, 8), _mm_srli_epi32(q, 24));
+}
+
+// Keys are below 2^26: the signed comparison orders them.
+inline __m128i Min32(__m128i a, __m128i b) {
+  const __m128i less = _mm_cmplt_epi32(b, a);
+  return _mm_or_si128(_mm_and_si128(less, b), _mm_andnot_si128(less, a));
+}
+
+inline uint8_t EightSse2(const uint32_t* c, uint32_t colour) {
+  const __m128i px = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(colour)), _mm_setzero_si128());
+  __m128i key = Min32(QuadKeys(c, px), QuadKeys(c + 4, px));
+  key = Min32(key, _mm_shuffle_epi32(key, _MM_SHUFFLE(1, 0, 3, 2)));
+  key = Min32(key, _mm_shuffle_epi32(key, _MM_SHUFFLE(2, 3, 0, 1)));
+  return static_cast<uint8_t>(_mm_cvtsi128_si32(key));
+}
+#else
+inline uint8_t EightSse2(const uint32_t* c, uint32_t colour) { return FindInList(c, 8, colour); }
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] inline uint8_t EightAvx2(const uint32_t* c, uint32_t colour) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i q = _mm256_load_si256(reinterpret_cast<const __m256i*>(c));
+  const __m256i qc = _mm256_and_si256(q, _mm256_set1_epi32(0x00FFFFFF));
+  const __m256i px = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(colour)), zero);
+  const __m256i dlo = _mm256_sub_epi16(_mm256_unpacklo_epi8(qc, zero), px);  // candidates 0, 1 | 4, 5
+  const __m256i dhi = _mm256_sub_epi16(_mm256_unpackhi_epi8(qc, zero), px);  // 2, 3 | 6, 7
+  const __m256i d = _mm256_hadd_epi32(_mm256_madd_epi16(dlo, dlo), _mm256_madd_epi16(dhi, dhi));
+  const __m256i key = _mm256_or_si256(_mm256_slli_epi32(d, 8), _mm256_srli_epi32(q, 24));
+  __m128i k = _mm_min_epu32(_mm256_castsi256_si128(key), _mm256_extracti128_si256(key, 1));
+  k = _mm_min_epu32(k, _mm_shuffle_epi32(k, _MM_SHUFFLE(1, 0, 3, 2)));
+  k = _mm_min_epu32(k, _mm_shuffle_epi32(k, _MM_SHUFFLE(2, 3, 0, 1)));
+  return static_cast<uint8_t>(_mm_cvtsi128_si32(k));
+}
+#endif
+
+}  // namespace
+
+NearestPaletteEntry::NearestPaletteEntry(const int32_t* entries, int32_t count, Form form) : form_(form) {
+  for (int32_t i = 0; i < count && i < 256; ++i)
+    entries_.push_back((static_cast<uint32_t>(entries[i]) & 0xFFFFFFu) | static_cast<uint32_t>(i) << 24);
+  if (entries_.empty()) form_ = Form::kPlain;
+  if (form_ == Form::kBest && !CpuHasAvx2()) form_ = Form::kSse2;
+  if (form_ == Form::kPlain) return;
+  coarse_.resize(4 * 4 * 4);
+  coarseBuilt_.assign(coarse_.size(), 0);
+  middle_.resize(16 * 16 * 16);
+  middleBuilt_.assign(middle_.size(), 0);
+  for (uint32_t v = 0; v < 256; ++v) {
+    uint32_t s = 0;
+    for (int32_t bit = 0; bit < 5; ++bit) s |= ((v >> (3 + bit)) & 1u) << (3 * bit);
+    spread_[v] = s;
+  }
+  state_.assign(size_t{1} << 15, kUnbuilt);
+  cells_.reset(new Cell[size_t{1} << 15]);  // left unset: a cell's state tells when it is
+}
+
+uint8_t NearestPaletteEntry::FindPlain(uint32_t colour) const {
+  return entries_.empty() ? 0 : FindInList(entries_.data(), static_cast<uint32_t>(entries_.size()), colour);
+}
+
+[[gnu::noinline]] uint8_t NearestPaletteEntry::FindLong(uint32_t colour) const {
+  return FindInList(&long_[longAt_ + 1], long_[longAt_], colour);
+}
+
+const std::vector<uint32_t>& NearestPaletteEntry::CoarseCell(uint32_t colour) {
+  const uint32_t cell = (colour >> 6 & 0x3) | (colour >> 12 & 0xC) | (colour >> 18 & 0x30);
+  if (!coarseBuilt_[cell]) {
+    uint32_t list[256];
+    const uint32_t n = SelectCandidates(entries_.data(), entries_.size(), colour & 0xC0C0C0u, 64, list);
+    coarse_[cell].assign(list, list + n);
+    coarseBuilt_[cell] = 1;
+  }
+  return coarse_[cell];
+}
+
+// A cell lies inside one coarser cell, so its candidates are among the coarser ones.
+const std::vector<uint32_t>& NearestPaletteEntry::MiddleCell(uint32_t colour) {
+  const uint32_t cell = (colour >> 4 & 0xF) | (colour >> 8 & 0xF0) | (colour >> 12 & 0xF00);
+  if (!middleBuilt_[cell]) {
+    const std::vector<uint32_t>& coarse = CoarseCell(colour);
+    uint32_t list[256];
+    const uint32_t n = SelectCandidates(coarse.data(), coarse.size(), colour & 0xF0F0F0u, 16, list);
+    middle_[cell].assign(list, list + n);
+    middleBuilt_[cell] = 1;
+  }
+  return middle_[cell];
+}
+
+// Out of line: the row loops are flattened, and this is their rare path.
+[[gnu::noinline]] uint32_t NearestPaletteEntry::BuildCell(uint32_t colour, uint32_t cell) {
+  const std::vector<uint32_t>& middle = MiddleCell(colour);
+  uint32_t list[256];
+  const uint32_t n = SelectCandidates(middle.data(), middle.size(), colour & 0xF8F8F8u, 8, list);
+  Cell& c = cells_[cell];
+  if (n <= 8) {
+    for (uint32_t i = 0; i < 8; ++i) c.c[i] = list[i < n ? i : 0];
+    state_[cell] = kEight;
+  } else {
+    c.c[0] = static_cast<uint32_t>(long_.size());
+    long_.push_back(n);
+    long_.insert(long_.end(), list, list + n);
+    state_[cell] = kLongList;
+  }
+  return state_[cell];
+}
+
+[[gnu::always_inline]] inline const NearestPaletteEntry::Cell* NearestPaletteEntry::CellOf(uint32_t colour) {
+  const uint32_t cell = spread_[colour & 0xFF] | spread_[colour >> 8 & 0xFF] << 1 | spread_[colour >> 16] << 2;
+  uint32_t state = state_[cell];
+  if (state != kEight) {
+    if (state == kUnbuilt) state = BuildCell(colour, cell);
+    if (state == kLongList) {
+      longAt_ = cells_[cell].c[0];
+      return nullptr;
+    }
+  }
+  // A cell of fewer candidates still measures all eight: a branch on their number costs
+  // more than the measuring.
+  return &cells_[cell];
+}
+
+uint8_t NearestPaletteEntry::Find(int32_t colourValue) {
+  const uint32_t colour = static_cast<uint32_t>(colourValue) & 0xFFFFFFu;
+  if (form_ == Form::kPlain) return FindPlain(colour);
+  const Cell* cell = CellOf(colour);
+  if (cell == nullptr) return FindLong(colour);
+#if defined(__x86_64__) || defined(__i386__)
+  if (form_ == Form::kBest) return EightAvx2(cell->c, colour);
+#endif
+  return EightSse2(cell->c, colour);
+}
+
+void NearestPaletteEntry::FindRow(const int32_t* colours, int32_t n, uint8_t transparentIndex, uint8_t* out) {
+  const uint32_t* words = reinterpret_cast<const uint32_t*>(colours);
+  if (form_ == Form::kBest) return RowAvx2(words, n, transparentIndex, out);
+  if (form_ == Form::kSse2) return RowSse2(words, n, transparentIndex, out);
+  int32_t last = -1;
+  uint8_t index = transparentIndex;
+  for (int32_t x = 0; x < n; ++x) {
+    if (colours[x] != last) last = colours[x], index = last == -1 ? transparentIndex : FindPlain(last & 0xFFFFFF);
+    out[x] = index;
+  }
+}
+
+void NearestPaletteEntry::FindPixels(const uint32_t* pixels, int32_t n, uint8_t* out) {
+  if (form_ == Form::kBest) return PixelsAvx2(pixels, n, out);
+  if (form_ == Form::kSse2) return PixelsSse2(pixels, n, out);
+  for (int32_t x = 0; x < n; ++x) out[x] = FindPlain(__builtin_bswap32(pixels[x]) >> 8);
+}
+
+// The row loop of the vector forms: one colour after another, runs looked up once.
+// kPixels: opaque B, G, R, A words, their colour R | G << 8 | B << 16 (bytes reversed, the
+// alpha shifted out); else colour matrix values, -1 for a transparent pixel.
+template <bool kPixels, uint8_t (*kEight)(const uint32_t*, uint32_t)>
+inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
+  uint32_t last = kPixels ? 0 : 0xFFFFFFFFu;
+  uint8_t index = transparentIndex;  // an opaque pixel never equals the first last
+  for (int32_t x = 0; x < n; ++x) {
+    const uint32_t v = words[x];
+    if (v != last) {
+      last = v;
+      const bool clear = !kPixels && v == 0xFFFFFFFFu;
+      const uint32_t colour = kPixels ? __builtin_bswap32(v) >> 8 : v & 0xFFFFFFu;
+      const Cell* cell = clear ? nullptr : CellOf(colour);
+      index = clear ? transparentIndex : cell ? kEight(cell->c, colour) : FindLong(colour);
+    }
+    out[x] = index;
+  }
+}
+
+// The entries of the two vector forms (plain members: a target on a member template is not
+// kept), each with the loop flattened into it.
+[[gnu::flatten]] void NearestPaletteEntry::RowSse2(const uint32_t* words, int32_t n, uint8_t transparentIndex,
+                                                   uint8_t* out) {
+  RowLoop<false, EightSse2>(words, n, transparentIndex, out);
+}
+[[gnu::flatten]] void NearestPaletteEntry::PixelsSse2(const uint32_t* words, int32_t n, uint8_t* out) {
+  RowLoop<true, EightSse2>(words, n, 0, out);
+}
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2"), gnu::flatten]] void NearestPaletteEntry::RowAvx2(const uint32_t* words, int32_t n,
+                                                                        uint8_t transparentIndex, uint8_t* out) {
+  RowLoop<false, EightAvx2>(words, n, transparentIndex, out);
+}
+[[gnu::target("avx2"), gnu::flatten]] void NearestPaletteEntry::PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out) {
+  RowLoop<true, EightAvx2>(words, n, 0, out);
+}
+#else
+void NearestPaletteEntry::RowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
+  RowSse2(words, n, transparentIndex, out);
+}
+void NearestPaletteEntry::PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out) { PixelsSse2(words, n, out); }
+#endif
+
+}  // namespace codecs
