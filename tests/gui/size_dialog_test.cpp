@@ -184,3 +184,22 @@ TEST_F(SizeDialog, ScriptedAnswersAndTextCaptions) {
   dialogs::script::Enable(false);
   dialogs::script::Reset();
 }
+
+// The step arrows of the two scroll bars read on their buttons: the dialog's light text
+// colour is for its captions on the dark ground, not for the arrows.
+TEST_F(SizeDialog, ScrollBarArrowsStandOutFromTheirButtons) {
+  for (int i = 0; i < 2; ++i) {
+    const QImage bar = dialog->fsb[i]->grab().toImage();
+    ASSERT_FALSE(bar.isNull());
+    const int h = bar.height();
+    // Inside the left arrow's button, clear of the frame lines: the arrow and its ground.
+    int lo = 255, hi = 0;
+    for (int y = 3; y < h - 3; ++y)
+      for (int x = 2; x < bar.width() / 3 - 2; ++x) {
+        const int g = qGray(bar.pixel(x, y));
+        lo = std::min(lo, g);
+        hi = std::max(hi, g);
+      }
+    EXPECT_GE(hi - lo, 100) << "scroll bar " << i << ": arrow " << lo << " on button " << hi;
+  }
+}

@@ -1,5 +1,6 @@
 #include "platform/toolkit/controls.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
@@ -262,6 +263,12 @@ void FileListBox::Refresh() {
 // ---- ScrollBar
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+  // The arrows are drawn in the text colour: a form's light caption colour on its dark
+  // ground must not make them vanish on their light buttons.
+  // Every role is marked as set, or the form's palette would still pass down to the bar.
+  QPalette own = QApplication::palette(this);
+  own.setResolveMask(~QPalette::ResolveMask(0));
+  setPalette(own);
   connect(this, &QScrollBar::valueChanged, this, [this](int) { emit Change(); });
 }
 
