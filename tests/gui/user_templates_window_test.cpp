@@ -194,6 +194,29 @@ std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
   return out;
 }
 
+// While one lives, no file can grow past a few kilobytes: a write beyond fails with EFBIG
+// (the signal the kernel would send is ignored).
+class SmallFileLimit {
+ public:
+  SmallFileLimit() {
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = 4096;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  ~SmallFileLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  SmallFileLimit(const SmallFileLimit&) = delete;
+  SmallFileLimit& operator=(const SmallFileLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
 // A save of a changed composition over an older "Trip" that cannot be completed: the disk
 // takes no file larger than a few kilobytes. The older package stays byte for byte, the
 // user is told, nothing temporary is left and the composition stays unsaved.
@@ -206,15 +229,10 @@ TEST_F(UserTemplatesWindowTest, AResaveThatCannotBeWrittenKeepsTheOlderTemplateW
   ASSERT_FALSE(Program().NothingToSave);
   dialogs::script::Reset();
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  SaveTemplate(w, "Trip");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    SmallFileLimit limit;
+    SaveTemplate(w, "Trip");
+  }
 
   EXPECT_EQ(FolderBytes(home / "out"), before);
   ASSERT_FALSE(dialogs::script::Shown().empty());
@@ -417,6 +435,52 @@ TEST_F(UserTemplatesWindowTest, AuthoringBarSavesAndLoadsASingleTemplate) {
   EXPECT_EQ(w.Doc->TemplateMaster, saved.master);
   EXPECT_EQ(w.Doc->Sprites[1].UserPicSlot, -1);
   EXPECT_EQ(w.Doc->SpritePts[2], saved.points[1]);
+}
+
+// The authoring bar stores over an older "Party" on a disk that takes no file larger than a
+// few kilobytes: its icon and five record files stay byte for byte, it loads as before, and
+// the user is told. Once the disk takes the files, the store replaces every one of them.
+TEST_F(UserTemplatesWindowTest, AnAuthoringStoreThatCannotBeWrittenKeepsTheOlderTemplate) {
+  auto& w = Compose();
+  w.txtTemplateName->setText("Party");
+  w.cmdSaveTemplate->Press();
+  ASSERT_EQ(dialogs::script::Shown().back().title, QString("Template Saved"));
+  const Saved saved = Snapshot(w);
+  const auto records = FolderBytes(home / "TemplatesSingle");
+  const auto icons = FolderBytes(home / "TemplateSingleIcons");
+  ASSERT_EQ(records.size(), 5u);
+  ASSERT_EQ(icons.size(), 1u);
+
+  emit w.imgShape[2]->Click();  // a third object
+  w.Doc->CurSprite = -1;
+  ASSERT_EQ(w.Doc->SpriteCount, 3);
+  dialogs::script::Reset();
+  {
+    SmallFileLimit limit;
+    w.cmdSaveTemplate->Press();
+  }
+  ASSERT_FALSE(dialogs::script::Shown().empty());
+  EXPECT_EQ(dialogs::script::Shown().back().title, QString("Failure"));
+  // Compared whole: a mismatch would print every record byte.
+  EXPECT_TRUE(FolderBytes(home / "TemplatesSingle") == records);
+  EXPECT_TRUE(FolderBytes(home / "TemplateSingleIcons") == icons);
+
+  PushFile(QString::fromStdString((home / "TemplateSingleIcons" / "Party.jpg").string()));
+  w.cmdloadtemplate->Press();
+  ASSERT_EQ(w.Doc->SpriteCount, 2);
+  EXPECT_EQ(w.Doc->TemplateMaster, saved.master);
+  EXPECT_EQ(w.Doc->SpritePts[2], saved.points[1]);
+
+  emit w.imgShape[2]->Click();
+  w.Doc->CurSprite = -1;
+  ASSERT_EQ(w.Doc->SpriteCount, 3);
+  dialogs::script::Reset();
+  w.cmdSaveTemplate->Press();
+  EXPECT_EQ(dialogs::script::Shown().back().title, QString("Template Saved"));
+  const auto after = FolderBytes(home / "TemplatesSingle");
+  ASSERT_EQ(after.size(), 5u);
+  for (const auto& [name, bytes] : after) EXPECT_TRUE(bytes != records.at(name)) << name;
+  EXPECT_EQ(FolderBytes(home / "TemplateSingleIcons").size(), 1u);
 }
 
 TEST_F(UserTemplatesWindowTest, SlotButtonsMakeAndUnmakeASlot) {
