@@ -8,13 +8,13 @@
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "panels/panels_services.h"
+#include "panels/picture_handover.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
 #include "platform/files/replacement_group.h"
 #include "records/cp1252.h"
 #include "records/stored_composition.h"
 #include "templates/composition_gather.h"
-#include "templates/picture_handover.h"
 #include "templates/templates_services.h"
 #include "templates/user_template_package.h"
 
@@ -104,7 +104,7 @@ void TemplateServices::cmdSaveTemplate_Click() {
   const QString icons = files::AppPathJoin("\\TemplateSingleIcons");
   files::CreateFolder(icons);
   const std::filesystem::path stagedIcon = replacement.Stage(files::JoinPath(icons, name + ".jpg").toStdString(), ".jpg");
-  const bool iconSaved = !stagedIcon.empty() && HandOverPicture(icon, QString::fromStdString(stagedIcon.string()), false, 0);
+  const bool iconSaved = !stagedIcon.empty() && panels::HandOverPicture(icon, QString::fromStdString(stagedIcon.string()), false, 0);
 
   auto& m = doc.TemplateMaster;
   m.Name = typed;
