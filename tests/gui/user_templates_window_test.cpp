@@ -2,9 +2,7 @@
 // with Save Template, opened again with User Templates in a fresh window, compared record
 // by record and pixel by pixel; the refusals on the way.
 #include <QImage>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,6 +10,7 @@
 #include "canvas/document.h"
 #include "gui/default_data.h"
 #include "gui/window_fixture.h"
+#include "support/file_size_limit.h"
 #include "templates/user_template_package.h"
 
 namespace fs = std::filesystem;
@@ -194,29 +193,6 @@ std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
   return out;
 }
 
-// While one lives, no file can grow past a few kilobytes: a write beyond fails with EFBIG
-// (the signal the kernel would send is ignored).
-class SmallFileLimit {
- public:
-  SmallFileLimit() {
-    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved_;
-    small.rlim_cur = 4096;
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  }
-  ~SmallFileLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  SmallFileLimit(const SmallFileLimit&) = delete;
-  SmallFileLimit& operator=(const SmallFileLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 // A save of a changed composition over an older "Trip" that cannot be completed: the disk
 // takes no file larger than a few kilobytes. The older package stays byte for byte, the
 // user is told, nothing temporary is left and the composition stays unsaved.
@@ -230,7 +206,7 @@ TEST_F(UserTemplatesWindowTest, AResaveThatCannotBeWrittenKeepsTheOlderTemplateW
   dialogs::script::Reset();
 
   {
-    SmallFileLimit limit;
+    qmtest::FileSizeLimit limit(4096);
     SaveTemplate(w, "Trip");
   }
 
@@ -456,7 +432,7 @@ TEST_F(UserTemplatesWindowTest, AnAuthoringStoreThatCannotBeWrittenKeepsTheOlder
   ASSERT_EQ(w.Doc->SpriteCount, 3);
   dialogs::script::Reset();
   {
-    SmallFileLimit limit;
+    qmtest::FileSizeLimit limit(4096);
     w.cmdSaveTemplate->Press();
   }
   ASSERT_FALSE(dialogs::script::Shown().empty());

@@ -1,9 +1,8 @@
-// Pictures written to a file through the export worker: a keyed working copy and a plain
-// hand-over, each replacing an older file of its path only with a complete new one.
+// Keyed working copies written through the export worker: the key made transparent, the
+// composition's saved state untouched, and an older file of the path replaced only by a
+// complete new one.
 #include <QImage>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "common/program_state.h"
 #include "panels/working_copy.h"
 #include "platform/dialogs/script.h"
+#include "support/file_size_limit.h"
 #include "support/test_env.h"
 
 namespace {
@@ -71,15 +71,11 @@ TEST_F(WorkingCopy, KeyPixelsBecomeTransparentAndTheSavedStateStays) {
 TEST_F(WorkingCopy, AFailedWriteKeepsTheOlderFile) {
   const fs::path copy = folder / "copy.tga";
   std::ofstream(copy, std::ios::binary) << "older copy";
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-  rlimit small = saved;
-  small.rlim_cur = 1000 * 2 * 3 + 54 + 512;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = panels::WriteKeyedCopy(Picture(1000, qRgb(0, 255, 0)), QString::fromStdString(copy.string()), 0x00FF00);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  bool written = true;
+  {
+    qmtest::FileSizeLimit limit(1000 * 2 * 3 + 54 + 512);
+    written = panels::WriteKeyedCopy(Picture(1000, qRgb(0, 255, 0)), QString::fromStdString(copy.string()), 0x00FF00);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(Bytes(copy), "older copy");
