@@ -103,8 +103,10 @@ void TemplateServices::cmdSaveTemplate_Click() {
   files::ReplacementGroup replacement;
   const QString icons = files::AppPathJoin("\\TemplateSingleIcons");
   files::CreateFolder(icons);
-  const std::filesystem::path stagedIcon = replacement.Stage(files::JoinPath(icons, name + ".jpg").toStdString(), ".jpg");
-  const bool iconSaved = !stagedIcon.empty() && panels::HandOverPicture(icon, QString::fromStdString(stagedIcon.string()), false, 0);
+  const std::filesystem::path stagedIcon =
+      replacement.Stage(files::JoinPath(icons, name + ".jpg").toStdString(), ".jpg");
+  const bool iconSaved =
+      !stagedIcon.empty() && panels::HandOverPicture(icon, QString::fromStdString(stagedIcon.string()), false, 0);
 
   auto& m = doc.TemplateMaster;
   m.Name = typed;
