@@ -16,6 +16,7 @@ bool WriteKeyedCopy(const QImage& picture, const QString& target, uint32_t key) 
   auto& P = common::Program();
   const bool before = P.NothingToSave;
   const bool written = HandOverPicture(picture, target, true, key);
+  if (!written) files::DeleteFile(target);
   P.NothingToSave = before;
   return written;
 }

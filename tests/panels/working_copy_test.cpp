@@ -1,6 +1,6 @@
 // Keyed working copies written through the export worker: the key made transparent, the
-// composition's saved state untouched, and an older file of the path replaced only by a
-// complete new one.
+// composition's saved state untouched, and no older picture left under the copy's name
+// when the copy cannot be written.
 #include <QImage>
 
 #include <filesystem>
@@ -18,11 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // `width` x 2 of colours that do not compress, with a run of `key` at the start.
 QImage Picture(int width, QRgb key) {
@@ -66,9 +61,9 @@ TEST_F(WorkingCopy, KeyPixelsBecomeTransparentAndTheSavedStateStays) {
 }
 
 // A copy the disk refuses (no file may grow past a limit the hand-over bitmap keeps
-// under): the older file stays byte for byte, the caller hears of it, and no temporary
-// file is left beside it.
-TEST_F(WorkingCopy, AFailedWriteKeepsTheOlderFile) {
+// under): the caller hears of it, and neither the older copy of that name (which the
+// composition would show in place of the new picture) nor a temporary file is left.
+TEST_F(WorkingCopy, AFailedWriteLeavesNoOlderCopyUnderItsName) {
   const fs::path copy = folder / "copy.tga";
   std::ofstream(copy, std::ios::binary) << "older copy";
   bool written = true;
@@ -78,8 +73,8 @@ TEST_F(WorkingCopy, AFailedWriteKeepsTheOlderFile) {
   }
 
   EXPECT_FALSE(written);
-  EXPECT_EQ(Bytes(copy), "older copy");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0);
 }
 
 }  // namespace
