@@ -121,15 +121,22 @@ void TemplateServices::cmdSaveTemplate_Click() {
   }
   const QString store = files::AppPathJoin("\\TemplatesSingle");
   files::CreateFolder(store);
-  records::TemplateFilePaths staged = records::SingleTemplateFilePaths(store.toStdString(), name);
+  const records::TemplateFilePaths targets = records::SingleTemplateFilePaths(store.toStdString(), name);
+  records::TemplateFilePaths staged = targets;
   records::Status s;
   for (auto& path : staged)
     if (path = replacement.Stage(path, ".Dat"); path.empty())
       s = records::Status::Error("the folder " + store.toStdString() + " takes no new file");
   if (s) s = records::WriteSingleTemplate(staged, GatherComposition(doc));
   QString failure;
-  if (!s)
+  if (!s) {
+    // The user knows the files by their own names, not by the temporary ones.
     failure = QString::fromStdString(s.message());
+    for (size_t i = 0; i < staged.size(); ++i)
+      if (!staged[i].empty())
+        failure.replace(QString::fromStdString(staged[i].filename().string()),
+                        QString::fromStdString(targets[i].filename().string()));
+  }
   else if (!iconSaved)
     failure = "its icon could not be written";
   else if (!replacement.Commit())

@@ -437,6 +437,8 @@ TEST_F(UserTemplatesWindowTest, AnAuthoringStoreThatCannotBeWrittenKeepsTheOlder
   }
   ASSERT_FALSE(dialogs::script::Shown().empty());
   EXPECT_EQ(dialogs::script::Shown().back().title, QString("Failure"));
+  // The message names the template's own files, never the temporary ones.
+  EXPECT_FALSE(dialogs::script::Shown().back().text.contains(".qm-")) << dialogs::script::Shown().back().text.toStdString();
   // Compared whole: a mismatch would print every record byte.
   EXPECT_TRUE(FolderBytes(home / "TemplatesSingle") == records);
   EXPECT_TRUE(FolderBytes(home / "TemplateSingleIcons") == icons);
