@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "codecs/mod_parsers.h"
+#include "codecs/png_filter_rows.h"
 #include "codecs/png_writer.h"
 
 namespace codecs {
@@ -12,12 +12,7 @@ namespace {
 
 enum Filter { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
 
-inline int32_t Paeth(int32_t a, int32_t b, int32_t c) {
-  const int32_t p = a + b - c;
-  const int32_t pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
-}
+using png::Paeth;
 
 // The prediction of filter f for byte i of the row.
 inline int32_t Predict(int32_t f, const uint8_t* row, const uint8_t* above, int32_t i, int32_t bpp) {
@@ -44,30 +39,6 @@ int64_t Score(int32_t f, const uint8_t* row, const uint8_t* above, int32_t rowBy
   return sum;
 }
 
-void FilterRow(int32_t f, const uint8_t* row, const uint8_t* above, int32_t rowBytes, int32_t bpp, uint8_t* out) {
-  switch (f) {
-    case kNone:
-      std::memcpy(out, row, static_cast<size_t>(rowBytes));
-      return;
-    case kSub:
-      for (int32_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(row[i] - (i >= bpp ? row[i - bpp] : 0));
-      return;
-    case kUp:
-      if (!above) return FilterRow(kNone, row, above, rowBytes, bpp, out);
-      for (int32_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(row[i] - above[i]);
-      return;
-    case kAverage:
-      for (int32_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(row[i] - Predict(kAverage, row, above, i, bpp));
-      return;
-    default:
-      if (!above) return FilterRow(kSub, row, above, rowBytes, bpp, out);
-      for (int32_t i = 0; i < bpp && i < rowBytes; ++i) out[i] = static_cast<uint8_t>(row[i] - above[i]);
-      for (int32_t i = bpp; i < rowBytes; ++i)
-        out[i] = static_cast<uint8_t>(row[i] - Paeth(row[i - bpp], above[i], above[i - bpp]));
-      return;
-  }
-}
-
 }  // namespace
 
 int16_t cPNGwriter::PaethPredictor(int16_t left, int16_t above, int16_t upperLeft) {
@@ -81,18 +52,19 @@ bool cPNGwriter::WriteImageData(std::vector<uint8_t>& out, const Host& host, int
   const int32_t width = host.Width(), height = host.Height();
   const int32_t bpp = ColorType == 2 ? 3 : ColorType == 6 ? 4 : 1;
   const int32_t rowBytes = static_cast<int32_t>((static_cast<int64_t>(width) * bpp * 8 + 7) / 8);
-  const size_t stride = ColorType == 2 ? static_cast<size_t>(*ByteAlignOnWord(24, width))
-                                       : static_cast<size_t>(rowBytes);
-  const size_t n = static_cast<size_t>(height) * (static_cast<size_t>(rowBytes) + 1);
-  if (n > UINT32_MAX / 2) return false;
-  std::vector<uint8_t> filtered(n);
+  const size_t pitch = static_cast<size_t>(rowBytes) + 1;
+  const size_t n = static_cast<size_t>(height) * pitch;
+  if (n > UINT32_MAX / 2 || RowData.size() != n) return false;
 
-  for (int32_t i = 0; i < height; ++i) {
-    const size_t s = static_cast<size_t>(height - 1 - i);
-    const uint8_t* row = RowData.data() + s * stride;
-    // The row above in the picture is the next row in memory.
-    const uint8_t* above = i == 0 ? nullptr : RowData.data() + (s + 1) * stride;
-    uint8_t* dst = filtered.data() + static_cast<size_t>(i) * (rowBytes + 1);
+  // RowData holds the rows top first, each behind its filter-type byte, and is filtered in
+  // place from the last row up: a row's filter reads the unfiltered row above it, which is
+  // then still as it was, and its own unfiltered bytes from a copy.
+  std::vector<uint8_t> raw(static_cast<size_t>(rowBytes));
+  for (int32_t i = height - 1; i >= 0; --i) {
+    uint8_t* dst = RowData.data() + static_cast<size_t>(i) * pitch;
+    std::memcpy(raw.data(), dst + 1, raw.size());
+    const uint8_t* row = raw.data();
+    const uint8_t* above = i == 0 ? nullptr : dst + 1 - pitch;
     int32_t f;
     if (filterSetting <= 5) {
       f = filterSetting - 1;
@@ -108,18 +80,18 @@ bool cPNGwriter::WriteImageData(std::vector<uint8_t>& out, const Host& host, int
       }
     }
     dst[0] = static_cast<uint8_t>(f);
-    FilterRow(f, row, above, rowBytes, bpp, dst + 1);
+    png::FilterRow(f, row, above, rowBytes, bpp, dst + 1);
   }
-  RowData.clear();
-  RowData.shrink_to_fit();
 
+  // The worst case of zlib's output bounds the buffer; only the pages zlib writes are used.
   const double capacity = std::nearbyint(static_cast<double>(n) + static_cast<double>(n) * 0.01 + 12.0);
   uint32_t compressedLength = static_cast<uint32_t>(capacity);
-  std::vector<uint8_t> buffer(static_cast<size_t>(compressedLength) + 4);
-  if (!zlib_.ZlibCompress(buffer.data() + 4, compressedLength, filtered.data(), static_cast<uint32_t>(n)))
+  UnfilledBytes buffer(static_cast<size_t>(compressedLength) + 4);
+  if (!zlib_.ZlibCompress(buffer.data() + 4, compressedLength, RowData.data(), static_cast<uint32_t>(n)))
     return false;
-  filtered.clear();
-  filtered.shrink_to_fit();
+  RowData.clear();
+  RowData.shrink_to_fit();
+  out.reserve(out.size() + compressedLength + 12);
   return WriteIDAT(out, buffer, compressedLength);
 }
 

@@ -9,6 +9,7 @@
 #include "codecs/host.h"
 #include "codecs/png_properties.h"
 #include "codecs/png_zlib_binding.h"
+#include "codecs/unfilled_bytes.h"
 
 namespace codecs {
 
@@ -33,6 +34,7 @@ class cPNGwriter {
   void PrepareTrueColor(const Host& host, int32_t alphaKind);
   bool WriteImageData(std::vector<uint8_t>& out, const Host& host, int32_t filterSetting);
 
+  bool WriteChunk(std::vector<uint8_t>& out, const uint8_t* typeAndData, size_t size);
   bool WriteChunk(std::vector<uint8_t>& out, std::vector<uint8_t>& typeAndData);
   bool WriteChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data);
   bool WriteHeader(std::vector<uint8_t>& out, const Host& host, int16_t interlace);
@@ -40,7 +42,7 @@ class cPNGwriter {
   bool WritePLTE(std::vector<uint8_t>& out, bool& SkipBackground);
   bool WriteBKGD(std::vector<uint8_t>& out);
   bool WriteTRNS(std::vector<uint8_t>& out);
-  bool WriteIDAT(std::vector<uint8_t>& out, std::vector<uint8_t>& data, uint32_t compressedLength);
+  bool WriteIDAT(std::vector<uint8_t>& out, UnfilledBytes& data, uint32_t compressedLength);
   bool WriteTIME(std::vector<uint8_t>& out);
   bool WriteCustomText(std::vector<uint8_t>& out);
   bool WriteIEND(std::vector<uint8_t>& out);
@@ -49,7 +51,9 @@ class cPNGwriter {
   int32_t TransKey = -1;
   std::vector<uint8_t> PaletteData;  // "PLTE" room, then R, G, B per entry
   std::vector<uint8_t> TransData;    // "tRNS" room, then the alphas
-  std::vector<uint8_t> RowData;      // unfiltered rows, bottom row first
+  // The image data: rows top first, each a filter-type byte and the row's unfiltered
+  // bytes, which WriteImageData filters in place.
+  UnfilledBytes RowData;
   int32_t backgroundIndex_ = 0;
   PngWriterZlib zlib_;
 
