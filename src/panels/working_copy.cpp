@@ -1,7 +1,7 @@
 #include "panels/working_copy.h"
 
 #include "common/program_state.h"
-#include "output/frm_save.h"
+#include "panels/picture_handover.h"
 #include "platform/files/files.h"
 
 namespace panels {
@@ -15,18 +15,10 @@ QString ScratchFile(const QString& name) {
 bool WriteKeyedCopy(const QImage& picture, const QString& target, uint32_t key) {
   auto& P = common::Program();
   const bool before = P.NothingToSave;
-  P.AskSaveName = false;
-  const QString handOver = ScratchFile("picsavezero.BMP");
-  files::DeleteFile(handOver);
-  if (picture.isNull() || !picture.save(handOver, "BMP")) return false;
-  P.SavePath = target;
-  files::DeleteFile(target);
-  P.SaveTransparent = true;
-  P.SaveKeyColor = key;
-  P.SavePngOnly = false;
-  output::RunSaveConverter();
+  const bool written = HandOverPicture(picture, target, true, key);
+  if (!written) files::DeleteFile(target);
   P.NothingToSave = before;
-  return files::FileExists(target);
+  return written;
 }
 
 QString PlainFileName(const QString& name) {

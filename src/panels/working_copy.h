@@ -12,8 +12,10 @@ namespace panels {
 QString ScratchFile(const QString& name);
 
 // Writes `picture` to `target` through the export worker, with every pixel of `key` (an
-// OLE colour) made transparent. An existing file of that path is replaced. NothingToSave
-// keeps the value it had before. True when the file was written.
+// OLE colour) made transparent. An existing file of that path is replaced only by a
+// complete new one; when the copy cannot be written, no file of that path is left, since
+// the composition names the copy and an older picture there would stand in for the new
+// one. NothingToSave keeps the value it had before. True when the file was written.
 bool WriteKeyedCopy(const QImage& picture, const QString& target, uint32_t key);
 
 // A file name safe to put into the scratch folder: its folder part dropped (both kinds of

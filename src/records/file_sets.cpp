@@ -88,6 +88,11 @@ std::filesystem::path ShapeGroupFilePath(const std::filesystem::path& programFol
 std::filesystem::path SingleTemplateFilePath(const std::filesystem::path& folder, RecordKind kind, const QString& name) {
   return Join(folder, SinglePrefix(kind) + name + ".Dat");
 }
+TemplateFilePaths SingleTemplateFilePaths(const std::filesystem::path& folder, const QString& name) {
+  TemplateFilePaths paths;
+  for (RecordKind kind : kAllKinds) paths[static_cast<size_t>(kind)] = SingleTemplateFilePath(folder, kind, name);
+  return paths;
+}
 
 Status OpenCategoryTemplateFiles(TemplateFileSet& set, const std::filesystem::path& programFolder, const QString& category) {
   set.Close();
@@ -118,9 +123,13 @@ Status OpenShapeGroupFiles(ShapeGroupFileSet& set, const std::filesystem::path& 
 
 Status OpenSingleTemplateFiles(TemplateFileSet& set, const std::filesystem::path& folder, const QString& name,
                                OpenRecordFile::Mode mode) {
+  return OpenTemplateFiles(set, SingleTemplateFilePaths(folder, name), mode);
+}
+
+Status OpenTemplateFiles(TemplateFileSet& set, const TemplateFilePaths& paths, OpenRecordFile::Mode mode) {
   set.Close();
   for (RecordKind kind : kAllKinds) {
-    Status s = Slot(set, kind).Open(SingleTemplateFilePath(folder, kind, name), RecordLengthOf(kind), mode);
+    Status s = Slot(set, kind).Open(paths[static_cast<size_t>(kind)], RecordLengthOf(kind), mode);
     if (!s) {
       set.Close();
       return s;

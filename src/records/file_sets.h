@@ -4,6 +4,7 @@
 // a shape group set the library shapes of one group ("\ShapeData\"), a single-template
 // set one composition ("\TempUserT\" or "\TemplatesSingle\").
 #include <QString>
+#include <array>
 #include <filesystem>
 
 #include "records/record_file.h"
@@ -26,12 +27,16 @@ struct ShapeGroupFileSet {
 
 int16_t RecordLengthOf(RecordKind kind);
 
+// The five files of a template set, indexed by RecordKind.
+using TemplateFilePaths = std::array<std::filesystem::path, 5>;
+
 // "<programFolder>/TemplateData/mMaster Group 1.qmr" and its partners.
 std::filesystem::path CategoryFilePath(const std::filesystem::path& programFolder, RecordKind kind, const QString& category);
 // "<programFolder>/ShapeData/Sprite Group 1.qmr" and its partners (kind is not Master).
 std::filesystem::path ShapeGroupFilePath(const std::filesystem::path& programFolder, RecordKind kind, const QString& group);
 // "<folder>/sMaster <name>.Dat" and its partners; folder is the store itself.
 std::filesystem::path SingleTemplateFilePath(const std::filesystem::path& folder, RecordKind kind, const QString& name);
+TemplateFilePaths SingleTemplateFilePaths(const std::filesystem::path& folder, const QString& name);
 
 // Opens the category set of a category (the trimmed entry of the category names), closing
 // what the descriptors held first. A missing partner file is an error.
@@ -42,5 +47,8 @@ Status OpenShapeGroupFiles(ShapeGroupFileSet& set, const std::filesystem::path& 
 // write it anew.
 Status OpenSingleTemplateFiles(TemplateFileSet& set, const std::filesystem::path& folder, const QString& name,
                                OpenRecordFile::Mode mode);
+// Opens a template set whose files lie wherever `paths` says (a set written under
+// temporary names before it replaces an older one), closing what the descriptors held first.
+Status OpenTemplateFiles(TemplateFileSet& set, const TemplateFilePaths& paths, OpenRecordFile::Mode mode);
 
 }  // namespace records

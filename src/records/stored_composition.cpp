@@ -256,10 +256,14 @@ int CurvesOf(const StoredComposition& c) {
 }  // namespace
 
 Status WriteSingleTemplate(const std::filesystem::path& folder, const QString& name, const StoredComposition& c) {
+  return WriteSingleTemplate(SingleTemplateFilePaths(folder, name), c);
+}
+
+Status WriteSingleTemplate(const TemplateFilePaths& paths, const StoredComposition& c) {
   if (Status s = ValidateComposition(c); !s) return s;
   if (PathsOf(c) > kMaxRecords || CurvesOf(c) > kMaxRecords) return Fail("the composition has more records than a file can number");
   TemplateFileSet set;
-  if (Status s = OpenSingleTemplateFiles(set, folder, name, OpenRecordFile::Mode::Create); !s) return s;
+  if (Status s = OpenTemplateFiles(set, paths, OpenRecordFile::Mode::Create); !s) return s;
   if (Status s = set.Master.Write(1, c.master); !s) return s;
   return WriteBody(set, c, 1, 1, 1);
 }

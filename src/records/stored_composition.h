@@ -45,6 +45,8 @@ Status ValidateComposition(const StoredComposition& composition);
 // Writes a composition as a single-template set in folder (the files are made anew;
 // the master's record-range fields are written as held).
 Status WriteSingleTemplate(const std::filesystem::path& folder, const QString& name, const StoredComposition& composition);
+// The same into the five files `paths` names.
+Status WriteSingleTemplate(const TemplateFilePaths& paths, const StoredComposition& composition);
 
 // Builds a category set template by template: each template's master gets its record
 // ranges, its objects' path and curve numbers stay its own.

@@ -25,7 +25,9 @@ MessagePictures PicturesOf(int id) {
     case 3: return {49, 72};
     case 4: return {-1, 72};
     case 5: return {-1, 1};
-    case 11: return {71, 72};
+    // The transparency question shows its own words; the "save first?" picture here would
+    // ask a different question than the one the answer is taken for.
+    case 11: return {71, 80};
     case 12: return {-1, 95};
     case 13: return {-1, 92};
     default: return {-1, -1};

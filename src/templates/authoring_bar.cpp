@@ -8,11 +8,13 @@
 #include "common/paths.h"
 #include "common/program_state.h"
 #include "panels/panels_services.h"
+#include "panels/picture_handover.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
-#include "templates/composition_gather.h"
+#include "platform/files/replacement_group.h"
 #include "records/cp1252.h"
-#include "templates/picture_handover.h"
+#include "records/stored_composition.h"
+#include "templates/composition_gather.h"
 #include "templates/templates_services.h"
 #include "templates/user_template_package.h"
 
@@ -96,9 +98,15 @@ void TemplateServices::cmdSaveTemplate_Click() {
   for (int i = 1; i <= count; ++i)
     if (doc.Sprites[i].UserPicSlot == -1) doc.Sprites[i].Text.Text = u"Click to select";
   if (n_.Canvas) n_.Canvas->ComposePicture();
+  // The icon and the five record files wait under temporary names beside their targets and
+  // replace an older template of the name all together, or not at all.
+  files::ReplacementGroup replacement;
   const QString icons = files::AppPathJoin("\\TemplateSingleIcons");
   files::CreateFolder(icons);
-  const bool iconSaved = HandOverPicture(icon, files::JoinPath(icons, name + ".jpg"), false, 0);
+  const std::filesystem::path stagedIcon =
+      replacement.Stage(files::JoinPath(icons, name + ".jpg").toStdString(), ".jpg");
+  const bool iconSaved =
+      !stagedIcon.empty() && panels::HandOverPicture(icon, QString::fromStdString(stagedIcon.string()), false, 0);
 
   auto& m = doc.TemplateMaster;
   m.Name = typed;
@@ -113,11 +121,29 @@ void TemplateServices::cmdSaveTemplate_Click() {
   }
   const QString store = files::AppPathJoin("\\TemplatesSingle");
   files::CreateFolder(store);
-  const records::Status s = records::WriteSingleTemplate(store.toStdString(), name, GatherComposition(doc));
-  if (!s || !iconSaved) {
-    dialogs::MsgBox("Template " + name + " was not saved: " +
-                        (s ? QString("its icon could not be written") : QString::fromStdString(s.message())),
-                    dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, "Failure", &w_);
+  const records::TemplateFilePaths targets = records::SingleTemplateFilePaths(store.toStdString(), name);
+  records::TemplateFilePaths staged = targets;
+  records::Status s;
+  for (auto& path : staged)
+    if (path = replacement.Stage(path, ".Dat"); path.empty())
+      s = records::Status::Error("the folder " + store.toStdString() + " takes no new file");
+  if (s) s = records::WriteSingleTemplate(staged, GatherComposition(doc));
+  QString failure;
+  if (!s) {
+    // The user knows the files by their own names, not by the temporary ones.
+    failure = QString::fromStdString(s.message());
+    for (size_t i = 0; i < staged.size(); ++i)
+      if (!staged[i].empty())
+        failure.replace(QString::fromStdString(staged[i].filename().string()),
+                        QString::fromStdString(targets[i].filename().string()));
+  }
+  else if (!iconSaved)
+    failure = "its icon could not be written";
+  else if (!replacement.Commit())
+    failure = "its files cannot replace those of the older template";
+  if (!failure.isEmpty()) {
+    dialogs::MsgBox("Template " + name + " was not saved: " + failure, dialogs::MsgBoxButtons::OK,
+                    dialogs::MsgBoxIcon::Exclamation, "Failure", &w_);
     return;
   }
   dialogs::MsgBox("Template " + name + " saved.", dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation,

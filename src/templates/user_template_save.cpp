@@ -10,11 +10,11 @@
 #include "canvas/region_pictures.h"
 #include "common/paths.h"
 #include "common/program_state.h"
+#include "panels/picture_handover.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
 #include "templates/composition_gather.h"
 #include "records/cp1252.h"
-#include "templates/picture_handover.h"
 #include "templates/templates_services.h"
 #include "templates/user_template_package.h"
 
@@ -36,7 +36,7 @@ bool WriteRegionPicture(const QString& target, bool fromFile, const QString& wor
     const auto file = canvas::ResolvePictureName(workingName, files::AppPath().toStdString());
     if (file && files::CopyFile(QString::fromStdString(file->string()), target)) return true;
   }
-  return HandOverPicture(box, target, fromFile, key);
+  return panels::HandOverPicture(box, target, fromFile, key);
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ void TemplateServices::SaveUserTemplate() {
     const QImage icon = canvas::LoadPictureGDIPlus(w_.picActual->Image(), width, height, o);
     const fs::path staged = package.Stage(iconFile, ".jpg");
     if (staged.empty() ||
-        !HandOverPicture(icon, QString::fromStdString(staged.string()), P.SaveTransparent, P.SaveKeyColor))
+        !panels::HandOverPicture(icon, QString::fromStdString(staged.string()), P.SaveTransparent, P.SaveKeyColor))
       failures << "the icon";
   }
 
@@ -129,7 +129,7 @@ void TemplateServices::SaveUserTemplate() {
   if (m.BackgroundKind == records::BackgroundPicture && !m.BackgroundFile.Trimmed().isEmpty()) {
     const bool png = doc.PicFromFile[0].Region1 != 0;
     const QString target = files::JoinPath(scratch, T + "background" + (png ? ".png" : ".jpg"));
-    backgroundPacked = HandOverPicture(w_.PicOriginal->Image(), target, png, static_cast<uint32_t>(m.BackColor));
+    backgroundPacked = panels::HandOverPicture(w_.PicOriginal->Image(), target, png, static_cast<uint32_t>(m.BackColor));
     if (!backgroundPacked) failures << "the background picture";
   }
 

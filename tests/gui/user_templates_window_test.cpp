@@ -2,9 +2,7 @@
 // with Save Template, opened again with User Templates in a fresh window, compared record
 // by record and pixel by pixel; the refusals on the way.
 #include <QImage>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,6 +10,7 @@
 #include "canvas/document.h"
 #include "gui/default_data.h"
 #include "gui/window_fixture.h"
+#include "support/file_size_limit.h"
 #include "templates/user_template_package.h"
 
 namespace fs = std::filesystem;
@@ -206,15 +205,10 @@ TEST_F(UserTemplatesWindowTest, AResaveThatCannotBeWrittenKeepsTheOlderTemplateW
   ASSERT_FALSE(Program().NothingToSave);
   dialogs::script::Reset();
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  SaveTemplate(w, "Trip");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    qmtest::FileSizeLimit limit(4096);
+    SaveTemplate(w, "Trip");
+  }
 
   EXPECT_EQ(FolderBytes(home / "out"), before);
   ASSERT_FALSE(dialogs::script::Shown().empty());
@@ -417,6 +411,54 @@ TEST_F(UserTemplatesWindowTest, AuthoringBarSavesAndLoadsASingleTemplate) {
   EXPECT_EQ(w.Doc->TemplateMaster, saved.master);
   EXPECT_EQ(w.Doc->Sprites[1].UserPicSlot, -1);
   EXPECT_EQ(w.Doc->SpritePts[2], saved.points[1]);
+}
+
+// The authoring bar stores over an older "Party" on a disk that takes no file larger than a
+// few kilobytes: its icon and five record files stay byte for byte, it loads as before, and
+// the user is told. Once the disk takes the files, the store replaces every one of them.
+TEST_F(UserTemplatesWindowTest, AnAuthoringStoreThatCannotBeWrittenKeepsTheOlderTemplate) {
+  auto& w = Compose();
+  w.txtTemplateName->setText("Party");
+  w.cmdSaveTemplate->Press();
+  ASSERT_EQ(dialogs::script::Shown().back().title, QString("Template Saved"));
+  const Saved saved = Snapshot(w);
+  const auto records = FolderBytes(home / "TemplatesSingle");
+  const auto icons = FolderBytes(home / "TemplateSingleIcons");
+  ASSERT_EQ(records.size(), 5u);
+  ASSERT_EQ(icons.size(), 1u);
+
+  emit w.imgShape[2]->Click();  // a third object
+  w.Doc->CurSprite = -1;
+  ASSERT_EQ(w.Doc->SpriteCount, 3);
+  dialogs::script::Reset();
+  {
+    qmtest::FileSizeLimit limit(4096);
+    w.cmdSaveTemplate->Press();
+  }
+  ASSERT_FALSE(dialogs::script::Shown().empty());
+  EXPECT_EQ(dialogs::script::Shown().back().title, QString("Failure"));
+  // The message names the template's own files, never the temporary ones.
+  EXPECT_FALSE(dialogs::script::Shown().back().text.contains(".qm-")) << dialogs::script::Shown().back().text.toStdString();
+  // Compared whole: a mismatch would print every record byte.
+  EXPECT_TRUE(FolderBytes(home / "TemplatesSingle") == records);
+  EXPECT_TRUE(FolderBytes(home / "TemplateSingleIcons") == icons);
+
+  PushFile(QString::fromStdString((home / "TemplateSingleIcons" / "Party.jpg").string()));
+  w.cmdloadtemplate->Press();
+  ASSERT_EQ(w.Doc->SpriteCount, 2);
+  EXPECT_EQ(w.Doc->TemplateMaster, saved.master);
+  EXPECT_EQ(w.Doc->SpritePts[2], saved.points[1]);
+
+  emit w.imgShape[2]->Click();
+  w.Doc->CurSprite = -1;
+  ASSERT_EQ(w.Doc->SpriteCount, 3);
+  dialogs::script::Reset();
+  w.cmdSaveTemplate->Press();
+  EXPECT_EQ(dialogs::script::Shown().back().title, QString("Template Saved"));
+  const auto after = FolderBytes(home / "TemplatesSingle");
+  ASSERT_EQ(after.size(), 5u);
+  for (const auto& [name, bytes] : after) EXPECT_TRUE(bytes != records.at(name)) << name;
+  EXPECT_EQ(FolderBytes(home / "TemplateSingleIcons").size(), 1u);
 }
 
 TEST_F(UserTemplatesWindowTest, SlotButtonsMakeAndUnmakeASlot) {

@@ -171,7 +171,7 @@ TEST_F(MessageBox, PictureLanguageShowsCaptionPictures) {
   QWidget holder;
   toolkit::ControlArray<toolkit::ImageBox> pics;
   // The pictures are found by their English names, wherever the language lists them.
-  const std::pair<int, int> placeAndPhrase[] = {{10, 9}, {56, 49}, {58, 50}, {61, 52}, {84, 72}, {106, 86}};
+  const std::pair<int, int> placeAndPhrase[] = {{10, 9}, {56, 49}, {58, 50}, {61, 52}, {84, 72}, {86, 71}, {90, 80}, {106, 86}};
   for (const auto& [i, phrase] : placeAndPhrase) {
     QPixmap p(i == 84 ? 200 : 100, 15);
     p.fill(QColor(i, i, i));
@@ -204,4 +204,12 @@ TEST_F(MessageBox, PictureLanguageShowsCaptionPictures) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(two.cmd[i]->Caption(), "") << i;
   EXPECT_EQ(two.cmd[0]->icon().pixmap(100, 15).toImage().pixel(1, 1), QColor(106, 106, 106).rgb());
   two.Unload();
+
+  // The transparency question on Save asks about the background, not "save first?".
+  Program().MsgId = 11;
+  frmMsgbox three(&pics);
+  three.Load();
+  EXPECT_EQ(three.ImgLangHeader->Picture().toImage(), pics[86]->Picture().toImage());
+  EXPECT_EQ(three.ImgLang->Picture().toImage(), pics[90]->Picture().toImage());
+  three.Unload();
 }

@@ -1,16 +1,15 @@
-#include "templates/picture_handover.h"
+#include "panels/picture_handover.h"
 
 #include "common/program_state.h"
 #include "output/frm_save.h"
+#include "panels/working_copy.h"
 #include "platform/files/files.h"
 
-namespace templates {
+namespace panels {
 
 bool HandOverPicture(const QImage& picture, const QString& target, bool transparent, uint32_t keyColor) {
   auto& P = common::Program();
-  const QString scratch = files::AppPathJoin("\\TempFiles");
-  files::CreateFolder(scratch);
-  const QString handOver = files::JoinPath(scratch, "picsavezero.BMP");
+  const QString handOver = ScratchFile("picsavezero.BMP");
   files::DeleteFile(handOver);
   if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB32).save(handOver, "BMP")) return false;
   P.SavePath = target;
@@ -21,4 +20,4 @@ bool HandOverPicture(const QImage& picture, const QString& target, bool transpar
   return output::RunSaveConverter();
 }
 
-}  // namespace templates
+}  // namespace panels
