@@ -60,22 +60,32 @@ void InflateRow(const PngFile& f, qmbench::Table& table) {
     ownOk = dec.Inflate(own.data(), int64_t(own.size()), f.idat.data(), int64_t(f.idat.size()), int64_t(own.size())) &&
             dec.produced() == int64_t(own.size());
   };
+  // The own inflater does not check the stream's Adler-32 sum, so both peers decode the bare
+  // DEFLATE data between the two-byte header and the four-byte sum: the same work.
+  const uint8_t* bare = f.idat.data() + 2;
+  const size_t bareSize = f.idat.size() - 6;
   const auto runZlib = [&] {
-    uLongf len = zl.size();
-    zlibOk = uncompress(zl.data(), &len, f.idat.data(), f.idat.size()) == Z_OK && len == zl.size();
+    z_stream z{};
+    zlibOk = inflateInit2(&z, -15) == Z_OK;
+    z.next_in = const_cast<uint8_t*>(bare);
+    z.avail_in = static_cast<uInt>(bareSize);
+    z.next_out = zl.data();
+    z.avail_out = static_cast<uInt>(zl.size());
+    zlibOk = zlibOk && inflate(&z, Z_FINISH) == Z_STREAM_END && z.total_out == zl.size();
+    inflateEnd(&z);
   };
   const auto runLd = [&] {
     size_t len = 0;
-    ldOk = libdeflate_zlib_decompress(d, f.idat.data(), f.idat.size(), ld.data(), ld.size(), &len) ==
-               LIBDEFLATE_SUCCESS && len == ld.size();
+    ldOk = libdeflate_deflate_decompress(d, bare, bareSize, ld.data(), ld.size(), &len) == LIBDEFLATE_SUCCESS &&
+           len == ld.size();
   };
   const std::vector<double> t = qmbench::BestTimes({runOwn, runZlib, runLd}, 9);
   libdeflate_free_decompressor(d);
   const bool same = ownOk && zlibOk && ldOk && own == zl && own == ld;
   char note[64];
   std::snprintf(note, sizeof note, "%zu -> %zu bytes", f.idat.size(), f.raw);
-  table.Add({"inflate", f.picture->name, "zlib uncompress", t[0], t[1], same, note});
-  table.Add({"inflate", f.picture->name, "libdeflate", t[0], t[2], same, note});
+  table.Add({"inflate", f.picture->name, "zlib inflate, raw", t[0], t[1], same, note});
+  table.Add({"inflate", f.picture->name, "libdeflate, raw", t[0], t[2], same, note});
 }
 
 void PngRow(const PngFile& f, qmbench::Table& table) {

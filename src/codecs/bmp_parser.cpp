@@ -53,7 +53,7 @@ bool cBMPparser::ConvertstdPicTo32bpp(StdPicture* stdPic, uintptr_t Handle, Host
   }
   if (!cHost.InitializeDIB(width, height)) return false;
 
-  bool have32 = false;
+  bool have32 = false, drawnOpaque = false;
   const size_t hostBytes = static_cast<size_t>(cHost.scanWidth()) * cHost.Height();
   if (stdPic == nullptr) {
     if (bm.bmBitsPixel == 32 && bm.bmBits != nullptr) {
@@ -69,7 +69,11 @@ bool cBMPparser::ConvertstdPicTo32bpp(StdPicture* stdPic, uintptr_t Handle, Host
   } else {
     const int32_t type = stdPic->Type();
     if (type == imgWMF || type == imgEMF) std::memset(cHost.BitsPointer(), 0xFF, hostBytes);
-    stdPic->Render(cHost, 0, 0, width, height, 0, stdPic->Height(), stdPic->Width(), -stdPic->Height());
+    // A bitmap ends opaque below: drawn opaque at once where the picture can, it needs no
+    // second pass.
+    drawnOpaque = type == imgBitmap && stdPic->RenderOpaque(cHost);
+    if (!drawnOpaque)
+      stdPic->Render(cHost, 0, 0, width, height, 0, stdPic->Height(), stdPic->Width(), -stdPic->Height());
   }
 
   const ByteView2D grid = MapDIBToArray(cHost);
@@ -97,7 +101,7 @@ bool cBMPparser::ConvertstdPicTo32bpp(StdPicture* stdPic, uintptr_t Handle, Host
     cHost.SetImageType(stdPic->Type());
   } else {
     type = -1;
-    ValidateAlphaChannel(grid, true, kind, type);
+    ValidateAlphaChannel(grid, !drawnOpaque, kind, type);
     cHost.SetAlpha(AlphaNone);
     cHost.SetImageType(stdPic->Type());
   }

@@ -36,6 +36,10 @@ class StdPicture {
   // an upright picture). Pixels it touches get 0 in their fourth byte.
   virtual bool Render(Host& target, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc,
                       int32_t cxSrc, int32_t cySrc) = 0;
+  // The whole picture over the whole host with 255 in the fourth byte of every pixel: what
+  // Render to the host's rectangle followed by making every pixel opaque leaves, in one
+  // pass. False, with nothing drawn, for a picture that cannot be drawn that way.
+  virtual bool RenderOpaque(Host& /*target*/) { return false; }
 };
 
 // An OLE picture object seen as a StdPicture (null for null).

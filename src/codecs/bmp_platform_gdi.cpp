@@ -16,14 +16,14 @@ namespace {
 // A drawing surface over the host's pixels, selected into a memory device context.
 class HostSurface {
  public:
-  explicit HostSurface(Host& host) {
+  explicit HostSurface(Host& host, bool opaque = false) {
     gdi::BITMAPINFO info;
     info.bmiHeader.biWidth = host.Width();
     info.bmiHeader.biHeight = host.Height();
     info.bmiHeader.biBitCount = 32;
     screen_ = gdi::GetDC(0);
     dc_ = gdi::CreateCompatibleDC(screen_);
-    bitmap_ = gdi::CreateDIBSectionOverBits(&info, host.BitsPointer());
+    bitmap_ = gdi::CreateDIBSectionOverBits(&info, host.BitsPointer(), opaque);
     if (bitmap_ != 0) previous_ = gdi::SelectObject(dc_, bitmap_);
   }
   ~HostSurface() {
@@ -54,6 +54,16 @@ class OlePicture : public StdPicture {
               int32_t cySrc) override {
     HostSurface surface(target);
     return surface.ok() && picture_->Render(surface.dc(), x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc);
+  }
+  // Bitmaps below 32 bits only: their transfer sets every fourth byte itself (a 32-bit one
+  // keeps its own). The whole source over the whole host reaches every host pixel.
+  bool RenderOpaque(Host& target) override {
+    if (Type() != ole::PICTYPE_BITMAP) return false;
+    gdi::BITMAP bm;
+    if (gdi::GetObject(Handle(), &bm) == 0 || bm.bmBitsPixel >= 32) return false;
+    HostSurface surface(target, true);
+    return surface.ok() &&
+           picture_->Render(surface.dc(), 0, 0, target.Width(), target.Height(), 0, Height(), Width(), -Height());
   }
 
  private:

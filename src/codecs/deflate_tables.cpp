@@ -17,13 +17,25 @@ constexpr uint16_t kDistBase[32] = {1,    2,    3,    4,    5,    7,     9,     
 constexpr uint8_t kDistExtra[32] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
                                     7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
 
-uint32_t Reverse(uint32_t code, int32_t n) {
-  uint32_t r = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    r = (r << 1) | (code & 1);
-    code >>= 1;
+// Each byte with its bits in reverse order.
+constexpr auto kReversedBytes = [] {
+  struct {
+    uint8_t v[256];
+  } t{};
+  for (uint32_t b = 0; b < 256; ++b) {
+    uint32_t r = 0;
+    for (int32_t i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
+    t.v[b] = static_cast<uint8_t>(r);
   }
-  return r;
+  return t;
+}();
+
+// The low n bits (1..15) of code in reverse order: the stream sends codes from their top
+// bit, the tables are indexed from the first bit read. Two byte lookups, not a bit loop,
+// since a table build reverses every code twice.
+uint32_t Reverse(uint32_t code, int32_t n) {
+  const uint32_t r = uint32_t{kReversedBytes.v[code & 0xFF]} << 8 | kReversedBytes.v[(code >> 8) & 0xFF];
+  return r >> (16 - n);
 }
 
 int32_t Completeness(const uint16_t* count, int32_t maxBits) {
@@ -51,17 +63,19 @@ uint32_t EntryFor(int32_t symbol, uint32_t len, Kind kind) {
 
 // Main-table entries that hold a literal followed by a second literal whose code also lies
 // inside the main index become one entry for both. Runs from the top so that each second
-// lookup (at a lower index) still sees a single entry.
+// lookup (at a lower index) still sees a single entry. Without branches: whether an entry
+// joins depends on the data, and a table is built for every block.
 void JoinLiteralPairs(Table& t) {
+  const uint32_t mainBits = static_cast<uint32_t>(t.mainBits);
   for (int32_t i = (1 << t.mainBits) - 1; i >= 0; --i) {
     const uint32_t first = t.entries[i];
-    if (!(first & kLiteral)) continue;
     const uint32_t len1 = CodeBits(first);
-    if (len1 >= static_cast<uint32_t>(t.mainBits)) continue;
     const uint32_t second = t.entries[static_cast<uint32_t>(i) >> len1];
-    if (!(second & kLiteral) || CodeBits(second) > t.mainBits - len1) continue;
-    t.entries[i] = kLiteral | kPair | (Value(second) & 0xFF) << 24 | (Value(first) & 0xFF) << 16 | len1 << 8 |
-                   (len1 + CodeBits(second));
+    const uint32_t len2 = CodeBits(second);
+    const bool join = ((first & second & kLiteral) != 0) & (len1 + len2 <= mainBits) & (len1 < mainBits);
+    const uint32_t pair = kLiteral | kPair | (Value(second) & 0xFF) << 24 | (Value(first) & 0xFF) << 16 | len1 << 8 |
+                          (len1 + len2);
+    t.entries[i] = first ^ ((first ^ pair) & (0u - static_cast<uint32_t>(join)));  // a select, not a branch
   }
 }
 
@@ -121,6 +135,15 @@ int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
   }
   uint32_t end = mainSize;
   for (uint32_t p = 0; p < mainSize; ++p) {
+    // Most prefixes have no subtable: eight of them tested at once.
+    if ((p & 7) == 0 && p + 8 <= mainSize) {
+      uint64_t eight;
+      std::memcpy(&eight, depth + p, 8);
+      if (eight == 0) {
+        p += 7;
+        continue;
+      }
+    }
     if (!depth[p]) continue;
     t.entries[p] = kLink | end << 16 | static_cast<uint32_t>(depth[p]) << 8;
     end += 1u << depth[p];

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 #include <cstring>
 
 #include "support/test_env.h"
@@ -252,4 +255,115 @@ TEST(BmpReaderTest, OtherDepthsThroughThePictureLoader) {
     }
   MemHost none;
   EXPECT_FALSE(cBMPparser().LoadStream(std::vector<uint8_t>(100, 0x11), none));
+}
+
+namespace {
+
+// The platform's pictures with their one-pass opaque drawing taken away: the plain path
+// (draw, then make every pixel opaque) that the one pass must equal.
+class PlainPicture : public StdPicture {
+ public:
+  explicit PlainPicture(std::unique_ptr<StdPicture> inner) : inner_(std::move(inner)) {}
+  int32_t Type() const override { return inner_->Type(); }
+  int32_t Width() const override { return inner_->Width(); }
+  int32_t Height() const override { return inner_->Height(); }
+  uintptr_t Handle() const override { return inner_->Handle(); }
+  bool Render(Host& t, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xs, int32_t ys, int32_t cxs,
+              int32_t cys) override {
+    return inner_->Render(t, x, y, cx, cy, xs, ys, cxs, cys);
+  }
+
+ private:
+  std::unique_ptr<StdPicture> inner_;
+};
+
+class PlainPlatform : public BmpPlatform {
+ public:
+  bool GetObjectA(uintptr_t b, BitmapRecord& r) const override { return real_->GetObjectA(b, r); }
+  int32_t GetDIBits32(uintptr_t b, int32_t rows, Host& t) const override { return real_->GetDIBits32(b, rows, t); }
+  bool BitBltToHost(uintptr_t b, int32_t w, int32_t h, Host& t) const override { return real_->BitBltToHost(b, w, h, t); }
+  std::unique_ptr<StdPicture> ArrayToStdPicture(const uint8_t* data, size_t size) const override {
+    auto p = real_->ArrayToStdPicture(data, size);
+    return p ? std::make_unique<PlainPicture>(std::move(p)) : nullptr;
+  }
+
+ private:
+  const BmpPlatform* real_ = codecs::GdiBmpPlatform();
+};
+
+void Add16(std::vector<uint8_t>& b, uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); }
+void Add32(std::vector<uint8_t>& b, uint32_t v) { Add16(b, v & 0xFFFF), Add16(b, v >> 16); }
+
+// A BMP with a 40-byte header, bit-field masks when given, a palette and the pixel bytes.
+std::vector<uint8_t> BmpFile(int32_t w, int32_t h, uint16_t bpp, uint32_t compression, size_t colours,
+                             const std::vector<uint8_t>& pixels, const std::vector<uint32_t>& masks = {}) {
+  std::vector<uint8_t> b = {'B', 'M'};
+  const uint32_t off = static_cast<uint32_t>(14 + 40 + 4 * masks.size() + 4 * colours);
+  Add32(b, off + static_cast<uint32_t>(pixels.size())), Add32(b, 0), Add32(b, off);
+  Add32(b, 40), Add32(b, static_cast<uint32_t>(w)), Add32(b, static_cast<uint32_t>(h)), Add16(b, 1), Add16(b, bpp);
+  Add32(b, compression), Add32(b, static_cast<uint32_t>(pixels.size())), Add32(b, 2835), Add32(b, 2835);
+  Add32(b, static_cast<uint32_t>(colours)), Add32(b, 0);
+  for (uint32_t m : masks) Add32(b, m);
+  for (size_t i = 0; i < colours; ++i) Add32(b, static_cast<uint32_t>(i * 0x030507 + 0x102030) & 0xFFFFFF);
+  b.insert(b.end(), pixels.begin(), pixels.end());
+  return b;
+}
+
+// Rows of `stride` bytes of a varied pattern.
+std::vector<uint8_t> Pattern(size_t bytes) {
+  std::vector<uint8_t> v(bytes);
+  for (size_t i = 0; i < bytes; ++i) v[i] = static_cast<uint8_t>(i * 37 + (i >> 3));
+  return v;
+}
+
+std::vector<uint8_t> JpegFile() {
+  QImage image(13, 7, QImage::Format_RGB32);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 13; ++x) image.setPixel(x, y, qRgb(x * 19, y * 33, 200 - x * y));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter(&buffer, "jpeg").write(image);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+// Pictures of every depth drawn opaque in one pass come out as the plain drawing followed by
+// the opacity pass leaves them: the same pixels, alpha kind and image type. Run-length
+// pictures that leave pixels unreached and a 32-bit bit-field picture (kept on the plain
+// path, its alpha its own) are among them.
+TEST(BmpReaderTest, OnePassOpaqueDrawingEqualsThePlainPath) {
+  const int32_t w = 13, h = 7;
+  const std::vector<uint8_t> rle8 = {3, 7, 0, 5, 1, 2, 3, 4, 200, 0, 0, 4, 9, 0, 0, 2, 3, 1, 2, 250, 0, 0,
+                                     13, 4, 0, 0, 0, 1};
+  const std::vector<uint8_t> rle4 = {5, 0x12, 0, 3, 0x34, 0x50, 0, 0, 13, 0x6F, 0, 0, 0, 2, 2, 1, 4, 0x77, 0, 1};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+  };
+  const Case cases[] = {
+      {"1 bit", BmpFile(w, h, 1, 0, 2, Pattern(4 * h))},
+      {"4 bit", BmpFile(w, h, 4, 0, 16, Pattern(8 * h))},
+      {"8 bit, 200 colours", BmpFile(w, h, 8, 0, 200, Pattern(16 * h))},
+      {"RLE8 with a delta and unreached pixels", BmpFile(w, h, 8, 1, 256, rle8)},
+      {"RLE4", BmpFile(w, h, 4, 2, 16, rle4)},
+      {"16 bit", BmpFile(w, h, 16, 0, 0, Pattern(28 * h))},
+      {"24 bit", BmpFile(w, h, 24, 0, 0, Pattern(40 * h))},
+      {"32 bit bit fields", BmpFile(w, h, 32, 3, 0, Pattern(52 * h), {0xFF0000, 0xFF00, 0xFF})},
+      {"JPEG", JpegFile()},
+  };
+  const PlainPlatform plain;
+  for (const Case& c : cases) {
+    MemHost fast, slow;
+    ASSERT_TRUE(cBMPparser().LoadStream(c.file, fast)) << c.name;
+    ASSERT_TRUE(cBMPparser(&plain).LoadStream(c.file, slow)) << c.name;
+    ASSERT_EQ(fast.Width(), slow.Width()) << c.name;
+    ASSERT_EQ(fast.Height(), slow.Height()) << c.name;
+    EXPECT_EQ(fast.ImageType(), slow.ImageType()) << c.name;
+    EXPECT_EQ(fast.Alpha(), slow.Alpha()) << c.name;
+    const size_t bytes = static_cast<size_t>(fast.scanWidth()) * fast.Height();
+    EXPECT_EQ(0, std::memcmp(fast.BitsPointer(), slow.BitsPointer(), bytes)) << c.name;
+    EXPECT_EQ(fast.Pixel(w - 1, h - 1)[3], 255) << c.name;
+  }
 }

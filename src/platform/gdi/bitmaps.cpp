@@ -144,9 +144,12 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, uint32_t usage, void** bit
   return MakeDIBSection(info, nullptr, bits);
 }
 
-HBITMAP CreateDIBSectionOverBits(const BITMAPINFO* info, void* bits) {
+HBITMAP CreateDIBSectionOverBits(const BITMAPINFO* info, void* bits, bool opaque) {
   if (!bits) return 0;
-  return MakeDIBSection(info, bits, nullptr);
+  const HBITMAP bitmap = MakeDIBSection(info, bits, nullptr);
+  if (opaque)
+    if (Surface* s = SurfaceOf(bitmap); s && s->bpp == 32) s->plainAlpha = 255;
+  return bitmap;
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height) {

@@ -15,7 +15,10 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** 
                          uint32_t offset = 0);
 // A DIB section over pixel memory the caller owns, laid out as the header describes; the
 // memory must outlive the bitmap, which draws on it in place. 0 as for CreateDIBSection.
-HBITMAP CreateDIBSectionOverBits(const BITMAPINFO* info, void* bits);
+// With `opaque`, drawing that sets the fourth byte of a 32-bit pixel itself (everything
+// but a 32-bit source kept as it is) writes 255 there instead of 0: for a caller that
+// makes the picture opaque afterwards and so needs no second pass over it.
+HBITMAP CreateDIBSectionOverBits(const BITMAPINFO* info, void* bits, bool opaque = false);
 // A device-dependent bitmap: 32 bits a pixel (or 1 bit when the context holds a
 // monochrome bitmap), top-down, its bits not reported by GetObject.
 HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height);
