@@ -45,43 +45,57 @@ int16_t cPNGwriter::PaethPredictor(int16_t left, int16_t above, int16_t upperLef
   return static_cast<int16_t>(Paeth(left, above, upperLeft));
 }
 
-bool cPNGwriter::WriteImageData(std::vector<uint8_t>& out, const Host& host, int32_t filterSetting) {
-  if (filterSetting < 0 || filterSetting > 6) filterSetting = 0;
-  const bool trueColour = ColorType == 2 || ColorType == 6;
-  if (filterSetting == 0) filterSetting = trueColour ? 5 : 1;
-  const int32_t width = host.Width(), height = host.Height();
-  const int32_t bpp = ColorType == 2 ? 3 : ColorType == 6 ? 4 : 1;
-  const int32_t rowBytes = static_cast<int32_t>((static_cast<int64_t>(width) * bpp * 8 + 7) / 8);
-  const size_t pitch = static_cast<size_t>(rowBytes) + 1;
-  const size_t n = static_cast<size_t>(height) * pitch;
-  if (n > UINT32_MAX / 2 || RowData.size() != n) return false;
+void cPNGwriter::BeginRows(int32_t width, int32_t height, int32_t bpp) {
+  int32_t setting = FilterSetting < 0 || FilterSetting > 6 ? 0 : FilterSetting;
+  if (setting == 0) setting = ColorType == 2 || ColorType == 6 ? 5 : 1;
+  rows_.height = height;
+  rows_.rowBytes = static_cast<int32_t>((static_cast<int64_t>(width) * bpp * 8 + 7) / 8);
+  rows_.bpp = bpp;
+  rows_.setting = setting;
+  rows_.filtered = 0;
+  rows_.raw.resize(static_cast<size_t>(rows_.rowBytes));
+  RowData.resize(static_cast<size_t>(height) * (static_cast<size_t>(rows_.rowBytes) + 1));
+}
 
-  // RowData holds the rows top first, each behind its filter-type byte, and is filtered in
-  // place from the last row up: a row's filter reads the unfiltered row above it, which is
-  // then still as it was, and its own unfiltered bytes from a copy.
-  std::vector<uint8_t> raw(static_cast<size_t>(rowBytes));
-  for (int32_t i = height - 1; i >= 0; --i) {
-    uint8_t* dst = RowData.data() + static_cast<size_t>(i) * pitch;
-    std::memcpy(raw.data(), dst + 1, raw.size());
-    const uint8_t* row = raw.data();
-    const uint8_t* above = i == 0 ? nullptr : dst + 1 - pitch;
-    int32_t f;
-    if (filterSetting <= 5) {
-      f = filterSetting - 1;
-    } else {
-      f = kNone;
-      int64_t best = int64_t{254} * rowBytes;
-      for (int32_t candidate = kNone; candidate <= kPaeth; ++candidate) {
-        if (i == 0 && candidate >= kUp) break;
-        const int64_t score = Score(candidate, row, above, rowBytes, bpp, best);
-        if (score < 0) continue;
-        best = score == 0 ? 1 : score;
-        f = candidate;
-      }
+// A row's filter reads the unfiltered row above it, so each row is filtered once the row
+// above is laid out, and the top row last.
+void cPNGwriter::RowLaidOut(int32_t fileRow) {
+  if (fileRow + 1 < rows_.height) FilterLaidOutRow(fileRow + 1);
+  if (fileRow == 0) FilterLaidOutRow(0);
+}
+
+// Filters file row i in place, its own unfiltered bytes taken from a copy.
+void cPNGwriter::FilterLaidOutRow(int32_t i) {
+  const int32_t rowBytes = rows_.rowBytes, bpp = rows_.bpp;
+  const size_t pitch = static_cast<size_t>(rowBytes) + 1;
+  uint8_t* dst = RowData.data() + static_cast<size_t>(i) * pitch;
+  std::memcpy(rows_.raw.data(), dst + 1, rows_.raw.size());
+  const uint8_t* row = rows_.raw.data();
+  const uint8_t* above = i == 0 ? nullptr : dst + 1 - pitch;
+  int32_t f;
+  if (rows_.setting <= 5) {
+    f = rows_.setting - 1;
+  } else {
+    f = kNone;
+    int64_t best = int64_t{254} * rowBytes;
+    for (int32_t candidate = kNone; candidate <= kPaeth; ++candidate) {
+      if (i == 0 && candidate >= kUp) break;
+      const int64_t score = Score(candidate, row, above, rowBytes, bpp, best);
+      if (score < 0) continue;
+      best = score == 0 ? 1 : score;
+      f = candidate;
     }
-    dst[0] = static_cast<uint8_t>(f);
-    png::FilterRow(f, row, above, rowBytes, bpp, dst + 1);
   }
+  dst[0] = static_cast<uint8_t>(f);
+  png::FilterRow(f, row, above, rowBytes, bpp, dst + 1);
+  ++rows_.filtered;
+}
+
+// The rows were filtered with the stored filter setting as they were laid out (BeginRows);
+// what is left is one zlib stream of them.
+bool cPNGwriter::WriteImageData(std::vector<uint8_t>& out, const Host& host) {
+  const size_t n = static_cast<size_t>(host.Height()) * (static_cast<size_t>(rows_.rowBytes) + 1);
+  if (n > UINT32_MAX / 2 || RowData.size() != n || rows_.filtered != host.Height()) return false;
 
   // The worst case of zlib's output bounds the buffer; only the pages zlib writes are used.
   const double capacity = std::nearbyint(static_cast<double>(n) + static_cast<double>(n) * 0.01 + 12.0);

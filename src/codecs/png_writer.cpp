@@ -41,12 +41,8 @@ inline uint8_t Unpremultiply(uint32_t c, uint32_t a) {
   return static_cast<uint8_t>(v > 255 ? 255 : v);
 }
 
-// Room for the image data of `height` rows of `rowBytes` bytes, each behind its
-// filter-type byte, and the start of the bytes of the host's row y (row 0 the bottom one,
-// which comes last in the file).
-inline void SizeRows(UnfilledBytes& rows, int32_t height, size_t rowBytes) {
-  rows.resize(static_cast<size_t>(height) * (rowBytes + 1));
-}
+// The start of the bytes of the host's row y (row 0 the bottom one, which comes last in the
+// file) in image data of rows of `rowBytes` bytes, each behind its filter-type byte.
 inline uint8_t* RowBytesOf(UnfilledBytes& rows, int32_t height, size_t rowBytes, int32_t y) {
   return rows.data() + static_cast<size_t>(height - 1 - y) * (rowBytes + 1) + 1;
 }
@@ -70,7 +66,7 @@ bool cPNGwriter::SaveAsPNG(const Host& cHost, const std::string& Filename, std::
     if (!AnalyzeColors(cHost, alphaKind)) PrepareTrueColor(cHost, alphaKind);
     bool skipBackground = false;
     ok = WriteHeader(out, cHost, 0) && WriteTextChunks(out, true) && WritePLTE(out, skipBackground) &&
-         (skipBackground || WriteBKGD(out)) && WriteTRNS(out) && WriteImageData(out, cHost, FilterSetting) &&
+         (skipBackground || WriteBKGD(out)) && WriteTRNS(out) && WriteImageData(out, cHost) &&
          WriteTIME(out) && WriteTextChunks(out, false) && WriteCustomText(out) && WriteIEND(out);
   } catch (const std::exception&) {
     ok = false;
@@ -79,6 +75,7 @@ bool cPNGwriter::SaveAsPNG(const Host& cHost, const std::string& Filename, std::
   TransData.clear();
   RowData.clear();
   RowData.shrink_to_fit();
+  rows_ = LaidOutRows{};
   zlib_.Release();
   if (ok) {
     if (Filename.empty()) outStream = std::move(out);
@@ -155,13 +152,14 @@ bool cPNGwriter::AnalyzeColors(const Host& host, int32_t alphaKind) {
   }
 
   const size_t rowBytes = static_cast<size_t>(width);
-  SizeRows(RowData, height, rowBytes);
+  BeginRows(width, height, 1);
   if (ColorType == 0) {
     const uint8_t key = static_cast<uint8_t>(TransKey);
     for (int32_t y = 0; y < height; ++y) {
       const uint8_t* p = bits + static_cast<size_t>(y) * rowBytes * 4;
       uint8_t* dst = RowBytesOf(RowData, height, rowBytes, y);
       for (size_t x = 0; x < rowBytes; ++x, p += 4) dst[x] = p[3] != 0 ? p[0] : key;
+      RowLaidOut(height - 1 - y);
     }
     return true;
   }
@@ -188,6 +186,7 @@ bool cPNGwriter::AnalyzeColors(const Host& host, int32_t alphaKind) {
       }
       dst[x] = lastIndex;
     }
+    RowLaidOut(height - 1 - y);
   }
   PaletteData.assign(4 + 3 * static_cast<size_t>(count), 0);
   int32_t transparentEntries = 0;
@@ -242,7 +241,7 @@ void cPNGwriter::PrepareTrueColor(const Host& host, int32_t alphaKind) {
   }
 
   const size_t rowBytes = static_cast<size_t>(width) * (ColorType == 6 ? 4 : 3);
-  SizeRows(RowData, height, rowBytes);
+  BeginRows(width, height, ColorType == 6 ? 4 : 3);
   const uint8_t key = static_cast<uint8_t>(TransKey);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* p = bits + static_cast<size_t>(y) * width * 4;
@@ -259,6 +258,7 @@ void cPNGwriter::PrepareTrueColor(const Host& host, int32_t alphaKind) {
           dst[3] = static_cast<uint8_t>(a);
         }
       }
+      RowLaidOut(height - 1 - y);
       continue;
     }
     for (int32_t x = 0; x < width; ++x, p += 4, dst += 3) {
@@ -271,6 +271,7 @@ void cPNGwriter::PrepareTrueColor(const Host& host, int32_t alphaKind) {
         dst[0] = Unpremultiply(p[2], a), dst[1] = Unpremultiply(p[1], a), dst[2] = Unpremultiply(p[0], a);
       }
     }
+    RowLaidOut(height - 1 - y);
   }
 }
 
