@@ -123,7 +123,7 @@ void BlendRow(const qmbench::Picture& p, int kind, int opacity, qmbench::Table& 
              same && diff.worst <= 3, Differs(diff)});
 }
 
-std::vector<uint8_t> OwnScale(c32bppDIB& pic, bool bilinear, int32_t w, int32_t h) {
+codecs::UnfilledBytes OwnScale(c32bppDIB& pic, bool bilinear, int32_t w, int32_t h) {
   pic.SetHighQualityInterpolation(bilinear);
   WorkArray out, none;
   float light = 0;
@@ -135,7 +135,7 @@ std::vector<uint8_t> OwnScale(c32bppDIB& pic, bool bilinear, int32_t w, int32_t 
 void ScaleRow(const qmbench::Picture& p, bool bilinear, int num, int den, qmbench::Table& table) {
   const std::unique_ptr<c32bppDIB> pic = ToImage(p, 0);
   const int32_t w = p.w * num / den, h = p.h * num / den;
-  std::vector<uint8_t> out;
+  codecs::UnfilledBytes out;
   const auto own = [&] { out = OwnScale(*pic, bilinear, w, h); };
   const QImage src = View(*pic);
   const auto mode = bilinear ? Qt::SmoothTransformation : Qt::FastTransformation;
@@ -143,7 +143,7 @@ void ScaleRow(const qmbench::Picture& p, bool bilinear, int num, int den, qmbenc
   const auto qt = [&] { scaled = src.scaled(w, h, Qt::IgnoreAspectRatio, mode); };
   imaging::LimitSimdLevel(imaging::SimdLevel::Plain);
   own();
-  const std::vector<uint8_t> plain = out;
+  const codecs::UnfilledBytes plain = out;
   imaging::LimitSimdLevel(imaging::SimdLevel::Avx2);
   own();
   const bool same = out == plain && plain.size() == static_cast<size_t>(w) * h * 4;

@@ -25,11 +25,15 @@ void Append(std::vector<uint8_t>& chunk, const std::string& bytes) { chunk.inser
 }  // namespace
 
 bool cPNGwriter::WriteChunk(std::vector<uint8_t>& out, std::vector<uint8_t>& typeAndData) {
-  const uint32_t length = static_cast<uint32_t>(typeAndData.size() - 4);
+  return WriteChunk(out, typeAndData.data(), typeAndData.size());
+}
+
+bool cPNGwriter::WriteChunk(std::vector<uint8_t>& out, const uint8_t* typeAndData, size_t size) {
+  const uint32_t length = static_cast<uint32_t>(size - 4);
   PutBE32(out, length);
-  out.insert(out.end(), typeAndData.begin(), typeAndData.end());
+  out.insert(out.end(), typeAndData, typeAndData + size);
   // CalcCRC gives the CRC byte-swapped: its little-endian bytes are the CRC big-endian.
-  const uint32_t crc = static_cast<uint32_t>(zlib_.CalcCRC(typeAndData.data(), length + 4));
+  const uint32_t crc = static_cast<uint32_t>(zlib_.CalcCRC(typeAndData, length + 4));
   out.push_back(static_cast<uint8_t>(crc));
   out.push_back(static_cast<uint8_t>(crc >> 8));
   out.push_back(static_cast<uint8_t>(crc >> 16));
@@ -127,10 +131,9 @@ bool cPNGwriter::WriteTRNS(std::vector<uint8_t>& out) {
   return ok;
 }
 
-bool cPNGwriter::WriteIDAT(std::vector<uint8_t>& out, std::vector<uint8_t>& data, uint32_t compressedLength) {
+bool cPNGwriter::WriteIDAT(std::vector<uint8_t>& out, UnfilledBytes& data, uint32_t compressedLength) {
   std::memcpy(data.data(), "IDAT", 4);
-  data.resize(static_cast<size_t>(compressedLength) + 4);
-  return WriteChunk(out, data);
+  return WriteChunk(out, data.data(), static_cast<size_t>(compressedLength) + 4);
 }
 
 bool cPNGwriter::WriteTIME(std::vector<uint8_t>& out) {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "codecs/mod_parsers.h"
 #include "codecs/writer_alpha.h"
 #include "codecs/writer_file.h"
 
@@ -42,6 +41,12 @@ inline uint8_t Unpremultiply(uint32_t c, uint32_t a) {
   return static_cast<uint8_t>(v > 255 ? 255 : v);
 }
 
+// The start of the bytes of the host's row y (row 0 the bottom one, which comes last in the
+// file) in image data of rows of `rowBytes` bytes, each behind its filter-type byte.
+inline uint8_t* RowBytesOf(UnfilledBytes& rows, int32_t height, size_t rowBytes, int32_t y) {
+  return rows.data() + static_cast<size_t>(height - 1 - y) * (rowBytes + 1) + 1;
+}
+
 }  // namespace
 
 bool cPNGwriter::SaveAsPNG(const Host& cHost, const std::string& Filename, std::vector<uint8_t>& outStream) {
@@ -61,7 +66,7 @@ bool cPNGwriter::SaveAsPNG(const Host& cHost, const std::string& Filename, std::
     if (!AnalyzeColors(cHost, alphaKind)) PrepareTrueColor(cHost, alphaKind);
     bool skipBackground = false;
     ok = WriteHeader(out, cHost, 0) && WriteTextChunks(out, true) && WritePLTE(out, skipBackground) &&
-         (skipBackground || WriteBKGD(out)) && WriteTRNS(out) && WriteImageData(out, cHost, FilterSetting) &&
+         (skipBackground || WriteBKGD(out)) && WriteTRNS(out) && WriteImageData(out, cHost) &&
          WriteTIME(out) && WriteTextChunks(out, false) && WriteCustomText(out) && WriteIEND(out);
   } catch (const std::exception&) {
     ok = false;
@@ -70,6 +75,7 @@ bool cPNGwriter::SaveAsPNG(const Host& cHost, const std::string& Filename, std::
   TransData.clear();
   RowData.clear();
   RowData.shrink_to_fit();
+  rows_ = LaidOutRows{};
   zlib_.Release();
   if (ok) {
     if (Filename.empty()) outStream = std::move(out);
@@ -145,11 +151,15 @@ bool cPNGwriter::AnalyzeColors(const Host& host, int32_t alphaKind) {
     }
   }
 
-  RowData.assign(pixels, 0);
+  const size_t rowBytes = static_cast<size_t>(width);
+  BeginRows(width, height, 1);
   if (ColorType == 0) {
-    for (size_t i = 0; i < pixels; ++i) {
-      const uint8_t* p = bits + i * 4;
-      RowData[i] = p[3] != 0 ? p[0] : static_cast<uint8_t>(TransKey);
+    const uint8_t key = static_cast<uint8_t>(TransKey);
+    for (int32_t y = 0; y < height; ++y) {
+      const uint8_t* p = bits + static_cast<size_t>(y) * rowBytes * 4;
+      uint8_t* dst = RowBytesOf(RowData, height, rowBytes, y);
+      for (size_t x = 0; x < rowBytes; ++x, p += 4) dst[x] = p[3] != 0 ? p[0] : key;
+      RowLaidOut(height - 1 - y);
     }
     return true;
   }
@@ -164,14 +174,19 @@ bool cPNGwriter::AnalyzeColors(const Host& host, int32_t alphaKind) {
   last = 0;
   haveLast = false;
   uint8_t lastIndex = 0;
-  for (size_t i = 0; i < pixels; ++i) {
-    const int32_t v = PixelValue(bits + i * 4);
-    if (!haveLast || v != last) {
-      lastIndex = static_cast<uint8_t>(paletteIndex[Find(list, count, v, found)]);
-      last = v;
-      haveLast = true;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* p = bits + static_cast<size_t>(y) * rowBytes * 4;
+    uint8_t* dst = RowBytesOf(RowData, height, rowBytes, y);
+    for (size_t x = 0; x < rowBytes; ++x, p += 4) {
+      const int32_t v = PixelValue(p);
+      if (!haveLast || v != last) {
+        lastIndex = static_cast<uint8_t>(paletteIndex[Find(list, count, v, found)]);
+        last = v;
+        haveLast = true;
+      }
+      dst[x] = lastIndex;
     }
-    RowData[i] = lastIndex;
+    RowLaidOut(height - 1 - y);
   }
   PaletteData.assign(4 + 3 * static_cast<size_t>(count), 0);
   int32_t transparentEntries = 0;
@@ -225,29 +240,27 @@ void cPNGwriter::PrepareTrueColor(const Host& host, int32_t alphaKind) {
     }
   }
 
-  if (ColorType == 6) {
-    RowData.resize(pixels * 4);
-    uint8_t* dst = RowData.data();
-    for (size_t i = 0; i < pixels; ++i, dst += 4) {
-      const uint8_t* p = bits + i * 4;
-      const uint32_t a = p[3];
-      if (a == 255) {
-        dst[0] = p[2], dst[1] = p[1], dst[2] = p[0], dst[3] = 255;
-      } else if (a == 0) {
-        std::memset(dst, 0, 4);
-      } else {
-        dst[0] = Unpremultiply(p[2], a), dst[1] = Unpremultiply(p[1], a), dst[2] = Unpremultiply(p[0], a);
-        dst[3] = static_cast<uint8_t>(a);
-      }
-    }
-    return;
-  }
-  const size_t stride = static_cast<size_t>(*ByteAlignOnWord(24, width));
-  RowData.assign(stride * height, 0);
+  const size_t rowBytes = static_cast<size_t>(width) * (ColorType == 6 ? 4 : 3);
+  BeginRows(width, height, ColorType == 6 ? 4 : 3);
   const uint8_t key = static_cast<uint8_t>(TransKey);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* p = bits + static_cast<size_t>(y) * width * 4;
-    uint8_t* dst = RowData.data() + static_cast<size_t>(y) * stride;
+    uint8_t* dst = RowBytesOf(RowData, height, rowBytes, y);
+    if (ColorType == 6) {
+      for (int32_t x = 0; x < width; ++x, p += 4, dst += 4) {
+        const uint32_t a = p[3];
+        if (a == 255) {
+          dst[0] = p[2], dst[1] = p[1], dst[2] = p[0], dst[3] = 255;
+        } else if (a == 0) {
+          std::memset(dst, 0, 4);
+        } else {
+          dst[0] = Unpremultiply(p[2], a), dst[1] = Unpremultiply(p[1], a), dst[2] = Unpremultiply(p[0], a);
+          dst[3] = static_cast<uint8_t>(a);
+        }
+      }
+      RowLaidOut(height - 1 - y);
+      continue;
+    }
     for (int32_t x = 0; x < width; ++x, p += 4, dst += 3) {
       const uint32_t a = p[3];
       if (a == 255) {
@@ -258,6 +271,7 @@ void cPNGwriter::PrepareTrueColor(const Host& host, int32_t alphaKind) {
         dst[0] = Unpremultiply(p[2], a), dst[1] = Unpremultiply(p[1], a), dst[2] = Unpremultiply(p[0], a);
       }
     }
+    RowLaidOut(height - 1 - y);
   }
 }
 

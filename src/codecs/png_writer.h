@@ -9,6 +9,7 @@
 #include "codecs/host.h"
 #include "codecs/png_properties.h"
 #include "codecs/png_zlib_binding.h"
+#include "codecs/unfilled_bytes.h"
 
 namespace codecs {
 
@@ -31,8 +32,15 @@ class cPNGwriter {
   // Per-save state.
   bool AnalyzeColors(const Host& host, int32_t alphaKind);
   void PrepareTrueColor(const Host& host, int32_t alphaKind);
-  bool WriteImageData(std::vector<uint8_t>& out, const Host& host, int32_t filterSetting);
+  bool WriteImageData(std::vector<uint8_t>& out, const Host& host);
+  // Rows are filtered as they are laid out, while the row above is still in the cache:
+  // BeginRows sizes RowData for rows of `bpp`-byte pixels, RowLaidOut(r) tells that file
+  // row r (0 the top) is in place, the rows coming bottom first.
+  void BeginRows(int32_t width, int32_t height, int32_t bpp);
+  void RowLaidOut(int32_t fileRow);
+  void FilterLaidOutRow(int32_t fileRow);
 
+  bool WriteChunk(std::vector<uint8_t>& out, const uint8_t* typeAndData, size_t size);
   bool WriteChunk(std::vector<uint8_t>& out, std::vector<uint8_t>& typeAndData);
   bool WriteChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data);
   bool WriteHeader(std::vector<uint8_t>& out, const Host& host, int16_t interlace);
@@ -40,7 +48,7 @@ class cPNGwriter {
   bool WritePLTE(std::vector<uint8_t>& out, bool& SkipBackground);
   bool WriteBKGD(std::vector<uint8_t>& out);
   bool WriteTRNS(std::vector<uint8_t>& out);
-  bool WriteIDAT(std::vector<uint8_t>& out, std::vector<uint8_t>& data, uint32_t compressedLength);
+  bool WriteIDAT(std::vector<uint8_t>& out, UnfilledBytes& data, uint32_t compressedLength);
   bool WriteTIME(std::vector<uint8_t>& out);
   bool WriteCustomText(std::vector<uint8_t>& out);
   bool WriteIEND(std::vector<uint8_t>& out);
@@ -49,7 +57,13 @@ class cPNGwriter {
   int32_t TransKey = -1;
   std::vector<uint8_t> PaletteData;  // "PLTE" room, then R, G, B per entry
   std::vector<uint8_t> TransData;    // "tRNS" room, then the alphas
-  std::vector<uint8_t> RowData;      // unfiltered rows, bottom row first
+  // The image data: rows top first, each a filter-type byte and the row's bytes, filtered
+  // in place as they are laid out.
+  UnfilledBytes RowData;
+  struct LaidOutRows {
+    int32_t height = 0, rowBytes = 0, bpp = 1, setting = 0, filtered = 0;
+    std::vector<uint8_t> raw;  // the unfiltered bytes of the row being filtered
+  } rows_;
   int32_t backgroundIndex_ = 0;
   PngWriterZlib zlib_;
 

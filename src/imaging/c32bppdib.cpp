@@ -11,18 +11,27 @@
 
 namespace imaging {
 
-bool WorkArray::allocate(int32_t w, int32_t h) {
-  clear();
+namespace {
+
+bool Allocate(WorkArray& a, int32_t w, int32_t h, bool zeroed) {
+  a.clear();
   if (w <= 0 || h <= 0 || int64_t{w} * h > INT32_MAX / 4) return false;
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   try {
-    bytes.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    if (zeroed) a.bytes.assign(n, 0);
+    else a.bytes.resize(n);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  width = w;
-  height = h;
+  a.width = w;
+  a.height = h;
   return true;
 }
+
+}  // namespace
+
+bool WorkArray::allocate(int32_t w, int32_t h) { return Allocate(*this, w, h, true); }
+bool WorkArray::allocateUnfilled(int32_t w, int32_t h) { return Allocate(*this, w, h, false); }
 
 c32bppDIB::c32bppDIB() {
   capabilities_ = CapabilitiesFor(GetSystemVersion());

@@ -21,6 +21,7 @@
 #include "codecs/host.h"
 #include "codecs/pixel_view.h"
 #include "codecs/png_properties.h"
+#include "codecs/unfilled_bytes.h"
 #include "platform/gdi/types.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/ole/picture.h"
@@ -39,12 +40,14 @@ struct IconSizeRecord;  // below
 
 // A work array: 4 bytes B, G, R, A a pixel, row 0 the bottom row, rows without gaps.
 struct WorkArray {
-  std::vector<uint8_t> bytes;
+  codecs::UnfilledBytes bytes;
   int32_t width = 0;   // pixels
   int32_t height = 0;  // rows
   bool empty() const { return bytes.empty(); }
   void clear() { bytes.clear(); bytes.shrink_to_fit(); width = height = 0; }
   bool allocate(int32_t w, int32_t h);  // zero-filled; false when too large
+  // As allocate, the bytes left unset: for a writer that fills every pixel.
+  bool allocateUnfilled(int32_t w, int32_t h);
   codecs::ByteView2D view() { return empty() ? codecs::ByteView2D{} : codecs::ByteView2D{bytes.data(), width * 4, height}; }
 };
 

@@ -7,6 +7,7 @@
 #include "imaging/bilinear_rows.h"
 #include "imaging/c32bppdib.h"
 #include "imaging/c_gdiplus.h"
+#include "imaging/nearest_rows.h"
 
 namespace imaging {
 namespace {
@@ -111,7 +112,8 @@ bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB
     target = destDIB->BitsPointer();
     if (!target) return false;
   } else {
-    if (!outArray.allocate(outW, outH)) return false;
+    // Every output pixel is written below, so the array is not zero-filled first.
+    if (!outArray.allocateUnfilled(outW, outH)) return false;
     target = outArray.bytes.data();
   }
   const int32_t R = SrcX + srcWidth - 1, T = srcYb + srcHeight - 1;
@@ -128,23 +130,26 @@ bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB
     else { c.o1 = c.o0; c.h0 = 1.0; c.h1 = 0.0; }
   }
   const SimdLevel level = BestSimdLevel();
-  // Nearest pixel: the columns' byte offsets side by side, and a row that samples the same
-  // source row as the row before it is a copy of that row.
+  // Nearest pixel: the columns' byte offsets side by side. In the plain loop a row that
+  // samples the same source row as the row before it is a copy of that row; the streaming
+  // form gathers it again from the source row, still in the cache, rather than read back
+  // the output row it has just sent to memory.
   std::vector<int32_t> offsets;
-  if (!highQuality_)
+  if (!highQuality_) {
+    offsets.reserve(columns.size());
     for (const BilinearColumn& c : columns) offsets.push_back(c.o0);
+  }
   int32_t lastRow = -1;
   const uint8_t* lastOut = nullptr;
   for (int32_t j = outH - 1; j >= 0; --j) {
     uint8_t* out = target + static_cast<size_t>(j) * static_cast<size_t>(outW) * 4;
     if (!highQuality_) {
       const int32_t row = std::clamp(static_cast<int32_t>(std::floor((j + offY) * yRatio)) + srcYb, srcYb, T);
-      if (row == lastRow) {
+      if (row == lastRow && level == SimdLevel::Plain) {
         std::memcpy(out, lastOut, static_cast<size_t>(outW) * 4);
         continue;
       }
-      const uint8_t* in = src.at(0, row);
-      for (int32_t i = 0; i < outW; ++i) std::memcpy(out + 4 * i, in + offsets[i], 4);
+      NearestRow(level, src.at(0, row), offsets.data(), outW, out);
       lastRow = row;
       lastOut = out;
       continue;
@@ -157,6 +162,7 @@ bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB
     const double v0 = yi < T ? 1.0 - (y - fyi) : 1.0, v1 = yi < T ? y - fyi : 0.0;
     BilinearRow(level, src.at(0, yi), src.at(0, yi < T ? yi + 1 : yi), v0, v1, columns.data(), outW, out);
   }
+  if (!highQuality_) NearestRowsDone(level);
   destWidth = outW;
   destHeight = outH;
   srcArray.clear();

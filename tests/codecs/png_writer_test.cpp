@@ -100,24 +100,29 @@ TEST(PngWriterTest, ColourTypesDecodeToTheSamePixels) {
       {"rgba", 2, [](int x, int y) { const uint8_t a = uint8_t(x * 8 + 1); return BGRA(uint8_t((x + y * 31) % (a + 1)), uint8_t(y % 2 ? a : 0), 0, a); }, 6},
       {"palette alpha", 2, [](int x, int) { return x % 2 ? BGRA(0, 64, 0, 128) : BGRA(0, 0, 250, 255); }, 3},
   };
-  for (const Case& c : cases) {
-    MemHost host;
-    wtest::Fill(host, 31, 23, c.f);
-    host.SetAlpha(c.alphaKind);
-    const auto file = Save(host);
-    const auto chunks = Chunks(file);
-    EXPECT_EQ(chunks[0].data[9], c.colourType) << c.name;
-    wtest::Decoded d;
-    ASSERT_TRUE(wtest::DecodePng(file, d)) << c.name;
-    for (int y = 0; y < 23; ++y)
-      for (int x = 0; x < 31; ++x) {
-        const uint8_t* p = host.Pixel(x, y);
-        const uint8_t* q = d.at(x, y);
-        ASSERT_EQ(q[3], p[3]) << c.name << " " << x << "," << y;
-        if (p[3] == 0) continue;
-        for (int k = 0; k < 3; ++k) ASSERT_EQ(q[k], p[2 - k] * 255 / p[3]) << c.name << " " << x << "," << y;
-      }
-  }
+  // The default filters, and Up and the adaptive choice, which read the row above.
+  for (const Case& c : cases)
+    for (int32_t setting : {0, 3, 6}) {
+      MemHost host;
+      wtest::Fill(host, 31, 23, c.f);
+      host.SetAlpha(c.alphaKind);
+      cPNGwriter w;
+      w.SetPngProperty(codecs::pngFilter, setting, "");
+      const auto file = Save(w, host);
+      const auto chunks = Chunks(file);
+      EXPECT_EQ(chunks[0].data[9], c.colourType) << c.name;
+      wtest::Decoded d;
+      ASSERT_TRUE(wtest::DecodePng(file, d)) << c.name;
+      for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 31; ++x) {
+          const uint8_t* p = host.Pixel(x, y);
+          const uint8_t* q = d.at(x, y);
+          ASSERT_EQ(q[3], p[3]) << c.name << " filter " << setting << " at " << x << "," << y;
+          if (p[3] == 0) continue;
+          for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(q[k], p[2 - k] * 255 / p[3]) << c.name << " filter " << setting << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST(PngWriterTest, PaletteOrderWithTransparency) {

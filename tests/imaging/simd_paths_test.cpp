@@ -11,6 +11,7 @@
 #include "imaging/bilinear_rows.h"
 #include "imaging/blend_rows.h"
 #include "imaging/drawing_fixture.h"
+#include "imaging/nearest_rows.h"
 #include "imaging/simd_level.h"
 
 namespace imaging {
@@ -211,32 +212,61 @@ TEST(BilinearRows, EveryLevelMatchesThePlainLoop) {
     }
 }
 
+// The streaming row of the nearest-pixel scaler against the plain one: every width around
+// its four-pixel stores, rows starting at each of the four pixel positions within 16
+// bytes, and offsets at random, all equal (one source pixel repeated along the row) and
+// running backwards; the bytes either side of the row stay untouched.
+TEST(NearestRows, EveryLevelMatchesThePlainLoop) {
+  std::mt19937 rng(6);
+  const std::vector<uint8_t> in = Pixels(64, rng, 0);
+  for (SimdLevel level : VectorLevels())
+    for (int32_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 17, 63})
+      for (int32_t shift = 0; shift < 4; ++shift)
+        for (int kind = 0; kind < 3; ++kind) {
+          std::vector<int32_t> offsets(static_cast<size_t>(n));
+          for (int32_t i = 0; i < n; ++i)
+            offsets[i] = 4 * (kind == 0 ? static_cast<int32_t>(rng() % 64) : kind == 1 ? 37 : 63 - i);
+          alignas(16) uint8_t plain[4 * 72], fast[4 * 72];
+          std::memset(plain, 0xA5, sizeof plain);
+          std::memset(fast, 0xA5, sizeof fast);
+          NearestRow(SimdLevel::Plain, in.data(), offsets.data(), n, plain + 16 + 4 * shift);
+          NearestRow(level, in.data(), offsets.data(), n, fast + 16 + 4 * shift);
+          NearestRowsDone(level);
+          ASSERT_EQ(0, std::memcmp(plain, fast, sizeof plain))
+              << SimdLevelName(level) << " width " << n << " shift " << shift << " offsets kind " << kind;
+        }
+}
+
 TEST_F(SimdLimit, ScaleToArrayIsTheSameAtEveryLevel) {
   std::mt19937 rng(5);
   c32bppDIB src;
   FillRandom(src, 53, 31, rng, 9);
-  src.SetHighQualityInterpolation(true);
   struct Case {
     int32_t sx, sy, sw, sh, dx, dy, dw, dh;
   };
-  // Down, up, one pixel either way, a sub-rectangle at the far corner, and outputs cut
-  // at the left, at the top and by the visible surface.
-  const Case cases[] = {{0, 0, 53, 31, 0, 0, 20, 11},  {0, 0, 53, 31, 0, 0, 131, 77}, {0, 0, 1, 1, 0, 0, 9, 5},
-                        {0, 0, 53, 31, 0, 0, 1, 1},    {40, 20, 13, 11, 0, 0, 29, 7}, {5, 3, 30, 20, -7, 0, 45, 30},
-                        {5, 3, 30, 20, 0, -9, 45, 30}, {0, 0, 53, 31, 3, 4, 60, 40},  {0, 0, 53, 31, 0, 0, -53, -31}};
-  for (const Case& c : cases) {
-    std::vector<uint8_t> expect;
-    for (SimdLevel level : AvailableSimdLevels()) {
-      LimitSimdLevel(level);
-      WorkArray out, none;
-      int32_t dw = c.dw, dh = c.dh;
-      float light = 0;
-      ASSERT_TRUE(src.ScaleToArray(out, none, nullptr, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, dw, dh, light, 50, 33));
-      if (level == SimdLevel::Plain) expect = out.bytes;
-      else EXPECT_EQ(out.bytes, expect) << SimdLevelName(level) << " source " << c.sx << "," << c.sy << " " << c.sw << "x"
-                                        << c.sh << " to " << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh;
+  // Down, up, to 2/3 and to 3/2 (sizes that round down and columns that round both
+  // ways), one pixel either way, a sub-rectangle at the far corner, and outputs cut at
+  // the left, at the top and by the visible surface.
+  const Case cases[] = {{0, 0, 53, 31, 0, 0, 20, 11},  {0, 0, 53, 31, 0, 0, 131, 77}, {0, 0, 53, 31, 0, 0, 35, 20},
+                        {0, 0, 53, 31, 0, 0, 79, 46},  {0, 0, 1, 1, 0, 0, 9, 5},      {0, 0, 53, 31, 0, 0, 1, 1},
+                        {40, 20, 13, 11, 0, 0, 29, 7}, {5, 3, 30, 20, -7, 0, 45, 30}, {5, 3, 30, 20, 0, -9, 45, 30},
+                        {0, 0, 53, 31, 3, 4, 60, 40},  {0, 0, 53, 31, 0, 0, -53, -31}};
+  for (bool bilinear : {true, false})
+    for (const Case& c : cases) {
+      src.SetHighQualityInterpolation(bilinear);
+      codecs::UnfilledBytes expect;
+      for (SimdLevel level : AvailableSimdLevels()) {
+        LimitSimdLevel(level);
+        WorkArray out, none;
+        int32_t dw = c.dw, dh = c.dh;
+        float light = 0;
+        ASSERT_TRUE(src.ScaleToArray(out, none, nullptr, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, dw, dh, light, 50, 33));
+        if (level == SimdLevel::Plain) expect = out.bytes;
+        else EXPECT_EQ(out.bytes, expect) << SimdLevelName(level) << (bilinear ? " bilinear" : " nearest")
+                                          << " source " << c.sx << "," << c.sy << " " << c.sw << "x" << c.sh
+                                          << " to " << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh;
+      }
     }
-  }
 }
 
 }  // namespace
