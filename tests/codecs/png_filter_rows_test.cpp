@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "png_row_cases.h"
+
 #include "codecs/png_unfilter.h"
 
 namespace {
@@ -19,14 +21,9 @@ TEST(PngFilterRows, FastEqualsPlainAndUnfiltersBack) {
   for (int32_t bpp = 1; bpp <= 8; ++bpp)
     for (int32_t rowBytes : {1, 2, 3, 4, 5, 7, 15, 16, 17, 19, 20, 31, 33, 255, 3000})
       for (int32_t f = 0; f <= 4; ++f)
-        for (int kind = 0; kind < 4; ++kind) {
+        for (int kind = 0; kind < qmtest::kPngRowCaseKinds; ++kind) {
           Bytes above(static_cast<size_t>(rowBytes)), row(above.size());
-          for (size_t i = 0; i < row.size(); ++i) {
-            // Random, all 0, all 255, and alternating extremes (ties of the predictor).
-            const uint8_t v = kind == 0 ? static_cast<uint8_t>(rng()) : kind == 1 ? 0 : kind == 2 ? 255 : (i & 1) * 255;
-            row[i] = v;
-            above[i] = kind == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(255 - v);
-          }
+          qmtest::FillPngRowCase(kind, rng, row, above);
           for (bool first : {false, true}) {
             const uint8_t* up = first ? nullptr : above.data();
             Bytes fast(row.size()), plain(row.size());

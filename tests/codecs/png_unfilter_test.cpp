@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "png_row_cases.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -17,14 +19,9 @@ TEST(PngUnfilter, FastEqualsPlainOnEveryFilterAndPixelSize) {
     for (int64_t rowBytes : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{4}, int64_t{5}, int64_t{7}, int64_t{12},
                              int64_t{33}, int64_t{255}, int64_t{3000}})
       for (uint8_t filter = 0; filter <= 5; ++filter)
-        for (int kind = 0; kind < 4; ++kind) {
+        for (int kind = 0; kind < qmtest::kPngRowCaseKinds; ++kind) {
           Bytes prev(static_cast<size_t>(rowBytes)), row(prev.size());
-          for (size_t i = 0; i < row.size(); ++i) {
-            // Random, all 0, all 255, and alternating extremes (ties of the predictor).
-            const uint8_t v = kind == 0 ? static_cast<uint8_t>(rng()) : kind == 1 ? 0 : kind == 2 ? 255 : (i & 1) * 255;
-            row[i] = v;
-            prev[i] = kind == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(255 - v);
-          }
+          qmtest::FillPngRowCase(kind, rng, row, prev);
           for (bool first : {false, true}) {
             Bytes fast = row, plain = row;
             const bool a = codecs::png::UnfilterRow(filter, fast.data(), first ? nullptr : prev.data(), rowBytes, bpp);
