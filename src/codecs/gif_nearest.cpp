@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -104,6 +105,34 @@ inline uint8_t EightSse2(const uint32_t* c, uint32_t colour) { return FindInList
   k = _mm_min_epu32(k, _mm_shuffle_epi32(k, _MM_SHUFFLE(1, 0, 3, 2)));
   k = _mm_min_epu32(k, _mm_shuffle_epi32(k, _MM_SHUFFLE(2, 3, 0, 1)));
   return static_cast<uint8_t>(_mm_cvtsi128_si32(k));
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+// The keys of one candidate for each of eight pixels (colours R, G, B, 0 in 32-bit lanes).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i LaneKeys(__m256i candidates, __m256i pixels) {
+  const __m256i redBlue = _mm256_set1_epi32(0x00FF00FF), low = _mm256_set1_epi32(0xFF);
+  const __m256i rb = _mm256_sub_epi16(_mm256_and_si256(candidates, redBlue), _mm256_and_si256(pixels, redBlue));
+  const __m256i g = _mm256_sub_epi16(_mm256_and_si256(_mm256_srli_epi32(candidates, 8), low),
+                                     _mm256_and_si256(_mm256_srli_epi32(pixels, 8), low));
+  const __m256i d = _mm256_add_epi32(_mm256_madd_epi16(rb, rb), _mm256_madd_epi16(g, g));
+  return _mm256_or_si256(_mm256_slli_epi32(d, 8), _mm256_srli_epi32(candidates, 24));
+}
+
+// Four pixels' cells (eight aligned words each, cells holding the first) turned to their candidates by number (a 4 x 4 turn in each half), the
+// pixels given twice over: lanes 0-3 get the least key of candidates 0-3, lanes 4-7 of 4-7.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i LeastOfFour(const uint32_t* cells, const uint32_t* four,
+                                                                      __m256i pixels) {
+  const __m256i r0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(cells + 8 * four[0]));
+  const __m256i r1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(cells + 8 * four[1]));
+  const __m256i r2 = _mm256_load_si256(reinterpret_cast<const __m256i*>(cells + 8 * four[2]));
+  const __m256i r3 = _mm256_load_si256(reinterpret_cast<const __m256i*>(cells + 8 * four[3]));
+  const __m256i t0 = _mm256_unpacklo_epi32(r0, r1), t1 = _mm256_unpackhi_epi32(r0, r1);
+  const __m256i t2 = _mm256_unpacklo_epi32(r2, r3), t3 = _mm256_unpackhi_epi32(r2, r3);
+  __m256i best = LaneKeys(_mm256_unpacklo_epi64(t0, t2), pixels);
+  best = _mm256_min_epu32(best, LaneKeys(_mm256_unpackhi_epi64(t0, t2), pixels));
+  best = _mm256_min_epu32(best, LaneKeys(_mm256_unpacklo_epi64(t1, t3), pixels));
+  return _mm256_min_epu32(best, LaneKeys(_mm256_unpackhi_epi64(t1, t3), pixels));
 }
 #endif
 
@@ -256,8 +285,57 @@ inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8
                                                                         uint8_t transparentIndex, uint8_t* out) {
   RowLoop<false, EightAvx2>(words, n, transparentIndex, out);
 }
+// Eight pixels at a time, without a branch per pixel: most neighbours of a photograph differ,
+// so a run test and the move of each colour into a vector cost more than the measuring.
+// The eight cells are turned so that each vector holds one candidate of every pixel (lanes
+// 0-3 and 4-7 of a vector hold the same four pixels, of two candidates), each candidate's
+// key is taken for all eight at once and the least kept per lane. A block of one colour
+// repeating the last pixel, or with a cell not yet built or of a long list, goes the way of
+// one pixel at a time.
 [[gnu::target("avx2"), gnu::flatten]] void NearestPaletteEntry::PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out) {
-  RowLoop<true, EightAvx2>(words, n, 0, out);
+  // B, G, R, A bytes to R, G, B, 0.
+  const __m256i toColour = _mm256_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1, 2, 1, 0, -1, 6, 5, 4,
+                                            -1, 10, 9, 8, -1, 14, 13, 12, -1);
+  // The low byte (the index) of every lane, in lane order: bytes 0-3 of each half.
+  const __m256i indexBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
+                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const uint32_t* cells = cells_[0].c;
+  const uint8_t* state = state_.data();
+  uint32_t last = 0;  // an opaque pixel is never 0
+  uint8_t lastIndex = 0;
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int32_t>(last)))) == -1) {
+      std::memset(out + x, lastIndex, 8);
+      continue;
+    }
+    uint32_t cell[8];
+    uint32_t states = 0;
+    for (int32_t k = 0; k < 8; ++k) {
+      const uint32_t w = words[x + k];
+      cell[k] = spread_[w >> 16 & 0xFF] | spread_[w >> 8 & 0xFF] << 1 | spread_[w & 0xFF] << 2;
+      states |= state[cell[k]];
+    }
+    if (states != kEight) {
+      RowLoop<true, EightAvx2>(words + x, 8, 0, out + x);
+    } else {
+      const __m256i colour = _mm256_shuffle_epi8(v, toColour);
+      const __m256i pixelsLow = _mm256_permute2x128_si256(colour, colour, 0x00);  // pixels 0-3 twice
+      const __m256i pixelsHigh = _mm256_permute2x128_si256(colour, colour, 0x11);  // 4-7 twice
+      const __m256i a = LeastOfFour(cells, cell, pixelsLow), b = LeastOfFour(cells, cell + 4, pixelsHigh);
+      // Pixels 0-3 of a and 4-7 of b, each of candidates 0-3 against 4-7.
+      const __m256i best = _mm256_min_epu32(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31));
+      const __m256i bytes = _mm256_shuffle_epi8(best, indexBytes);
+      const uint32_t lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
+      const uint32_t hi = static_cast<uint32_t>(_mm256_extract_epi32(bytes, 4));
+      std::memcpy(out + x, &lo, 4);
+      std::memcpy(out + x + 4, &hi, 4);
+    }
+    last = words[x + 7];
+    lastIndex = out[x + 7];
+  }
+  RowLoop<true, EightAvx2>(words + x, n - x, 0, out + x);
 }
 #else
 void NearestPaletteEntry::RowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {

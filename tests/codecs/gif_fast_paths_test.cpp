@@ -73,10 +73,13 @@ TEST(GifNearestEntry, FastEqualsPlain) {
     for (size_t i = 0; i < colours.size(); ++i) expected[i] = plain.Find(colours[i]);
     for (const Form form : {Form::kSse2, Form::kBest}) {
       codecs::NearestPaletteEntry one(palette.data(), n, form), row(palette.data(), n, form), pix(palette.data(), n, form);
-      std::vector<uint8_t> rowed(colours.size()), pixeled(colours.size());
+      std::vector<uint8_t> rowed(colours.size()), pixeled(colours.size()), again(colours.size());
       row.FindRow(colours.data(), static_cast<int32_t>(colours.size()), 0, rowed.data());
       pix.FindPixels(pixels.data(), static_cast<int32_t>(pixels.size()), pixeled.data());
+      // Again once every cell is built: blocks of pixels then take the whole-block form.
+      pix.FindPixels(pixels.data(), static_cast<int32_t>(pixels.size()), again.data());
       for (size_t i = 0; i < colours.size(); ++i) {
+        ASSERT_EQ(again[i], expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form) << ", built";
         ASSERT_EQ(one.Find(colours[i]), expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form);
         ASSERT_EQ(rowed[i], expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form);
         ASSERT_EQ(pixeled[i], expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form);
