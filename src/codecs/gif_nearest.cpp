@@ -58,6 +58,58 @@ uint32_t SelectCandidates(const uint32_t* from, size_t n, uint32_t corner, int32
   return kept;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// SelectCandidates eight entries at a time: the same distances in 32-bit lanes (squares by
+// madd of values below 256 in the low halves), the same choice in the same order.
+[[gnu::target("avx2")]] uint32_t SelectCandidatesAvx2(const uint32_t* from, size_t n, uint32_t corner, int32_t side,
+                                                     uint32_t* out) {
+  uint32_t least[256];
+  __m256i bound8 = _mm256_set1_epi32(-1);
+  const __m256i zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0xFF);
+  __m256i lo[3], hi[3];
+  for (int32_t k = 0; k < 3; ++k) {
+    lo[k] = _mm256_set1_epi32(static_cast<int32_t>(Channel(corner, k)));
+    hi[k] = _mm256_set1_epi32(static_cast<int32_t>(Channel(corner, k)) + side - 1);
+  }
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    __m256i l = zero, m = zero;
+    for (int32_t k = 0; k < 3; ++k) {
+      const __m256i v = _mm256_and_si256(_mm256_srli_epi32(e, 8 * k), low);
+      const __m256i below = _mm256_add_epi32(_mm256_max_epi32(_mm256_sub_epi32(lo[k], v), zero),
+                                             _mm256_max_epi32(_mm256_sub_epi32(v, hi[k]), zero));
+      const __m256i far = _mm256_max_epi32(_mm256_sub_epi32(v, lo[k]), _mm256_sub_epi32(hi[k], v));
+      l = _mm256_add_epi32(l, _mm256_madd_epi16(below, below));
+      m = _mm256_add_epi32(m, _mm256_madd_epi16(far, far));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(least + i), l);
+    bound8 = _mm256_min_epu32(bound8, m);
+  }
+  __m128i b4 = _mm_min_epu32(_mm256_castsi256_si128(bound8), _mm256_extracti128_si256(bound8, 1));
+  b4 = _mm_min_epu32(b4, _mm_shuffle_epi32(b4, _MM_SHUFFLE(1, 0, 3, 2)));
+  b4 = _mm_min_epu32(b4, _mm_shuffle_epi32(b4, _MM_SHUFFLE(2, 3, 0, 1)));
+  uint32_t bound = static_cast<uint32_t>(_mm_cvtsi128_si32(b4));
+  for (; i < n; ++i) {
+    uint32_t l = 0, m = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t v = static_cast<int32_t>(Channel(from[i], k)), lo = static_cast<int32_t>(Channel(corner, k));
+      const int32_t hi = lo + side - 1;
+      const int32_t below = std::max(lo - v, 0) + std::max(v - hi, 0);
+      const int32_t far = std::max(v - lo, hi - v);
+      l += static_cast<uint32_t>(below * below);
+      m += static_cast<uint32_t>(far * far);
+    }
+    least[i] = l;
+    bound = std::min(bound, m);
+  }
+  uint32_t kept = 0;
+  for (size_t j = 0; j < n; ++j)
+    if (least[j] <= bound) out[kept++] = from[j];
+  return kept;
+}
+#endif
+
 #if defined(__SSE2__)
 // The keys of four candidates, the pixel given as 16-bit lanes R, G, B, 0 twice over:
 // differences as 16-bit lanes, squares summed by pairs.
@@ -134,6 +186,15 @@ inline uint8_t EightSse2(const uint32_t* c, uint32_t colour) { return FindInList
   best = _mm256_min_epu32(best, LaneKeys(_mm256_unpacklo_epi64(t1, t3), pixels));
   return _mm256_min_epu32(best, LaneKeys(_mm256_unpackhi_epi64(t1, t3), pixels));
 }
+
+// The index bytes of eight keys, in lane order.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StoreIndices(__m256i keys, __m256i indexBytes, uint8_t* out) {
+  const __m256i bytes = _mm256_shuffle_epi8(keys, indexBytes);
+  const uint32_t lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
+  const uint32_t hi = static_cast<uint32_t>(_mm256_extract_epi32(bytes, 4));
+  std::memcpy(out, &lo, 4);
+  std::memcpy(out + 4, &hi, 4);
+}
 #endif
 
 }  // namespace
@@ -165,11 +226,18 @@ uint8_t NearestPaletteEntry::FindPlain(uint32_t colour) const {
   return FindInList(&long_[longAt_ + 1], long_[longAt_], colour);
 }
 
+uint32_t NearestPaletteEntry::Select(const uint32_t* from, size_t n, uint32_t corner, int32_t side, uint32_t* out) const {
+#if defined(__x86_64__) || defined(__i386__)
+  if (form_ == Form::kBest) return SelectCandidatesAvx2(from, n, corner, side, out);
+#endif
+  return SelectCandidates(from, n, corner, side, out);
+}
+
 const std::vector<uint32_t>& NearestPaletteEntry::CoarseCell(uint32_t colour) {
   const uint32_t cell = (colour >> 6 & 0x3) | (colour >> 12 & 0xC) | (colour >> 18 & 0x30);
   if (!coarseBuilt_[cell]) {
     uint32_t list[256];
-    const uint32_t n = SelectCandidates(entries_.data(), entries_.size(), colour & 0xC0C0C0u, 64, list);
+    const uint32_t n = Select(entries_.data(), entries_.size(), colour & 0xC0C0C0u, 64, list);
     coarse_[cell].assign(list, list + n);
     coarseBuilt_[cell] = 1;
   }
@@ -182,7 +250,7 @@ const std::vector<uint32_t>& NearestPaletteEntry::MiddleCell(uint32_t colour) {
   if (!middleBuilt_[cell]) {
     const std::vector<uint32_t>& coarse = CoarseCell(colour);
     uint32_t list[256];
-    const uint32_t n = SelectCandidates(coarse.data(), coarse.size(), colour & 0xF0F0F0u, 16, list);
+    const uint32_t n = Select(coarse.data(), coarse.size(), colour & 0xF0F0F0u, 16, list);
     middle_[cell].assign(list, list + n);
     middleBuilt_[cell] = 1;
   }
@@ -193,7 +261,7 @@ const std::vector<uint32_t>& NearestPaletteEntry::MiddleCell(uint32_t colour) {
 [[gnu::noinline]] uint32_t NearestPaletteEntry::BuildCell(uint32_t colour, uint32_t cell) {
   const std::vector<uint32_t>& middle = MiddleCell(colour);
   uint32_t list[256];
-  const uint32_t n = SelectCandidates(middle.data(), middle.size(), colour & 0xF8F8F8u, 8, list);
+  const uint32_t n = Select(middle.data(), middle.size(), colour & 0xF8F8F8u, 8, list);
   Cell& c = cells_[cell];
   if (n <= 8) {
     for (uint32_t i = 0; i < 8; ++i) c.c[i] = list[i < n ? i : 0];
@@ -254,7 +322,7 @@ void NearestPaletteEntry::FindPixels(const uint32_t* pixels, int32_t n, uint8_t*
 // The row loop of the vector forms: one colour after another, runs looked up once.
 // kPixels: opaque B, G, R, A words, their colour R | G << 8 | B << 16 (bytes reversed, the
 // alpha shifted out); else colour matrix values, -1 for a transparent pixel.
-template <bool kPixels, uint8_t (*kEight)(const uint32_t*, uint32_t)>
+template <bool kPixels, uint8_t (*kMeasure)(const uint32_t*, uint32_t)>
 inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
   uint32_t last = kPixels ? 0 : 0xFFFFFFFFu;
   uint8_t index = transparentIndex;  // an opaque pixel never equals the first last
@@ -265,7 +333,7 @@ inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8
       const bool clear = !kPixels && v == 0xFFFFFFFFu;
       const uint32_t colour = kPixels ? __builtin_bswap32(v) >> 8 : v & 0xFFFFFFu;
       const Cell* cell = clear ? nullptr : CellOf(colour);
-      index = clear ? transparentIndex : cell ? kEight(cell->c, colour) : FindLong(colour);
+      index = clear ? transparentIndex : cell ? kMeasure(cell->c, colour) : FindLong(colour);
     }
     out[x] = index;
   }
@@ -326,11 +394,7 @@ inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8
       const __m256i a = LeastOfFour(cells, cell, pixelsLow), b = LeastOfFour(cells, cell + 4, pixelsHigh);
       // Pixels 0-3 of a and 4-7 of b, each of candidates 0-3 against 4-7.
       const __m256i best = _mm256_min_epu32(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31));
-      const __m256i bytes = _mm256_shuffle_epi8(best, indexBytes);
-      const uint32_t lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
-      const uint32_t hi = static_cast<uint32_t>(_mm256_extract_epi32(bytes, 4));
-      std::memcpy(out + x, &lo, 4);
-      std::memcpy(out + x + 4, &hi, 4);
+      StoreIndices(best, indexBytes, out + x);
     }
     last = words[x + 7];
     lastIndex = out[x + 7];

@@ -2,6 +2,7 @@
 // The nearest entry of a reduced GIF palette for a colour: least squared RGB distance, the
 // lowest index among equals. The fast form answers from cells of the colour cube that hold
 // only the entries that can be nearest to some colour inside them.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,6 +42,8 @@ class NearestPaletteEntry {
   void RowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
   void PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out);
   uint32_t BuildCell(uint32_t colour, uint32_t cell);
+  // The candidates of a cell among those of the cell around it (the AVX2 form with kBest).
+  uint32_t Select(const uint32_t* from, size_t n, uint32_t corner, int32_t side, uint32_t* out) const;
   const std::vector<uint32_t>& MiddleCell(uint32_t colour);
   const std::vector<uint32_t>& CoarseCell(uint32_t colour);
 
