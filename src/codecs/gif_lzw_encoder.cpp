@@ -9,7 +9,6 @@ namespace {
 
 constexpr int32_t kHashSize = 5003;
 constexpr int32_t kMaxCodes = 4096;
-constexpr uint32_t kCodeMask = 0xFFF;
 
 }  // namespace
 
@@ -17,7 +16,8 @@ GifLzwEncoder::GifLzwEncoder(int32_t bits, bool fast, size_t expected)
     : fast_(fast), bits_(bits), clearCode_(1 << bits), endCode_((1 << bits) + 1), freeCode_((1 << bits) + 2),
       codeWidth_(bits + 1), maxCode_((1 << (bits + 1)) - 1) {
   if (fast_) {
-    table_.assign(kHashSize, 0);
+    keys_.assign(kHashSize, -1);
+    codes_.assign(kHashSize, 0);
     Reserve(std::max<size_t>(expected, 4096));
     acc_ = static_cast<uint32_t>(clearCode_);
     accBits_ = codeWidth_;
@@ -34,15 +34,13 @@ void GifLzwEncoder::AddIndices(const uint8_t* indices, int32_t count) {
   else AddPlain(indices, count);
 }
 
-// The plain coder's hash walk, with a slot's key and code in one word: a hit costs one load.
-// (entry ^ key) - 1 is below 0xFFF exactly when the entry holds key with a code (1..4095).
+// The plain coder's hash walk, with each code in 16 bits beside its key.
 void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
   // Each pixel writes at most one code and one clear code, 24 bits, and a store reaches
   // 8 bytes on.
   const size_t need = dataSize_ + static_cast<size_t>(count) * 3 + 16;
   if (capacity_ < need) Reserve(std::max(need, capacity_ * 2));
   uint8_t* out = data_.get() + dataSize_;
-  uint32_t* table = table_.data();
   uint64_t acc = acc_;
   int32_t accBits = accBits_;
   int32_t width = codeWidth_, maxCode = maxCode_, freeCode = freeCode_;
@@ -62,55 +60,59 @@ void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
     accBits &= 7;
   };
 
+  int32_t* keys = keys_.data();
+  uint16_t* codes = codes_.data();
   int32_t i = 0;
-  uint32_t ent = static_cast<uint32_t>(ent_);
-  if (ent_ < 0) ent = indices[i++];
+  int32_t ent = ent_;
+  if (ent < 0) ent = indices[i++];
   for (; i < count; ++i) {
-    const uint32_t c = indices[i];
-    const uint32_t key = ((c << 12) + ent) << 12;
-    int32_t h = static_cast<int32_t>((c << 4) ^ ent);
-    uint32_t e = table[h];
-    if ((e ^ key) - 1 < kCodeMask) {
-      ent = e & kCodeMask;
+    const int32_t c = indices[i];
+    const int32_t key = (c << 12) + ent;
+    int32_t h = (c << 4) ^ ent;
+    // On a hit the next prefix is the code as it is loaded: no mask lengthens the chain
+    // from one pixel's lookup to the next.
+    if (keys[h] == key) {
+      ent = codes[h];
       continue;
     }
-    if (e != 0) {
+    if (keys[h] >= 0) {
       const int32_t disp = h == 0 ? 1 : kHashSize - h;
       bool found = false;
       do {
         h -= disp;
         if (h < 0) h += kHashSize;
-        e = table[h];
-        if ((e ^ key) - 1 < kCodeMask) {
+        if (keys[h] == key) {
           found = true;
           break;
         }
-      } while (e > kCodeMask);
+      } while (keys[h] > 0);
       if (found) {
-        ent = e & kCodeMask;
+        ent = codes[h];
         continue;
       }
     }
-    put(ent);
+    put(static_cast<uint32_t>(ent));
     ent = c;
     if (freeCode > maxCode) {
       if (freeCode == kMaxCodes) {
         // The string that would take code 4096 is never stored: the table clears.
         put(static_cast<uint32_t>(clearCode_));
-        std::memset(table, 0, sizeof(uint32_t) * kHashSize);
+        std::memset(keys, 0xFF, sizeof(int32_t) * kHashSize);
         freeCode = clearCode_ + 1;
         width = bits_ + 1;
       } else {
-        table[h] = key | static_cast<uint32_t>(freeCode);
+        keys[h] = key;
+        codes[h] = static_cast<uint16_t>(freeCode);
         ++width;
       }
       maxCode = (1 << width) - 1;
     } else {
-      table[h] = key | static_cast<uint32_t>(freeCode);
+      keys[h] = key;
+      codes[h] = static_cast<uint16_t>(freeCode);
     }
     ++freeCode;
   }
-  ent_ = static_cast<int32_t>(ent);
+  ent_ = ent;
   acc_ = acc;
   accBits_ = accBits;
   codeWidth_ = width;

@@ -35,9 +35,10 @@ class GifLzwEncoder {
   int32_t clearCode_, endCode_, freeCode_, codeWidth_, maxCode_;
   int32_t ent_ = -1;  // the current prefix; -1 before the first pixel
 
-  // Fast dictionary: one word per slot, the string's hash key (index << 12 | prefix) in the
-  // top 20 bits and its code in the low 12; 0 is an empty slot (no code is 0).
-  std::vector<uint32_t> table_;
+  // Fast dictionary: the plain one's slots (the key index << 12 | prefix, -1 when empty),
+  // each code in 16 bits in an array of its own.
+  std::vector<int32_t> keys_;
+  std::vector<uint16_t> codes_;
   void Reserve(size_t bytes);
   std::unique_ptr<uint8_t[]> data_;  // the coded bytes, before they are cut into sub-blocks
   size_t capacity_ = 0, dataSize_ = 0;
