@@ -31,15 +31,11 @@ uint8_t FindInList(const uint32_t* list, uint32_t n, uint32_t colour) {
   return static_cast<uint8_t>(best);
 }
 
-// The candidates among `from` for the box of side `side` whose corner is `corner`: every
-// entry whose least distance to the box is at most the smallest greatest distance of any
-// entry. The nearest entry of each colour in the box, and all that tie with it, are among
-// them (nearest <= that entry's distance <= its greatest distance to the box). Gives their
-// number; out has room for n.
-uint32_t SelectCandidates(const uint32_t* from, size_t n, uint32_t corner, int32_t side, uint32_t* out) {
-  uint32_t least[256];
-  uint32_t bound = UINT32_MAX;
-  for (size_t i = 0; i < n; ++i) {
+// Entries from `begin` to n: each one's least squared distance to the box into least, the
+// smallest greatest distance into bound.
+void MeasureToBox(const uint32_t* from, size_t begin, size_t n, uint32_t corner, int32_t side, uint32_t* least,
+                  uint32_t& bound) {
+  for (size_t i = begin; i < n; ++i) {
     uint32_t l = 0, m = 0;
     for (int32_t k = 0; k < 3; ++k) {
       const int32_t v = static_cast<int32_t>(Channel(from[i], k)), lo = static_cast<int32_t>(Channel(corner, k));
@@ -52,10 +48,25 @@ uint32_t SelectCandidates(const uint32_t* from, size_t n, uint32_t corner, int32
     least[i] = l;
     bound = std::min(bound, m);
   }
+}
+
+uint32_t KeepWithin(const uint32_t* from, size_t n, const uint32_t* least, uint32_t bound, uint32_t* out) {
   uint32_t kept = 0;
   for (size_t i = 0; i < n; ++i)
     if (least[i] <= bound) out[kept++] = from[i];
   return kept;
+}
+
+// The candidates among `from` for the box of side `side` whose corner is `corner`: every
+// entry whose least distance to the box is at most the smallest greatest distance of any
+// entry. The nearest entry of each colour in the box, and all that tie with it, are among
+// them (nearest <= that entry's distance <= its greatest distance to the box). Gives their
+// number; out has room for n.
+uint32_t SelectCandidates(const uint32_t* from, size_t n, uint32_t corner, int32_t side, uint32_t* out) {
+  uint32_t least[256];
+  uint32_t bound = UINT32_MAX;
+  MeasureToBox(from, 0, n, corner, side, least, bound);
+  return KeepWithin(from, n, least, bound, out);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -90,23 +101,8 @@ uint32_t SelectCandidates(const uint32_t* from, size_t n, uint32_t corner, int32
   b4 = _mm_min_epu32(b4, _mm_shuffle_epi32(b4, _MM_SHUFFLE(1, 0, 3, 2)));
   b4 = _mm_min_epu32(b4, _mm_shuffle_epi32(b4, _MM_SHUFFLE(2, 3, 0, 1)));
   uint32_t bound = static_cast<uint32_t>(_mm_cvtsi128_si32(b4));
-  for (; i < n; ++i) {
-    uint32_t l = 0, m = 0;
-    for (int32_t k = 0; k < 3; ++k) {
-      const int32_t v = static_cast<int32_t>(Channel(from[i], k)), lo = static_cast<int32_t>(Channel(corner, k));
-      const int32_t hi = lo + side - 1;
-      const int32_t below = std::max(lo - v, 0) + std::max(v - hi, 0);
-      const int32_t far = std::max(v - lo, hi - v);
-      l += static_cast<uint32_t>(below * below);
-      m += static_cast<uint32_t>(far * far);
-    }
-    least[i] = l;
-    bound = std::min(bound, m);
-  }
-  uint32_t kept = 0;
-  for (size_t j = 0; j < n; ++j)
-    if (least[j] <= bound) out[kept++] = from[j];
-  return kept;
+  MeasureToBox(from, i, n, corner, side, least, bound);
+  return KeepWithin(from, n, least, bound, out);
 }
 #endif
 
