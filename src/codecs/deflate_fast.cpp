@@ -30,6 +30,12 @@ constexpr uint64_t kRepeat[8] = {0,
                                  0x0000010000000001ull,
                                  0x0001000000000001ull,
                                  0x0100000000000001ull};
+// Advances such a word by 8 bytes' phase: down by 8 % d bytes, ORed with the word moved up
+// by d - 8 % d bytes (the same bytes where both are defined, since the word repeats).
+constexpr uint32_t kShiftDown[8] = {0, 0, 0, 16, 0, 24, 16, 8};
+constexpr uint32_t kShiftUp[8] = {0, 8, 16, 8, 32, 16, 32, 48};
+// Whole periods that fit 16 bytes.
+constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
 
 // Copies `len` (3..258) bytes from `dist` bytes back. Reads at most 8 bytes past the
 // match's end (never used), writes exactly the match.
@@ -79,17 +85,45 @@ constexpr uint64_t kRepeat[8] = {0,
     Move<8>(dst + len - 8, src + len - 8);
     return;
   }
-  if (dist == 1 && len > 32) {  // a run of one byte
+  if (dist == 1 && len > 32) {  // a run of one byte: the library's wide stores
     std::memset(dst, *src, len);
     return;
   }
   // A short period: a word of the pattern, advanced by 8 bytes' phase after each store.
+  const uint32_t shiftDown = kShiftDown[dist], shiftUp = kShiftUp[dist];
   uint64_t w = (Load8(src) & ((uint64_t{1} << (8 * dist)) - 1)) * kRepeat[dist];
-  const uint32_t shiftDown = 8 * (8 % dist), shiftUp = 8 * (dist - 8 % dist);
+  if (len >= 16) {
+    // Two words make 16 bytes of the pattern; stores a whole number of periods apart
+    // overlap with the same bytes. The last 16 bytes come from an earlier place of the same
+    // phase that is already written (the source before the match counts).
+    const uint64_t w2 = (w >> shiftDown) | (w << shiftUp);
+    const uint32_t step = kPeriodStep[dist];
+    uint8_t v[16];
+    std::memcpy(v, &w, 8);
+    std::memcpy(v + 8, &w2, 8);
+    uint32_t i = 0;
+    do {
+      std::memcpy(dst + i, v, 16);
+      i += step;
+    } while (i + 16 <= len);
+    const uint32_t written = i - step + 16;
+    if (written < len) {
+      int32_t from;
+      if ((dist & (dist - 1)) == 0) {  // 1, 2, 4: every store began at phase 0
+        from = static_cast<int32_t>(written - 16 - dist + (len & (dist - 1)));
+      } else {
+        from = static_cast<int32_t>(len) - 16;
+        while (from + 16 > static_cast<int32_t>(written)) from -= static_cast<int32_t>(dist);
+      }
+      Move<16>(dst + len - 16, dst + from);
+    }
+    return;
+  }
   uint32_t i = 0;
-  for (; len - i >= 8; i += 8) {
-    Store8(dst + i, w);
+  if (len >= 8) {
+    Store8(dst, w);
     w = (w >> shiftDown) | (w << shiftUp);
+    i = 8;
   }
   const uint32_t rest = len - i;
   if (rest & 4) {
@@ -109,16 +143,16 @@ constexpr uint64_t kRepeat[8] = {0,
 
 [[gnu::always_inline]] inline uint64_t LowBits(uint64_t v, uint32_t n) { return v & ((uint64_t{1} << n) - 1); }
 
-// A table's lookup with its main index width held in registers.
+// A table's lookup; the main index width is fixed per kind, so its mask and shift are
+// constants.
+template <int MainBits>
 struct Lookuper {
   const uint32_t* entries;
-  uint32_t mainBits;
-  uint64_t mask;
-  explicit Lookuper(const Table& t) : entries(t.entries), mainBits(static_cast<uint32_t>(t.mainBits)), mask((1u << t.mainBits) - 1) {}
+  explicit Lookuper(const Table& t) : entries(t.entries) {}
   [[gnu::always_inline]] uint32_t operator()(uint64_t bits) const {
-    const uint32_t e = entries[bits & mask];
+    const uint32_t e = entries[bits & ((1u << MainBits) - 1)];
     if (__builtin_expect((e & kLink) == 0, 1)) return e;
-    return entries[Value(e) + ((bits >> mainBits) & ((1u << CodeBits(e)) - 1))];
+    return entries[Value(e) + ((bits >> MainBits) & ((1u << CodeBits(e)) - 1))];
   }
 };
 
@@ -135,7 +169,8 @@ int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t*
   uint32_t count = static_cast<uint32_t>(br.bitCount);
   int64_t lastDistance = -1;  // stream position of the last distance lookup
   int32_t status = 0;
-  const Lookuper litLookup(lit), distLookup(dist);
+  const Lookuper<kLitMainBits> litLookup(lit);
+  const Lookuper<kDistMainBits> distLookup(dist);
 
   // Two literals per entry where both fit; a single literal keeps the byte after it.
   uint8_t sink[2];

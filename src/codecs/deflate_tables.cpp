@@ -62,20 +62,27 @@ uint32_t EntryFor(int32_t symbol, uint32_t len, Kind kind) {
 }
 
 // Main-table entries that hold a literal followed by a second literal whose code also lies
-// inside the main index become one entry for both. Runs from the top so that each second
-// lookup (at a lower index) still sees a single entry. Without branches: whether an entry
-// joins depends on the data, and a table is built for every block.
-void JoinLiteralPairs(Table& t) {
-  const uint32_t mainBits = static_cast<uint32_t>(t.mainBits);
-  for (int32_t i = (1 << t.mainBits) - 1; i >= 0; --i) {
-    const uint32_t first = t.entries[i];
-    const uint32_t len1 = CodeBits(first);
-    const uint32_t second = t.entries[static_cast<uint32_t>(i) >> len1];
-    const uint32_t len2 = CodeBits(second);
-    const bool join = ((first & second & kLiteral) != 0) & (len1 + len2 <= mainBits) & (len1 < mainBits);
-    const uint32_t pair = kLiteral | kPair | (Value(second) & 0xFF) << 24 | (Value(first) & 0xFF) << 16 | len1 << 8 |
-                          (len1 + len2);
-    t.entries[i] = first ^ ((first ^ pair) & (0u - static_cast<uint32_t>(join)));  // a select, not a branch
+// inside the main index become one entry for both. The entries of one first literal (code
+// `reversed`, `len` bits) are those at reversed + (j << len); the second code is the one
+// at index j of the table of single codes. Whether an entry joins is a select, not a
+// branch: it depends on the data, and a table is built for every block.
+struct FirstLiteral {
+  uint16_t reversed;
+  uint8_t len;
+};
+void JoinLiteralPairs(Table& t, const FirstLiteral* firsts, int32_t count) {
+  uint32_t single[1 << kLitMainBits];
+  std::memcpy(single, t.entries, sizeof single);
+  for (int32_t f = 0; f < count; ++f) {
+    const uint32_t len1 = firsts[f].len, at = firsts[f].reversed, room = kLitMainBits - len1;
+    const uint32_t first = single[at];
+    const uint32_t base = kLiteral | kPair | (Value(first) & 0xFF) << 16 | len1 << 8 | len1;
+    for (uint32_t j = 0; j < 1u << room; ++j) {
+      const uint32_t second = single[j];
+      const bool join = ((second & kLiteral) != 0) & (CodeBits(second) <= room);
+      const uint32_t pair = base + ((Value(second) & 0xFF) << 24) + CodeBits(second);
+      t.entries[at + (j << len1)] = join ? pair : first;
+    }
   }
 }
 
@@ -104,9 +111,10 @@ int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
   const int32_t status = Completeness(count, maxBits);
   if (status != 0 || maxBits == 0) return status == 0 ? 1 : status;
 
-  const int32_t wanted = kind == Kind::kLitLen ? kLitMainBits : kind == Kind::kDistance ? kDistMainBits : 7;
+  // The literal/length and distance tables keep their full main width even for short codes
+  // (the entries repeat), so the fast loop indexes them with constant masks.
   t.maxBits = maxBits;
-  t.mainBits = std::min(maxBits, wanted);
+  t.mainBits = kind == Kind::kLitLen ? kLitMainBits : kind == Kind::kDistance ? kDistMainBits : std::min(maxBits, 7);
   const uint32_t mainSize = 1u << t.mainBits;
   const uint32_t mainMask = mainSize - 1;
 
@@ -149,11 +157,15 @@ int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
     end += 1u << depth[p];
     if (end > sizeof t.entries / sizeof t.entries[0]) return -1;  // beyond any complete code
   }
+  FirstLiteral firsts[256];
+  int32_t firstCount = 0;
   for (int32_t s = 0; s < n; ++s) {
     const uint32_t len = lengths[s];
     if (len == 0) continue;
     const uint32_t reversed = Reverse(next[len]++, static_cast<int32_t>(len));
     const uint32_t entry = EntryFor(s, len, kind);
+    if (kind == Kind::kLitLen && s < 256 && len < static_cast<uint32_t>(kLitMainBits))
+      firsts[firstCount++] = {static_cast<uint16_t>(reversed), static_cast<uint8_t>(len)};
     if (len <= static_cast<uint32_t>(t.mainBits)) {
       for (uint32_t i = reversed; i < mainSize; i += 1u << len) t.entries[i] = entry;
     } else {
@@ -162,7 +174,7 @@ int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
       for (uint32_t i = reversed >> t.mainBits; i < size; i += step) t.entries[Value(link) + i] = entry;
     }
   }
-  if (kind == Kind::kLitLen) JoinLiteralPairs(t);
+  if (kind == Kind::kLitLen) JoinLiteralPairs(t, firsts, firstCount);
   return 0;
 }
 

@@ -32,7 +32,7 @@ inline uint32_t Value(uint32_t e) { return e >> 16; }
 // is filled.
 struct Table {
   int32_t maxBits = 0;  // the longest code length (the reach of one symbol's lookup)
-  int32_t mainBits = 0;
+  int32_t mainBits = 0; // kLitMainBits and kDistMainBits for those kinds, whatever the code
   uint32_t entries[(1 << kLitMainBits) + 2048];
 };
 
