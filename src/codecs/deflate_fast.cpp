@@ -43,17 +43,20 @@ constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
   const uint8_t* src = dst - dist;
   if (dist >= len || dist >= 16) {
     if (len <= 16) {
-      // The source lies wholly before the destination: load both halves, then store.
-      if (len >= 8) {
-        const uint64_t a = Load8(src), b = Load8(src + len - 8);
-        Store8(dst, a);
-        Store8(dst + len - 8, b);
-      } else if (len >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, src, 4);
-        std::memcpy(&b, src + len - 4, 4);
-        std::memcpy(dst, &a, 4);
-        std::memcpy(dst + len - 4, &b, 4);
+      // The source lies wholly before the destination: all loads, then the stores. Four
+      // words of 4 bytes at 0, min(4, len - 4), max(len - 8, 0) and len - 4 cover any length
+      // from 4 to 16 exactly, with no branch on the length (which the data decides).
+      if (len >= 4) {
+        const uint32_t b = len - 4 < 4 ? len - 4 : 4, c = len < 8 ? 0 : len - 8, d = len - 4;
+        uint32_t w0, w1, w2, w3;
+        std::memcpy(&w0, src, 4);
+        std::memcpy(&w1, src + b, 4);
+        std::memcpy(&w2, src + c, 4);
+        std::memcpy(&w3, src + d, 4);
+        std::memcpy(dst, &w0, 4);
+        std::memcpy(dst + b, &w1, 4);
+        std::memcpy(dst + c, &w2, 4);
+        std::memcpy(dst + d, &w3, 4);
       } else {
         uint16_t a, b;
         std::memcpy(&a, src, 2);
@@ -167,7 +170,9 @@ int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t*
   uint8_t* const oEnd = out + fastOutEnd;
   uint64_t buf = br.buffer;
   uint32_t count = static_cast<uint32_t>(br.bitCount);
-  int64_t lastDistance = -1;  // stream position of the last distance lookup
+  // Where the last distance lookup began, kept as the reader's state (no arithmetic per match).
+  const uint8_t* lastDistanceP = nullptr;
+  uint32_t lastDistanceCount = 0;
   int32_t status = 0;
   const Lookuper<kLitMainBits> litLookup(lit);
   const Lookuper<kDistMainBits> distLookup(dist);
@@ -190,49 +195,61 @@ int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t*
   };
 
   // Every path back to the top refills, so the top has at least 56 bits and the entry of
-  // the next code already looked up: its lookup overlaps the copy before it.
+  // the next code already looked up: its lookup overlaps the copy before it. One pass
+  // consumes at most 63 bits (under 16 bytes of input with its two refills) and writes at
+  // most two literal entries or one and a match (260 bytes): a stretch runs as many passes
+  // as the margins surely allow, with one test per pass.
   refill();
   uint32_t e = litLookup(buf);
-  while (p < pEnd && o < oEnd) {
-    if (e & kLiteral) {
-      putLiterals(e);
-      e = litLookup(buf);  // at least 41 bits are left: enough for one more code
+  for (;;) {
+    if (p >= pEnd || o >= oEnd) break;
+    uint64_t passes = std::min<uint64_t>((pEnd - p + 15) / 16, (oEnd - o + 259) / 260);
+    do {
       if (e & kLiteral) {
         putLiterals(e);
-        refill();
-        e = litLookup(buf);
-        continue;
+        e = litLookup(buf);  // at least 41 bits are left: enough for one more code
+        if (e & kLiteral) {
+          putLiterals(e);
+          refill();
+          e = litLookup(buf);
+          continue;
+        }
       }
-    }
-    if (__builtin_expect((e & kExceptional) != 0, 0)) break;
-    uint64_t saved = buf;
-    uint32_t total = TotalBits(e);
-    buf >>= total;
-    count -= total;
-    const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(e));
-    refill();
-    lastDistance = (p - br.in) * 8 - count;
-    const uint32_t d = distLookup(buf);
-    saved = buf;
-    total = TotalBits(d);
-    buf >>= total;
-    count -= total;
-    const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(d));
-    e = litLookup(buf);  // at least 27 bits are left
-    if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
-      status = DeflateDecoder::kDistanceTooFar;
-      break;
-    }
-    CopyMatch(o, distance, length);
-    o += length;
-    refill();
+      if (__builtin_expect((e & kExceptional) != 0, 0)) goto done;
+      uint64_t saved = buf;
+      uint32_t total = TotalBits(e);
+      buf >>= total;
+      count -= total;
+      const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(e));
+      refill();
+      lastDistanceP = p;
+      lastDistanceCount = count;
+      const uint32_t d = distLookup(buf);
+      saved = buf;
+      total = TotalBits(d);
+      buf >>= total;
+      count -= total;
+      const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(d));
+      e = litLookup(buf);  // at least 27 bits are left
+      if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
+        status = DeflateDecoder::kDistanceTooFar;
+        goto done;
+      }
+      CopyMatch(o, distance, length);
+      o += length;
+      refill();
+    } while (--passes != 0);
   }
+done:
   br.pos = p - br.in;
   br.buffer = buf;
   br.bitCount = static_cast<int32_t>(count);
   // The byte-wise reader's reach: the next literal/length lookup covers every earlier one,
   // but a distance lookup can reach further than what follows it.
-  if (lastDistance >= 0) br.highWater = std::max(br.highWater, lastDistance + dist.maxBits);
+  if (lastDistanceP != nullptr) {
+    const int64_t lastDistance = (lastDistanceP - br.in) * 8 - lastDistanceCount;
+    br.highWater = std::max(br.highWater, lastDistance + dist.maxBits);
+  }
   outPos = o - out;
   return status;
 }
