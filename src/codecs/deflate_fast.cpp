@@ -4,6 +4,10 @@
 // beyond the decoded data stays as the caller made it.
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "codecs/deflate_bits.h"
 
 namespace codecs::inflate {
@@ -21,6 +25,19 @@ template <int N>
 }
 [[gnu::always_inline]] inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
+// 16 bytes of a pattern (words lo, hi), stored in one move where the machine has one.
+struct Pattern16 {
+#if defined(__SSE2__)
+  __m128i v;
+  Pattern16(uint64_t lo, uint64_t hi) : v(_mm_set_epi64x(static_cast<int64_t>(hi), static_cast<int64_t>(lo))) {}
+  [[gnu::always_inline]] void Store(uint8_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#else
+  uint64_t w[2];
+  Pattern16(uint64_t lo, uint64_t hi) : w{lo, hi} {}
+  [[gnu::always_inline]] void Store(uint8_t* p) const { std::memcpy(p, w, 16); }
+#endif
+};
+
 // Spreads a pattern of d bytes (d < 8) over a word: d = 3 gives a b c a b c a b.
 constexpr uint64_t kRepeat[8] = {0,
                                  0x0101010101010101ull,
@@ -36,6 +53,62 @@ constexpr uint32_t kShiftDown[8] = {0, 0, 0, 16, 0, 24, 16, 8};
 constexpr uint32_t kShiftUp[8] = {0, 8, 16, 8, 32, 16, 32, 48};
 // Whole periods that fit 16 bytes.
 constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
+
+// A copy of a period under 8 bytes, shorter than the match. Kept out of line: it is rare
+// in photographs, and inlined it costs the symbol loop registers.
+[[gnu::noinline]] void CopyShortPeriod(uint8_t* dst, uint32_t dist, uint32_t len) {
+  // A short period: a word of the pattern, advanced by 8 bytes' phase after each store.
+  const uint32_t shiftDown = kShiftDown[dist], shiftUp = kShiftUp[dist];
+  // The pattern from the 8 bytes before the match (the loop starts only 8 bytes into the
+  // output): they were stored as a whole by the copy or literals before, so the load takes
+  // them from the pending stores, where one reaching past them would wait.
+  uint64_t w = (Load8(dst - 8) >> (64 - 8 * dist)) * kRepeat[dist];
+  // Moves a word of the pattern on by q (< dist) bytes' phase.
+  const auto advance = [dist](uint64_t v, uint32_t q) { return q == 0 ? v : (v >> (8 * q)) | (v << (8 * (dist - q))); };
+  if (len >= 16) {
+    // Two words make 16 bytes of the pattern; stores a whole number of periods apart
+    // overlap with the same bytes. The last 16 bytes are the pattern at their own phase,
+    // made in registers: a load of the bytes just stored would wait for the stores.
+    const uint32_t step = kPeriodStep[dist];
+    const Pattern16 v(w, (w >> shiftDown) | (w << shiftUp));
+    uint32_t i = 0;
+    do {
+      v.Store(dst + i);
+      i += step;
+    } while (i + 16 <= len);
+    if (i - step + 16 < len) {
+      uint32_t q = len - 16 - (i - step);  // past the last store, which began at phase 0
+      if ((dist & (dist - 1)) == 0) {
+        q &= dist - 1;
+      } else {
+        while (q >= dist) q -= dist;
+      }
+      const uint64_t lo = advance(w, q);
+      Pattern16(lo, (lo >> shiftDown) | (lo << shiftUp)).Store(dst + len - 16);
+    }
+    return;
+  }
+  uint32_t i = 0;
+  if (len >= 8) {
+    Store8(dst, w);
+    w = (w >> shiftDown) | (w << shiftUp);
+    i = 8;
+  }
+  const uint32_t rest = len - i;
+  if (rest & 4) {
+    const uint32_t v = static_cast<uint32_t>(w);
+    std::memcpy(dst + i, &v, 4);
+    i += 4;
+    w >>= 32;
+  }
+  if (rest & 2) {
+    const uint16_t v = static_cast<uint16_t>(w);
+    std::memcpy(dst + i, &v, 2);
+    i += 2;
+    w >>= 16;
+  }
+  if (rest & 1) dst[i] = static_cast<uint8_t>(w);
+}
 
 // Copies `len` (3..258) bytes from `dist` bytes back. Reads at most 8 bytes past the
 // match's end (never used), writes exactly the match.
@@ -88,60 +161,11 @@ constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
     Move<8>(dst + len - 8, src + len - 8);
     return;
   }
-  if (dist == 1 && len > 32) {  // a run of one byte: the library's wide stores
-    std::memset(dst, *src, len);
+  if (dist == 1 && len > 32) {  // a run of one byte: the library's widest stores
+    std::memset(dst, dst[-1], len);
     return;
   }
-  // A short period: a word of the pattern, advanced by 8 bytes' phase after each store.
-  const uint32_t shiftDown = kShiftDown[dist], shiftUp = kShiftUp[dist];
-  uint64_t w = (Load8(src) & ((uint64_t{1} << (8 * dist)) - 1)) * kRepeat[dist];
-  if (len >= 16) {
-    // Two words make 16 bytes of the pattern; stores a whole number of periods apart
-    // overlap with the same bytes. The last 16 bytes come from an earlier place of the same
-    // phase that is already written (the source before the match counts).
-    const uint64_t w2 = (w >> shiftDown) | (w << shiftUp);
-    const uint32_t step = kPeriodStep[dist];
-    uint8_t v[16];
-    std::memcpy(v, &w, 8);
-    std::memcpy(v + 8, &w2, 8);
-    uint32_t i = 0;
-    do {
-      std::memcpy(dst + i, v, 16);
-      i += step;
-    } while (i + 16 <= len);
-    const uint32_t written = i - step + 16;
-    if (written < len) {
-      int32_t from;
-      if ((dist & (dist - 1)) == 0) {  // 1, 2, 4: every store began at phase 0
-        from = static_cast<int32_t>(written - 16 - dist + (len & (dist - 1)));
-      } else {
-        from = static_cast<int32_t>(len) - 16;
-        while (from + 16 > static_cast<int32_t>(written)) from -= static_cast<int32_t>(dist);
-      }
-      Move<16>(dst + len - 16, dst + from);
-    }
-    return;
-  }
-  uint32_t i = 0;
-  if (len >= 8) {
-    Store8(dst, w);
-    w = (w >> shiftDown) | (w << shiftUp);
-    i = 8;
-  }
-  const uint32_t rest = len - i;
-  if (rest & 4) {
-    const uint32_t v = static_cast<uint32_t>(w);
-    std::memcpy(dst + i, &v, 4);
-    i += 4;
-    w >>= 32;
-  }
-  if (rest & 2) {
-    const uint16_t v = static_cast<uint16_t>(w);
-    std::memcpy(dst + i, &v, 2);
-    i += 2;
-    w >>= 16;
-  }
-  if (rest & 1) dst[i] = static_cast<uint8_t>(w);
+  CopyShortPeriod(dst, dist, len);
 }
 
 [[gnu::always_inline]] inline uint64_t LowBits(uint64_t v, uint32_t n) { return v & ((uint64_t{1} << n) - 1); }
@@ -163,7 +187,7 @@ struct Lookuper {
 
 int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
                     int64_t fastOutEnd) {
-  if (br.length - br.pos <= kFastInMargin || outPos >= fastOutEnd) return 0;
+  if (br.length - br.pos <= kFastInMargin || outPos >= fastOutEnd || outPos < 8) return 0;
   const uint8_t* p = br.in + br.pos;
   const uint8_t* const pEnd = br.in + br.length - kFastInMargin;
   uint8_t* o = out + outPos;
@@ -177,13 +201,13 @@ int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t*
   const Lookuper<kLitMainBits> litLookup(lit);
   const Lookuper<kDistMainBits> distLookup(dist);
 
-  // Two literals per entry where both fit; a single literal keeps the byte after it.
-  uint8_t sink[2];
+  // Two literals per entry where both fit. The second byte goes first, to o + 1 for a pair
+  // and to o for a single literal, where the first byte then covers it: the byte after a
+  // single literal stays as it was, with no branch.
   const auto putLiterals = [&](uint32_t e) {
-    const bool pair = (e & kPair) != 0;
-    o[0] = static_cast<uint8_t>(Value(e));
-    uint8_t* second = pair ? o + 1 : sink;
-    *second = static_cast<uint8_t>(Value(e) >> 8);
+    const uint32_t pair = (e >> kPairShift) & 1;
+    o[pair] = static_cast<uint8_t>(e >> 24);
+    o[0] = static_cast<uint8_t>(e >> 16);
     o += 1 + pair;
     buf >>= TotalBits(e);
     count -= TotalBits(e);

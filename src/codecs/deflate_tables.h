@@ -16,7 +16,8 @@
 namespace codecs::inflate {
 
 constexpr uint32_t kLiteral = 1u << 12;
-constexpr uint32_t kPair = 1u << 13;
+constexpr uint32_t kPairShift = 13;
+constexpr uint32_t kPair = 1u << kPairShift;
 constexpr uint32_t kExceptional = 1u << 14;
 constexpr uint32_t kLink = 1u << 15;
 
