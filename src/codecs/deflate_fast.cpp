@@ -25,6 +25,14 @@ template <int N>
 }
 [[gnu::always_inline]] inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
+// 32 bytes as one value: a single move in the AVX2 build of the loop, two in the plain one.
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline void Move32(uint8_t* dst, const uint8_t* src) {
+  Bytes32 v;
+  std::memcpy(&v, src, 32);
+  std::memcpy(dst, &v, 32);
+}
+
 // 16 bytes of a pattern (words lo, hi), stored in one move where the machine has one.
 struct Pattern16 {
 #if defined(__SSE2__)
@@ -112,6 +120,9 @@ constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
 
 // Copies `len` (3..258) bytes from `dist` bytes back. Reads at most 8 bytes past the
 // match's end (never used), writes exactly the match.
+// `Wide`: the loop's AVX2 build, which moves 32 bytes at a time itself where the plain
+// build calls the library.
+template <bool Wide>
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len) {
   const uint8_t* src = dst - dist;
   if (dist >= len || dist >= 16) {
@@ -139,7 +150,17 @@ constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
       }
       return;
     }
-    if (len > 64 && dist >= len) {  // a long copy from far back: the library's block move
+    if (Wide && dist >= 32 && len > 32) {
+      // Chunks no longer than the distance read only bytes already written.
+      uint32_t i = 0;
+      do {
+        Move32(dst + i, src + i);
+        i += 32;
+      } while (i + 32 < len);
+      Move32(dst + len - 32, src + len - 32);
+      return;
+    }
+    if (!Wide && len > 64 && dist >= len) {  // a long copy from far back: the library's block move
       std::memcpy(dst, src, len);
       return;
     }
@@ -161,8 +182,18 @@ constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
     Move<8>(dst + len - 8, src + len - 8);
     return;
   }
-  if (dist == 1 && len > 32) {  // a run of one byte: the library's widest stores
-    std::memset(dst, dst[-1], len);
+  if (dist == 1 && len > 32) {  // a run of one byte
+    if (Wide) {
+      const Bytes32 v = Bytes32{} + dst[-1];
+      uint32_t i = 0;
+      do {
+        std::memcpy(dst + i, &v, 32);
+        i += 32;
+      } while (i + 32 < len);
+      std::memcpy(dst + len - 32, &v, 32);
+    } else {
+      std::memset(dst, dst[-1], len);  // the library's widest stores
+    }
     return;
   }
   CopyShortPeriod(dst, dist, len);
@@ -183,10 +214,9 @@ struct Lookuper {
   }
 };
 
-}  // namespace
-
-int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
-                    int64_t fastOutEnd) {
+template <bool Wide>
+[[gnu::always_inline]] inline int32_t Loop(BitReader& br, const Table& lit, const Table& dist, uint8_t* out,
+                                           int64_t& outPos, int64_t fastOutEnd) {
   if (br.length - br.pos <= kFastInMargin || outPos >= fastOutEnd || outPos < 8) return 0;
   const uint8_t* p = br.in + br.pos;
   const uint8_t* const pEnd = br.in + br.length - kFastInMargin;
@@ -259,7 +289,7 @@ int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t*
         status = DeflateDecoder::kDistanceTooFar;
         goto done;
       }
-      CopyMatch(o, distance, length);
+      CopyMatch<Wide>(o, distance, length);
       o += length;
       refill();
     } while (--passes != 0);
@@ -277,5 +307,29 @@ done:
   outPos = o - out;
   return status;
 }
+
+}  // namespace
+
+int32_t FastSymbolsPlain(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
+                         int64_t fastOutEnd) {
+  return Loop<false>(br, lit, dist, out, outPos, fastOutEnd);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out,
+                                               int64_t& outPos, int64_t fastOutEnd) {
+  return Loop<true>(br, lit, dist, out, outPos, fastOutEnd);
+}
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#else
+int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
+                        int64_t fastOutEnd) {
+  return Loop<false>(br, lit, dist, out, outPos, fastOutEnd);
+}
+bool HasAvx2() { return false; }
+#endif
 
 }  // namespace codecs::inflate
