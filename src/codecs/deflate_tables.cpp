@@ -118,60 +118,75 @@ int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
   const uint32_t mainSize = 1u << t.mainBits;
   const uint32_t mainMask = mainSize - 1;
 
-  // RFC 1951 3.2.2: next[len] is the first code of that length.
-  uint32_t next[16];
-  uint32_t code = 0;
-  for (int32_t len = 1; len < 16; ++len) {
-    code = (code + count[len - 1]) << 1;
-    next[len] = code;
-  }
-  // Subtable depth per main index: the longest code under that prefix, past the main bits.
-  uint8_t depth[1 << kLitMainBits];
-  std::memset(depth, 0, mainSize);
+  // The symbols in code order: by length, then by symbol (RFC 1951 3.2.2 gives the codes
+  // of one length to the symbols in their order).
+  uint16_t sorted[288];
+  int32_t start[17];
+  start[1] = 0;
+  for (int32_t len = 1; len < 16; ++len) start[len + 1] = start[len] + count[len];
   {
-    uint32_t probe[16];
-    std::memcpy(probe, next, sizeof probe);
-    for (int32_t s = 0; s < n; ++s) {
-      const int32_t len = lengths[s];
-      if (len <= t.mainBits) {
-        if (len) ++probe[len];
-        continue;
-      }
-      const uint32_t prefix = Reverse(probe[len]++, len) & mainMask;
-      depth[prefix] = std::max<uint8_t>(depth[prefix], static_cast<uint8_t>(len - t.mainBits));
-    }
+    int32_t at[16];
+    std::memcpy(at, start, sizeof at);
+    for (int32_t s = 0; s < n; ++s)
+      if (lengths[s]) sorted[at[lengths[s]]++] = static_cast<uint16_t>(s);
   }
-  uint32_t end = mainSize;
-  for (uint32_t p = 0; p < mainSize; ++p) {
-    // Most prefixes have no subtable: eight of them tested at once.
-    if ((p & 7) == 0 && p + 8 <= mainSize) {
-      uint64_t eight;
-      std::memcpy(&eight, depth + p, 8);
-      if (eight == 0) {
-        p += 7;
-        continue;
-      }
-    }
-    if (!depth[p]) continue;
-    t.entries[p] = kLink | end << 16 | static_cast<uint32_t>(depth[p]) << 8;
-    end += 1u << depth[p];
-    if (end > sizeof t.entries / sizeof t.entries[0]) return -1;  // beyond any complete code
-  }
+
+  // The main table grows from one entry: before the codes of each length are set, the table
+  // so far is doubled, which repeats every shorter code over the new index bit. No loop per
+  // symbol, and every entry is written (the prefixes of longer codes get their links below).
+  t.entries[0] = 0;
+  uint32_t code = 0;  // the canonical code, counted up through the sorted symbols
+  int32_t k = 0;
   FirstLiteral firsts[256];
   int32_t firstCount = 0;
-  for (int32_t s = 0; s < n; ++s) {
-    const uint32_t len = lengths[s];
-    if (len == 0) continue;
-    const uint32_t reversed = Reverse(next[len]++, static_cast<int32_t>(len));
-    const uint32_t entry = EntryFor(s, len, kind);
-    if (kind == Kind::kLitLen && s < 256 && len < static_cast<uint32_t>(kLitMainBits))
-      firsts[firstCount++] = {static_cast<uint16_t>(reversed), static_cast<uint8_t>(len)};
-    if (len <= static_cast<uint32_t>(t.mainBits)) {
-      for (uint32_t i = reversed; i < mainSize; i += 1u << len) t.entries[i] = entry;
-    } else {
-      const uint32_t link = t.entries[reversed & mainMask];
-      const uint32_t size = 1u << CodeBits(link), step = 1u << (len - t.mainBits);
-      for (uint32_t i = reversed >> t.mainBits; i < size; i += step) t.entries[Value(link) + i] = entry;
+  for (int32_t len = 1; len <= t.mainBits; ++len) {
+    std::memcpy(t.entries + (1u << (len - 1)), t.entries, sizeof(uint32_t) << (len - 1));
+    code <<= 1;
+    for (; k < start[len + 1]; ++k, ++code) {
+      const int32_t symbol = sorted[k];
+      const uint32_t reversed = Reverse(code, len);
+      t.entries[reversed] = EntryFor(symbol, static_cast<uint32_t>(len), kind);
+      if (kind == Kind::kLitLen && symbol < 256 && len < kLitMainBits)
+        firsts[firstCount++] = {static_cast<uint16_t>(reversed), static_cast<uint8_t>(len)};
+    }
+  }
+  if (maxBits > t.mainBits) {
+    // Subtable depth per main index: the longest code under that prefix, past the main bits.
+    uint8_t depth[1 << kLitMainBits];
+    std::memset(depth, 0, mainSize);
+    uint32_t probe = code;
+    for (int32_t len = t.mainBits + 1, j = k; len <= maxBits; ++len) {
+      probe <<= 1;
+      for (; j < start[len + 1]; ++j, ++probe) {
+        const uint32_t prefix = Reverse(probe, len) & mainMask;
+        depth[prefix] = std::max<uint8_t>(depth[prefix], static_cast<uint8_t>(len - t.mainBits));
+      }
+    }
+    uint32_t end = mainSize;
+    for (uint32_t p = 0; p < mainSize; ++p) {
+      // Most prefixes have no subtable: eight of them tested at once.
+      if ((p & 7) == 0 && p + 8 <= mainSize) {
+        uint64_t eight;
+        std::memcpy(&eight, depth + p, 8);
+        if (eight == 0) {
+          p += 7;
+          continue;
+        }
+      }
+      if (!depth[p]) continue;
+      t.entries[p] = kLink | end << 16 | static_cast<uint32_t>(depth[p]) << 8;
+      end += 1u << depth[p];
+      if (end > sizeof t.entries / sizeof t.entries[0]) return -1;  // beyond any complete code
+    }
+    for (int32_t len = t.mainBits + 1; len <= maxBits; ++len) {
+      code <<= 1;
+      for (; k < start[len + 1]; ++k, ++code) {
+        const uint32_t reversed = Reverse(code, len);
+        const uint32_t entry = EntryFor(sorted[k], static_cast<uint32_t>(len), kind);
+        const uint32_t link = t.entries[reversed & mainMask];
+        const uint32_t size = 1u << CodeBits(link), step = 1u << (len - t.mainBits);
+        for (uint32_t i = reversed >> t.mainBits; i < size; i += step) t.entries[Value(link) + i] = entry;
+      }
     }
   }
   if (kind == Kind::kLitLen) JoinLiteralPairs(t, firsts, firstCount);
