@@ -63,25 +63,29 @@ uint32_t EntryFor(int32_t symbol, uint32_t len, Kind kind) {
 
 // Main-table entries that hold a literal followed by a second literal whose code also lies
 // inside the main index become one entry for both. The entries of one first literal (code
-// `reversed`, `len` bits) are those at reversed + (j << len); the second code is the one
-// at index j of the table of single codes. Whether an entry joins is a select, not a
-// branch: it depends on the data, and a table is built for every block.
+// `reversed`, `len` bits) are those at reversed + (j << len), and the second code is the
+// one at index j. Whether an entry joins is a select, not a branch: it depends on the data,
+// and a table is built for every block.
 struct FirstLiteral {
   uint16_t reversed;
   uint8_t len;
 };
 void JoinLiteralPairs(Table& t, const FirstLiteral* firsts, int32_t count) {
-  uint32_t single[1 << kLitMainBits];
-  std::memcpy(single, t.entries, sizeof single);
+  // What the code at index j adds to a pair entry (the literal's byte and its code length),
+  // or a length beyond any room where j begins no literal. A first code has at least one
+  // bit, so the seconds lie in the lower half.
+  uint32_t second[1 << (kLitMainBits - 1)];
+  for (uint32_t j = 0; j < 1u << (kLitMainBits - 1); ++j) {
+    const uint32_t e = t.entries[j];
+    second[j] = (e & kLiteral) != 0 ? Value(e) << 24 | CodeBits(e) : 0xFF;
+  }
   for (int32_t f = 0; f < count; ++f) {
     const uint32_t len1 = firsts[f].len, at = firsts[f].reversed, room = kLitMainBits - len1;
-    const uint32_t first = single[at];
+    const uint32_t first = t.entries[at];  // not yet joined: each index has one first code
     const uint32_t base = kLiteral | kPair | (Value(first) & 0xFF) << 16 | len1 << 8 | len1;
     for (uint32_t j = 0; j < 1u << room; ++j) {
-      const uint32_t second = single[j];
-      const bool join = ((second & kLiteral) != 0) & (CodeBits(second) <= room);
-      const uint32_t pair = base + ((Value(second) & 0xFF) << 24) + CodeBits(second);
-      t.entries[at + (j << len1)] = join ? pair : first;
+      const uint32_t part = second[j];
+      t.entries[at + (j << len1)] = (part & 0xFF) <= room ? base + part : first;
     }
   }
 }
@@ -101,11 +105,18 @@ int32_t CodeStatus(const uint8_t* lengths, int32_t count) {
 }
 
 int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
-  uint16_t count[16] = {};
+  // Two sets of counters: runs of equal lengths then do not wait on one counter.
+  uint16_t counts[2][16] = {};
+  for (int32_t s = 0; s + 1 < n; s += 2) {
+    ++counts[0][lengths[s]];
+    ++counts[1][lengths[s + 1]];
+  }
+  if (n & 1) ++counts[0][lengths[n - 1]];
+  uint16_t count[16];
   int32_t maxBits = 0;
-  for (int32_t s = 0; s < n; ++s) {
-    ++count[lengths[s]];
-    maxBits = std::max<int32_t>(maxBits, lengths[s]);
+  for (int32_t len = 0; len < 16; ++len) {
+    count[len] = static_cast<uint16_t>(counts[0][len] + counts[1][len]);
+    if (count[len] != 0) maxBits = len;
   }
   count[0] = 0;
   const int32_t status = Completeness(count, maxBits);
