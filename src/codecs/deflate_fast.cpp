@@ -264,8 +264,8 @@ template <bool Wide>
         e = litLookup(buf);  // at least 41 bits are left: enough for one more code
         if (e & kLiteral) {
           putLiterals(e);
+          e = litLookup(buf);  // at least 26 bits are left: the lookup need not wait for the refill
           refill();
-          e = litLookup(buf);
           continue;
         }
       }
@@ -275,10 +275,12 @@ template <bool Wide>
       buf >>= total;
       count -= total;
       const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(e));
-      refill();
+      // At least 21 bits are left, enough for the distance code (not its extra bits): its
+      // lookup need not wait for the refill.
+      const uint32_t d = distLookup(buf);
       lastDistanceP = p;
       lastDistanceCount = count;
-      const uint32_t d = distLookup(buf);
+      refill();
       saved = buf;
       total = TotalBits(d);
       buf >>= total;
