@@ -231,6 +231,13 @@ template <bool Wide>
   const Lookuper<kLitMainBits> litLookup(lit);
   const Lookuper<kDistMainBits> distLookup(dist);
 
+  // Drops an entry's bits (its low byte, under 64). Only the low 6 bits of `count` are
+  // kept exact: it takes the whole entry off, so the shift can use the entry as it was
+  // loaded, with nothing done to it first on the way from one lookup to the next.
+  const auto consume = [&](uint32_t e) {
+    buf >>= (e & 63);
+    count -= e;
+  };
   // Two literals per entry where both fit. The second byte goes first, to o + 1 for a pair
   // and to o for a single literal, where the first byte then covers it: the byte after a
   // single literal stays as it was, with no branch.
@@ -239,12 +246,11 @@ template <bool Wide>
     o[pair] = static_cast<uint8_t>(e >> 24);
     o[0] = static_cast<uint8_t>(e >> 16);
     o += 1 + pair;
-    buf >>= TotalBits(e);
-    count -= TotalBits(e);
+    consume(e);
   };
   const auto refill = [&] {
-    buf |= Load8(p) << count;
-    p += (63 - count) >> 3;
+    buf |= Load8(p) << (count & 63);
+    p += (63 - (count & 63)) >> 3;
     count |= 56;
   };
 
@@ -271,10 +277,8 @@ template <bool Wide>
       }
       if (__builtin_expect((e & kExceptional) != 0, 0)) goto done;
       uint64_t saved = buf;
-      uint32_t total = TotalBits(e);
-      buf >>= total;
-      count -= total;
-      const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(e));
+      consume(e);
+      const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, TotalBits(e)) >> CodeBits(e));
       // At least 21 bits are left, enough for the distance code (not its extra bits): its
       // lookup need not wait for the refill.
       const uint32_t d = distLookup(buf);
@@ -282,10 +286,8 @@ template <bool Wide>
       lastDistanceCount = count;
       refill();
       saved = buf;
-      total = TotalBits(d);
-      buf >>= total;
-      count -= total;
-      const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(d));
+      consume(d);
+      const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, TotalBits(d)) >> CodeBits(d));
       e = litLookup(buf);  // at least 27 bits are left
       if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
         status = DeflateDecoder::kDistanceTooFar;
@@ -299,11 +301,11 @@ template <bool Wide>
 done:
   br.pos = p - br.in;
   br.buffer = buf;
-  br.bitCount = static_cast<int32_t>(count);
+  br.bitCount = static_cast<int32_t>(count & 63);
   // The byte-wise reader's reach: the next literal/length lookup covers every earlier one,
   // but a distance lookup can reach further than what follows it.
   if (lastDistanceP != nullptr) {
-    const int64_t lastDistance = (lastDistanceP - br.in) * 8 - lastDistanceCount;
+    const int64_t lastDistance = (lastDistanceP - br.in) * 8 - (lastDistanceCount & 63);
     br.highWater = std::max(br.highWater, lastDistance + dist.maxBits);
   }
   outPos = o - out;
