@@ -122,8 +122,15 @@ constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
 // match's end (never used), writes exactly the match.
 // `Wide`: the loop's AVX2 build, which moves 32 bytes at a time itself where the plain
 // build calls the library.
+// The last run of one byte: a run that starts where it ended repeats its byte, which then
+// is not loaded back from the stores just made (that load would wait for all of them).
+struct LastRun {
+  const uint8_t* end = nullptr;
+  uint8_t byte = 0;
+};
+
 template <bool Wide>
-[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len) {
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run) {
   const uint8_t* src = dst - dist;
   if (dist >= len || dist >= 16) {
     if (len <= 16) {
@@ -183,8 +190,10 @@ template <bool Wide>
     return;
   }
   if (dist == 1 && len > 32) {  // a run of one byte
+    if (dst != run.end) run.byte = dst[-1];
+    run.end = dst + len;
     if (Wide) {
-      const Bytes32 v = Bytes32{} + dst[-1];
+      const Bytes32 v = Bytes32{} + run.byte;
       uint32_t i = 0;
       do {
         std::memcpy(dst + i, &v, 32);
@@ -192,7 +201,7 @@ template <bool Wide>
       } while (i + 32 < len);
       std::memcpy(dst + len - 32, &v, 32);
     } else {
-      std::memset(dst, dst[-1], len);  // the library's widest stores
+      std::memset(dst, run.byte, len);  // the library's widest stores
     }
     return;
   }
@@ -228,6 +237,7 @@ template <bool Wide>
   const uint8_t* lastDistanceP = nullptr;
   uint32_t lastDistanceCount = 0;
   int32_t status = 0;
+  LastRun lastRun;
   const Lookuper<kLitMainBits> litLookup(lit);
   const Lookuper<kDistMainBits> distLookup(dist);
 
@@ -293,7 +303,7 @@ template <bool Wide>
         status = DeflateDecoder::kDistanceTooFar;
         goto done;
       }
-      CopyMatch<Wide>(o, distance, length);
+      CopyMatch<Wide>(o, distance, length, lastRun);
       o += length;
       refill();
     } while (--passes != 0);
