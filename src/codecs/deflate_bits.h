@@ -93,7 +93,8 @@ struct BitReader {
 // Decodes literals and matches while the input and the output leave room for a whole
 // symbol with its extra bits and its copy: no bound test per byte, no test of the input's
 // end. Stops before an end of block and the lengthless symbols 286 and 287, which the
-// careful loop takes. The output past `outPos` is never written ahead of its data.
+// careful loop takes, and leaves the first 8 bytes of the output to it. The output past
+// `outPos` is never written ahead of its data.
 // Returns 0, or DeflateDecoder::kDistanceTooFar for a copy from before the output.
 // Two builds of one loop, with the same results: the plain one for any x86-64 processor,
 // and one that moves 32 bytes at a time for processors with AVX2 (HasAvx2()).

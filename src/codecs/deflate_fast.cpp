@@ -1,7 +1,9 @@
 // The DEFLATE decoder's fast symbol loop: one table lookup per symbol (two literals per
 // lookup where both codes fit the main index), whole lengths and distances from one bit
 // window, and match copies in words that never write past the match's end, so the output
-// beyond the decoded data stays as the caller made it.
+// beyond the decoded data stays as the caller made it. Built twice from one template: a
+// plain build and an AVX2 one, which moves 32 bytes at a time where the plain one calls
+// the library; the decoder picks by the processor.
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -67,9 +69,8 @@ constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
 [[gnu::noinline]] void CopyShortPeriod(uint8_t* dst, uint32_t dist, uint32_t len) {
   // A short period: a word of the pattern, advanced by 8 bytes' phase after each store.
   const uint32_t shiftDown = kShiftDown[dist], shiftUp = kShiftUp[dist];
-  // The pattern from the 8 bytes before the match (the loop starts only 8 bytes into the
-  // output): they were stored as a whole by the copy or literals before, so the load takes
-  // them from the pending stores, where one reaching past them would wait.
+  // The pattern from the 8 bytes just before the match (the loop starts only 8 bytes into
+  // the output): the load stays inside bytes already written.
   uint64_t w = (Load8(dst - 8) >> (64 - 8 * dist)) * kRepeat[dist];
   // Moves a word of the pattern on by q (< dist) bytes' phase.
   const auto advance = [dist](uint64_t v, uint32_t q) { return q == 0 ? v : (v >> (8 * q)) | (v << (8 * (dist - q))); };
@@ -118,16 +119,16 @@ constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
   if (rest & 1) dst[i] = static_cast<uint8_t>(w);
 }
 
-// Copies `len` (3..258) bytes from `dist` bytes back. Reads at most 8 bytes past the
-// match's end (never used), writes exactly the match.
-// `Wide`: the loop's AVX2 build, which moves 32 bytes at a time itself where the plain
-// build calls the library.
 // The last run of one byte: a run that starts where it ended repeats its byte, which then
 // is not loaded back from the stores just made (that load would wait for all of them).
 struct LastRun {
   const uint8_t* end = nullptr;
   uint8_t byte = 0;
 };
+
+// Copies `len` (3..258) bytes from `dist` bytes back, writing exactly the match. `Wide`:
+// the AVX2 build, which moves 32 bytes at a time itself where the plain build calls the
+// library.
 
 template <bool Wide>
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run) {
@@ -223,6 +224,8 @@ struct Lookuper {
   }
 };
 
+// The loop of both builds. It starts only 8 bytes into the output (the short-period copy
+// reads the 8 bytes before a match).
 template <bool Wide>
 [[gnu::always_inline]] inline int32_t Loop(BitReader& br, const Table& lit, const Table& dist, uint8_t* out,
                                            int64_t& outPos, int64_t fastOutEnd) {
