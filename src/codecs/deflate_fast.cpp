@@ -119,6 +119,11 @@ constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
   if (rest & 1) dst[i] = static_cast<uint8_t>(w);
 }
 
+// The middle two words of the four that cover a length from 4 to 16: min(4, len - 4) and
+// max(len - 8, 0).
+constexpr uint8_t kCoverSecond[17] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+constexpr uint8_t kCoverThird[17] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+
 // The last run of one byte: a run that starts where it ended repeats its byte, which then
 // is not loaded back from the stores just made (that load would wait for all of them).
 struct LastRun {
@@ -139,7 +144,7 @@ template <bool Wide>
       // words of 4 bytes at 0, min(4, len - 4), max(len - 8, 0) and len - 4 cover any length
       // from 4 to 16 exactly, with no branch on the length (which the data decides).
       if (len >= 4) {
-        const uint32_t b = len - 4 < 4 ? len - 4 : 4, c = len < 8 ? 0 : len - 8, d = len - 4;
+        const uint32_t b = kCoverSecond[len], c = kCoverThird[len], d = len - 4;
         uint32_t w0, w1, w2, w3;
         std::memcpy(&w0, src, 4);
         std::memcpy(&w1, src + b, 4);
