@@ -46,9 +46,9 @@ struct Table {
 
 enum class Kind { kLitLen, kDistance, kCodeLength };
 
-// Builds `t` from `count` code lengths. Returns the code's completeness: 0 complete (the
-// only table that is built), positive incomplete (all lengths 0 give 1), negative
-// over-subscribed.
+// Builds `t` from `count` (at most 288) code lengths. Returns the code's completeness: 0
+// complete (the only table that is built), positive incomplete (all lengths 0 give 1),
+// negative over-subscribed.
 int32_t Build(Table& t, const uint8_t* lengths, int32_t count, Kind kind);
 
 // Completeness of the code of `count` lengths, as Build reports it.
