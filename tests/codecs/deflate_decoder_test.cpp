@@ -354,22 +354,6 @@ TEST(DeflateDecoder, FastLoopEqualsTheCarefulLoop) {
 
 namespace {
 
-// A match written with the fixed codes: RFC 1951's length and distance codes with their
-// extra bits.
-void FixedMatch(BitWriter& w, int length, int distance) {
-  static const int kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-  static const int kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-  int c = 28;
-  while (kLenBase[c] > length) --c;
-  const int lenExtra = c < 8 || c == 28 ? 0 : (c - 4) / 4;
-  w.FixedLit(257 + c).Put(static_cast<uint32_t>(length - kLenBase[c]), lenExtra);
-  int d = 29;
-  while (kDistBase[d] > distance) --d;
-  w.FixedDist(d).Put(static_cast<uint32_t>(distance - kDistBase[d]), d < 4 ? 0 : (d - 2) / 2);
-}
-
 // Every length class at every short period, at the distances where the copies change their
 // way (8, 16, 32 and 64 bytes) and at the window's far end, each after a few literals: the
 // decoded bytes are zlib's, and every path of the decoder gives the same buffer, status
@@ -393,7 +377,7 @@ TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
   for (int distance : distances)
     for (int length : lengths) {
       for (int k = static_cast<int>(rng() % 3); k > 0; --k) literal(static_cast<uint8_t>(rng()));
-      FixedMatch(w, length, distance);
+      w.FixedMatch(length, distance);
       for (int i = 0; i < length; ++i) expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
     }
   w.FixedLit(256);
