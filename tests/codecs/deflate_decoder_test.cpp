@@ -350,10 +350,6 @@ TEST(DeflateDecoder, FastLoopEqualsTheCarefulLoop) {
   EXPECT_GT(compared, 500);
 }
 
-}  // namespace
-
-namespace {
-
 // Every length class at every short period, at the distances where the copies change their
 // way (8, 16, 32 and 64 bytes) and at the window's far end, each after a few literals: the
 // decoded bytes are zlib's, and every path of the decoder gives the same buffer, status
