@@ -162,24 +162,27 @@ QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
 
 enum class Group { Overfull, Passed, Blended };
 
-// True when a colour byte of the group exceeds its pixel's alpha.
-QM_AVX2 inline __m256i OverfullBytes(__m256i s, const Avx2Constants& k) {
-  return _mm256_subs_epu8(s, _mm256_shuffle_epi8(s, k.toBytes));
-}
+// Each pixel's alpha in all four of its bytes.
+QM_AVX2 inline __m256i AlphaBytes(__m256i s, const Avx2Constants& k) { return _mm256_shuffle_epi8(s, k.toBytes); }
+
+// Nonzero where a colour byte of the group exceeds its pixel's alpha.
+QM_AVX2 inline __m256i OverfullBytes(__m256i s, const Avx2Constants& k) { return _mm256_subs_epu8(s, AlphaBytes(s, k)); }
 
 // Blends a group free of overfull bytes onto d; the blend is exact for every alpha, 0 and
-// 255 included.
+// 255 included. At full opacity it takes the alpha bytes the overfull test made, which the
+// compiler then builds once.
 template <bool IsFull>
 QM_AVX2 inline void BlendGroup(__m256i s, uint8_t* d, const Avx2Constants& k, const Lanes& l) {
   const __m256i t = Load8(d, l);
-  const __m256i a = _mm256_shuffle_epi8(s, k.toLanes);
   const __m256i de = _mm256_and_si256(t, k.low), dO = _mm256_srli_epi16(t, 8);
   if constexpr (IsFull) {
-    // No byte exceeds 255 here, so the source is added bytewise.
-    const __m256i inv = _mm256_sub_epi16(k.c255, a);
+    // 255 - a in both 16-bit lanes of a pixel is its inverted alpha byte. No byte exceeds
+    // 255 here, so the source is added bytewise.
+    const __m256i inv = _mm256_andnot_si256(AlphaBytes(s, k), k.low);
     const __m256i qe = Div255(_mm256_mullo_epi16(de, inv), k.m), qo = Div255(_mm256_mullo_epi16(dO, inv), k.m);
     Store8(d, _mm256_add_epi8(_mm256_or_si256(qe, _mm256_slli_epi16(qo, 8)), s), l);
   } else {
+    const __m256i a = _mm256_shuffle_epi8(s, k.toLanes);
     const __m256i se = _mm256_and_si256(s, k.low), so = _mm256_srli_epi16(s, 8);
     const __m256i f = _mm256_sub_epi16(k.c255, Div255(_mm256_mullo_epi16(a, k.O), k.m));
     const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, k.O)), k.m);
