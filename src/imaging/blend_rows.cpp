@@ -237,14 +237,17 @@ inline Lookahead LookaheadFor(const uint8_t* src, ptrdiff_t srcStride, ptrdiff_t
   return l;
 }
 
-// The two source and two destination lines of the block kLookahead pixels on. Forced
+// The two source and two destination lines of the block kLookahead pixels on (addresses
+// only: the second line may lie past the picture, where a prefetch is harmless). Forced
 // inline: as a call of its own the compiler finds it free of effects and drops it.
 [[gnu::always_inline]] QM_AVX2 inline void Prefetch(const uint8_t* s, const uint8_t* t, const Lookahead& l) {
   const bool after = s >= l.wrap;
-  const char* fs = reinterpret_cast<const char*>(s) + (after ? l.srcAfter : l.src);
-  const char* ft = reinterpret_cast<const char*>(t) + (after ? l.dstAfter : l.dst);
-  _mm_prefetch(fs, _MM_HINT_T0), _mm_prefetch(fs + 64, _MM_HINT_T0);
-  _mm_prefetch(ft, _MM_HINT_T0), _mm_prefetch(ft + 64, _MM_HINT_T0);
+  const ptrdiff_t fs = after ? l.srcAfter : l.src, ft = after ? l.dstAfter : l.dst;
+  const auto line = [](const uint8_t* p, ptrdiff_t offset) {
+    return reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(offset));
+  };
+  _mm_prefetch(line(s, fs), _MM_HINT_T0), _mm_prefetch(line(s, fs + 64), _MM_HINT_T0);
+  _mm_prefetch(line(t, ft), _MM_HINT_T0), _mm_prefetch(line(t, ft + 64), _MM_HINT_T0);
 }
 
 // True when the 32 pixels from s on are all transparent.
