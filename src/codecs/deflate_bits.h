@@ -93,10 +93,16 @@ struct BitReader {
 // Decodes literals and matches while the input and the output leave room for a whole
 // symbol with its extra bits and its copy: no bound test per byte, no test of the input's
 // end. Stops before an end of block and the lengthless symbols 286 and 287, which the
-// careful loop takes. The output past `outPos` is never written ahead of its data.
+// careful loop takes, and leaves the first 8 bytes of the output to it. The output past
+// `outPos` is never written ahead of its data.
 // Returns 0, or DeflateDecoder::kDistanceTooFar for a copy from before the output.
-int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
-                    int64_t fastOutEnd);
+// Two builds of one loop, with the same results: the plain one for any x86-64 processor,
+// and one that moves 32 bytes at a time for processors with AVX2 (HasAvx2()).
+int32_t FastSymbolsPlain(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
+                         int64_t fastOutEnd);
+int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
+                        int64_t fastOutEnd);
+bool HasAvx2();
 
 // The room the fast loop needs past its last output position and its last input byte.
 constexpr int64_t kFastOutMargin = 258 + 16;

@@ -65,6 +65,7 @@ bool DeflateDecoder::Inflate(uint8_t* out, int64_t outSize, const uint8_t* in, i
   BitReader br(in, inLength);
   br.Seek(2);  // the zlib header is not read
   Table dynLit, dynDist;
+  const auto fastLoop = avx2_ && inflate::HasAvx2() ? inflate::FastSymbolsAvx2 : inflate::FastSymbolsPlain;
   try {
     for (;;) {
       const uint32_t final = br.GetBits(1);
@@ -106,7 +107,7 @@ bool DeflateDecoder::Inflate(uint8_t* out, int64_t outSize, const uint8_t* in, i
         const int64_t fastOutEnd = fast_ && !deflate64 ? stop - inflate::kFastOutMargin : 0;
         for (;;) {
           if (outPos < fastOutEnd) {
-            const int32_t failed = inflate::FastSymbols(br, *lit, *dist, out, outPos, fastOutEnd);
+            const int32_t failed = fastLoop(br, *lit, *dist, out, outPos, fastOutEnd);
             produced_ = std::max(produced_, outPos);
             if (failed) throw Failure{failed};
           }

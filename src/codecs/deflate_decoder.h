@@ -31,6 +31,9 @@ class DeflateDecoder {
   // The table-driven fast loop is on by default; off, every symbol takes the careful
   // path (the tests compare the two byte for byte).
   void SetFastLoop(bool on) { fast_ = on; }
+  // The fast loop's AVX2 build is taken where the processor has it; off, its plain build
+  // (the tests compare the two).
+  void SetAvx2(bool on) { avx2_ = on; }
 
   int32_t status() const { return status_; }
   // Bytes written from the start of the output (the highest written index + 1).
@@ -40,6 +43,7 @@ class DeflateDecoder {
   int32_t status_ = 0;
   int64_t produced_ = 0;
   bool fast_ = true;
+  bool avx2_ = true;
 };
 
 // Builds the canonical code of `count` code lengths (0 = unused). Returns 0 for a

@@ -1,8 +1,14 @@
 // The DEFLATE decoder's fast symbol loop: one table lookup per symbol (two literals per
 // lookup where both codes fit the main index), whole lengths and distances from one bit
 // window, and match copies in words that never write past the match's end, so the output
-// beyond the decoded data stays as the caller made it.
+// beyond the decoded data stays as the caller made it. Built twice from one template: a
+// plain build and an AVX2 one, which moves 32 bytes at a time where the plain one calls
+// the library; the decoder picks by the processor.
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "codecs/deflate_bits.h"
 
@@ -21,6 +27,27 @@ template <int N>
 }
 [[gnu::always_inline]] inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
+// 32 bytes as one value: a single move in the AVX2 build of the loop, two in the plain one.
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline void Move32(uint8_t* dst, const uint8_t* src) {
+  Bytes32 v;
+  std::memcpy(&v, src, 32);
+  std::memcpy(dst, &v, 32);
+}
+
+// 16 bytes of a pattern (words lo, hi), stored in one move where the machine has one.
+struct Pattern16 {
+#if defined(__SSE2__)
+  __m128i v;
+  Pattern16(uint64_t lo, uint64_t hi) : v(_mm_set_epi64x(static_cast<int64_t>(hi), static_cast<int64_t>(lo))) {}
+  [[gnu::always_inline]] void Store(uint8_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#else
+  uint64_t w[2];
+  Pattern16(uint64_t lo, uint64_t hi) : w{lo, hi} {}
+  [[gnu::always_inline]] void Store(uint8_t* p) const { std::memcpy(p, w, 16); }
+#endif
+};
+
 // Spreads a pattern of d bytes (d < 8) over a word: d = 3 gives a b c a b c a b.
 constexpr uint64_t kRepeat[8] = {0,
                                  0x0101010101010101ull,
@@ -30,24 +57,103 @@ constexpr uint64_t kRepeat[8] = {0,
                                  0x0000010000000001ull,
                                  0x0001000000000001ull,
                                  0x0100000000000001ull};
+// Advances such a word by 8 bytes' phase: down by 8 % d bytes, ORed with the word moved up
+// by d - 8 % d bytes (the same bytes where both are defined, since the word repeats).
+constexpr uint32_t kShiftDown[8] = {0, 0, 0, 16, 0, 24, 16, 8};
+constexpr uint32_t kShiftUp[8] = {0, 8, 16, 8, 32, 16, 32, 48};
+// Whole periods that fit 16 bytes.
+constexpr uint32_t kPeriodStep[8] = {16, 16, 16, 15, 16, 15, 12, 14};
 
-// Copies `len` (3..258) bytes from `dist` bytes back. Reads at most 8 bytes past the
-// match's end (never used), writes exactly the match.
-[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len) {
+// A copy of a period under 8 bytes, shorter than the match. Kept out of line: it is rare
+// in photographs, and inlined it costs the symbol loop registers.
+[[gnu::noinline]] void CopyShortPeriod(uint8_t* dst, uint32_t dist, uint32_t len) {
+  // A short period: a word of the pattern, advanced by 8 bytes' phase after each store.
+  const uint32_t shiftDown = kShiftDown[dist], shiftUp = kShiftUp[dist];
+  // The pattern from the 8 bytes just before the match (the loop starts only 8 bytes into
+  // the output): the load stays inside bytes already written.
+  uint64_t w = (Load8(dst - 8) >> (64 - 8 * dist)) * kRepeat[dist];
+  // Moves a word of the pattern on by q (< dist) bytes' phase.
+  const auto advance = [dist](uint64_t v, uint32_t q) { return q == 0 ? v : (v >> (8 * q)) | (v << (8 * (dist - q))); };
+  if (len >= 16) {
+    // Two words make 16 bytes of the pattern; stores a whole number of periods apart
+    // overlap with the same bytes. The last 16 bytes are the pattern at their own phase,
+    // made in registers: a load of the bytes just stored would wait for the stores.
+    const uint32_t step = kPeriodStep[dist];
+    const Pattern16 v(w, (w >> shiftDown) | (w << shiftUp));
+    uint32_t i = 0;
+    do {
+      v.Store(dst + i);
+      i += step;
+    } while (i + 16 <= len);
+    if (i - step + 16 < len) {
+      uint32_t q = len - 16 - (i - step);  // past the last store, which began at phase 0
+      if ((dist & (dist - 1)) == 0) {
+        q &= dist - 1;
+      } else {
+        while (q >= dist) q -= dist;
+      }
+      const uint64_t lo = advance(w, q);
+      Pattern16(lo, (lo >> shiftDown) | (lo << shiftUp)).Store(dst + len - 16);
+    }
+    return;
+  }
+  uint32_t i = 0;
+  if (len >= 8) {
+    Store8(dst, w);
+    w = (w >> shiftDown) | (w << shiftUp);
+    i = 8;
+  }
+  const uint32_t rest = len - i;
+  if (rest & 4) {
+    const uint32_t v = static_cast<uint32_t>(w);
+    std::memcpy(dst + i, &v, 4);
+    i += 4;
+    w >>= 32;
+  }
+  if (rest & 2) {
+    const uint16_t v = static_cast<uint16_t>(w);
+    std::memcpy(dst + i, &v, 2);
+    i += 2;
+    w >>= 16;
+  }
+  if (rest & 1) dst[i] = static_cast<uint8_t>(w);
+}
+
+// The middle two words of the four that cover a length from 4 to 16: min(4, len - 4) and
+// max(len - 8, 0).
+constexpr uint8_t kCoverSecond[17] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+constexpr uint8_t kCoverThird[17] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+// The last run of one byte: a run that starts where it ended repeats its byte, which then
+// is not loaded back from the stores just made (that load would wait for all of them).
+struct LastRun {
+  const uint8_t* end = nullptr;
+  uint8_t byte = 0;
+};
+
+// Copies `len` (3..258) bytes from `dist` bytes back, writing exactly the match. `Wide`:
+// the AVX2 build, which moves 32 bytes at a time itself where the plain build calls the
+// library.
+
+template <bool Wide>
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run) {
   const uint8_t* src = dst - dist;
   if (dist >= len || dist >= 16) {
     if (len <= 16) {
-      // The source lies wholly before the destination: load both halves, then store.
-      if (len >= 8) {
-        const uint64_t a = Load8(src), b = Load8(src + len - 8);
-        Store8(dst, a);
-        Store8(dst + len - 8, b);
-      } else if (len >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, src, 4);
-        std::memcpy(&b, src + len - 4, 4);
-        std::memcpy(dst, &a, 4);
-        std::memcpy(dst + len - 4, &b, 4);
+      // The source lies wholly before the destination: all loads, then the stores. Four
+      // words of 4 bytes at 0, min(4, len - 4), max(len - 8, 0) and len - 4 cover any length
+      // from 4 to 16 exactly, with no branch on the length (which the data decides).
+      if (len >= 4) {
+        const uint32_t b = kCoverSecond[len], c = kCoverThird[len], d = len - 4;
+        uint32_t w0, w1, w2, w3;
+        std::memcpy(&w0, src, 4);
+        std::memcpy(&w1, src + b, 4);
+        std::memcpy(&w2, src + c, 4);
+        std::memcpy(&w3, src + d, 4);
+        std::memcpy(dst, &w0, 4);
+        std::memcpy(dst + b, &w1, 4);
+        std::memcpy(dst + c, &w2, 4);
+        std::memcpy(dst + d, &w3, 4);
       } else {
         uint16_t a, b;
         std::memcpy(&a, src, 2);
@@ -57,7 +163,17 @@ constexpr uint64_t kRepeat[8] = {0,
       }
       return;
     }
-    if (len > 64 && dist >= len) {  // a long copy from far back: the library's block move
+    if (Wide && dist >= 32 && len > 32) {
+      // Chunks no longer than the distance read only bytes already written.
+      uint32_t i = 0;
+      do {
+        Move32(dst + i, src + i);
+        i += 32;
+      } while (i + 32 < len);
+      Move32(dst + len - 32, src + len - 32);
+      return;
+    }
+    if (!Wide && len > 64 && dist >= len) {  // a long copy from far back: the library's block move
       std::memcpy(dst, src, len);
       return;
     }
@@ -80,126 +196,162 @@ constexpr uint64_t kRepeat[8] = {0,
     return;
   }
   if (dist == 1 && len > 32) {  // a run of one byte
-    std::memset(dst, *src, len);
+    if (dst != run.end) run.byte = dst[-1];
+    run.end = dst + len;
+    if (Wide) {
+      const Bytes32 v = Bytes32{} + run.byte;
+      uint32_t i = 0;
+      do {
+        std::memcpy(dst + i, &v, 32);
+        i += 32;
+      } while (i + 32 < len);
+      std::memcpy(dst + len - 32, &v, 32);
+    } else {
+      std::memset(dst, run.byte, len);  // the library's widest stores
+    }
     return;
   }
-  // A short period: a word of the pattern, advanced by 8 bytes' phase after each store.
-  uint64_t w = (Load8(src) & ((uint64_t{1} << (8 * dist)) - 1)) * kRepeat[dist];
-  const uint32_t shiftDown = 8 * (8 % dist), shiftUp = 8 * (dist - 8 % dist);
-  uint32_t i = 0;
-  for (; len - i >= 8; i += 8) {
-    Store8(dst + i, w);
-    w = (w >> shiftDown) | (w << shiftUp);
-  }
-  const uint32_t rest = len - i;
-  if (rest & 4) {
-    const uint32_t v = static_cast<uint32_t>(w);
-    std::memcpy(dst + i, &v, 4);
-    i += 4;
-    w >>= 32;
-  }
-  if (rest & 2) {
-    const uint16_t v = static_cast<uint16_t>(w);
-    std::memcpy(dst + i, &v, 2);
-    i += 2;
-    w >>= 16;
-  }
-  if (rest & 1) dst[i] = static_cast<uint8_t>(w);
+  CopyShortPeriod(dst, dist, len);
 }
 
 [[gnu::always_inline]] inline uint64_t LowBits(uint64_t v, uint32_t n) { return v & ((uint64_t{1} << n) - 1); }
 
-// A table's lookup with its main index width held in registers.
+// A table's lookup; the main index width is fixed per kind, so its mask and shift are
+// constants.
+template <int MainBits>
 struct Lookuper {
   const uint32_t* entries;
-  uint32_t mainBits;
-  uint64_t mask;
-  explicit Lookuper(const Table& t) : entries(t.entries), mainBits(static_cast<uint32_t>(t.mainBits)), mask((1u << t.mainBits) - 1) {}
+  explicit Lookuper(const Table& t) : entries(t.entries) {}
   [[gnu::always_inline]] uint32_t operator()(uint64_t bits) const {
-    const uint32_t e = entries[bits & mask];
+    const uint32_t e = entries[bits & ((1u << MainBits) - 1)];
     if (__builtin_expect((e & kLink) == 0, 1)) return e;
-    return entries[Value(e) + ((bits >> mainBits) & ((1u << CodeBits(e)) - 1))];
+    return entries[Value(e) + ((bits >> MainBits) & ((1u << CodeBits(e)) - 1))];
   }
 };
 
-}  // namespace
-
-int32_t FastSymbols(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
-                    int64_t fastOutEnd) {
-  if (br.length - br.pos <= kFastInMargin || outPos >= fastOutEnd) return 0;
+// The loop of both builds. It starts only 8 bytes into the output (the short-period copy
+// reads the 8 bytes before a match).
+template <bool Wide>
+[[gnu::always_inline]] inline int32_t Loop(BitReader& br, const Table& lit, const Table& dist, uint8_t* out,
+                                           int64_t& outPos, int64_t fastOutEnd) {
+  if (br.length - br.pos <= kFastInMargin || outPos >= fastOutEnd || outPos < 8) return 0;
   const uint8_t* p = br.in + br.pos;
   const uint8_t* const pEnd = br.in + br.length - kFastInMargin;
   uint8_t* o = out + outPos;
   uint8_t* const oEnd = out + fastOutEnd;
   uint64_t buf = br.buffer;
   uint32_t count = static_cast<uint32_t>(br.bitCount);
-  int64_t lastDistance = -1;  // stream position of the last distance lookup
+  // Where the last distance lookup began, kept as the reader's state (no arithmetic per match).
+  const uint8_t* lastDistanceP = nullptr;
+  uint32_t lastDistanceCount = 0;
   int32_t status = 0;
-  const Lookuper litLookup(lit), distLookup(dist);
+  LastRun lastRun;
+  const Lookuper<kLitMainBits> litLookup(lit);
+  const Lookuper<kDistMainBits> distLookup(dist);
 
-  // Two literals per entry where both fit; a single literal keeps the byte after it.
-  uint8_t sink[2];
+  // Drops an entry's bits (its low byte, under 64). Only the low 6 bits of `count` are
+  // kept exact: it takes the whole entry off, so the shift can use the entry as it was
+  // loaded, with nothing done to it first on the way from one lookup to the next.
+  const auto consume = [&](uint32_t e) {
+    buf >>= (e & 63);
+    count -= e;
+  };
+  // Two literals per entry where both fit. The second byte goes first, to o + 1 for a pair
+  // and to o for a single literal, where the first byte then covers it: the byte after a
+  // single literal stays as it was, with no branch.
   const auto putLiterals = [&](uint32_t e) {
-    const bool pair = (e & kPair) != 0;
-    o[0] = static_cast<uint8_t>(Value(e));
-    uint8_t* second = pair ? o + 1 : sink;
-    *second = static_cast<uint8_t>(Value(e) >> 8);
+    const uint32_t pair = (e >> kPairShift) & 1;
+    o[pair] = static_cast<uint8_t>(e >> 24);
+    o[0] = static_cast<uint8_t>(e >> 16);
     o += 1 + pair;
-    buf >>= TotalBits(e);
-    count -= TotalBits(e);
+    consume(e);
   };
   const auto refill = [&] {
-    buf |= Load8(p) << count;
-    p += (63 - count) >> 3;
+    buf |= Load8(p) << (count & 63);
+    p += (63 - (count & 63)) >> 3;
     count |= 56;
   };
 
   // Every path back to the top refills, so the top has at least 56 bits and the entry of
-  // the next code already looked up: its lookup overlaps the copy before it.
+  // the next code already looked up: its lookup overlaps the copy before it. One pass
+  // consumes at most 63 bits (under 16 bytes of input with its two refills) and writes at
+  // most two literal entries or one and a match (260 bytes): a stretch runs as many passes
+  // as the margins surely allow, with one test per pass.
   refill();
   uint32_t e = litLookup(buf);
-  while (p < pEnd && o < oEnd) {
-    if (e & kLiteral) {
-      putLiterals(e);
-      e = litLookup(buf);  // at least 41 bits are left: enough for one more code
+  for (;;) {
+    if (p >= pEnd || o >= oEnd) break;
+    uint64_t passes = std::min<uint64_t>((pEnd - p + 15) / 16, (oEnd - o + 259) / 260);
+    do {
       if (e & kLiteral) {
         putLiterals(e);
-        refill();
-        e = litLookup(buf);
-        continue;
+        e = litLookup(buf);  // at least 41 bits are left: enough for one more code
+        if (e & kLiteral) {
+          putLiterals(e);
+          e = litLookup(buf);  // at least 26 bits are left: the lookup need not wait for the refill
+          refill();
+          continue;
+        }
       }
-    }
-    if (__builtin_expect((e & kExceptional) != 0, 0)) break;
-    uint64_t saved = buf;
-    uint32_t total = TotalBits(e);
-    buf >>= total;
-    count -= total;
-    const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(e));
-    refill();
-    lastDistance = (p - br.in) * 8 - count;
-    const uint32_t d = distLookup(buf);
-    saved = buf;
-    total = TotalBits(d);
-    buf >>= total;
-    count -= total;
-    const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, total) >> CodeBits(d));
-    e = litLookup(buf);  // at least 27 bits are left
-    if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
-      status = DeflateDecoder::kDistanceTooFar;
-      break;
-    }
-    CopyMatch(o, distance, length);
-    o += length;
-    refill();
+      if (__builtin_expect((e & kExceptional) != 0, 0)) goto done;
+      uint64_t saved = buf;
+      consume(e);
+      const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, TotalBits(e)) >> CodeBits(e));
+      // At least 21 bits are left, enough for the distance code (not its extra bits): its
+      // lookup need not wait for the refill.
+      const uint32_t d = distLookup(buf);
+      lastDistanceP = p;
+      lastDistanceCount = count;
+      refill();
+      saved = buf;
+      consume(d);
+      const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, TotalBits(d)) >> CodeBits(d));
+      e = litLookup(buf);  // at least 27 bits are left
+      if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
+        status = DeflateDecoder::kDistanceTooFar;
+        goto done;
+      }
+      CopyMatch<Wide>(o, distance, length, lastRun);
+      o += length;
+      refill();
+    } while (--passes != 0);
   }
+done:
   br.pos = p - br.in;
   br.buffer = buf;
-  br.bitCount = static_cast<int32_t>(count);
+  br.bitCount = static_cast<int32_t>(count & 63);
   // The byte-wise reader's reach: the next literal/length lookup covers every earlier one,
   // but a distance lookup can reach further than what follows it.
-  if (lastDistance >= 0) br.highWater = std::max(br.highWater, lastDistance + dist.maxBits);
+  if (lastDistanceP != nullptr) {
+    const int64_t lastDistance = (lastDistanceP - br.in) * 8 - (lastDistanceCount & 63);
+    br.highWater = std::max(br.highWater, lastDistance + dist.maxBits);
+  }
   outPos = o - out;
   return status;
 }
+
+}  // namespace
+
+int32_t FastSymbolsPlain(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
+                         int64_t fastOutEnd) {
+  return Loop<false>(br, lit, dist, out, outPos, fastOutEnd);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out,
+                                               int64_t& outPos, int64_t fastOutEnd) {
+  return Loop<true>(br, lit, dist, out, outPos, fastOutEnd);
+}
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#else
+int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
+                        int64_t fastOutEnd) {
+  return Loop<false>(br, lit, dist, out, outPos, fastOutEnd);
+}
+bool HasAvx2() { return false; }
+#endif
 
 }  // namespace codecs::inflate

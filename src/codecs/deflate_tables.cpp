@@ -62,20 +62,31 @@ uint32_t EntryFor(int32_t symbol, uint32_t len, Kind kind) {
 }
 
 // Main-table entries that hold a literal followed by a second literal whose code also lies
-// inside the main index become one entry for both. Runs from the top so that each second
-// lookup (at a lower index) still sees a single entry. Without branches: whether an entry
-// joins depends on the data, and a table is built for every block.
-void JoinLiteralPairs(Table& t) {
-  const uint32_t mainBits = static_cast<uint32_t>(t.mainBits);
-  for (int32_t i = (1 << t.mainBits) - 1; i >= 0; --i) {
-    const uint32_t first = t.entries[i];
-    const uint32_t len1 = CodeBits(first);
-    const uint32_t second = t.entries[static_cast<uint32_t>(i) >> len1];
-    const uint32_t len2 = CodeBits(second);
-    const bool join = ((first & second & kLiteral) != 0) & (len1 + len2 <= mainBits) & (len1 < mainBits);
-    const uint32_t pair = kLiteral | kPair | (Value(second) & 0xFF) << 24 | (Value(first) & 0xFF) << 16 | len1 << 8 |
-                          (len1 + len2);
-    t.entries[i] = first ^ ((first ^ pair) & (0u - static_cast<uint32_t>(join)));  // a select, not a branch
+// inside the main index become one entry for both. The entries of one first literal (code
+// `reversed`, `len` bits) are those at reversed + (j << len), and the second code is the
+// one at index j. Whether an entry joins is a select, not a branch: it depends on the data,
+// and a table is built for every block.
+struct FirstLiteral {
+  uint16_t reversed;
+  uint8_t len;
+};
+void JoinLiteralPairs(Table& t, const FirstLiteral* firsts, int32_t count) {
+  // What the code at index j adds to a pair entry (the literal's byte and its code length),
+  // or a length beyond any room where j begins no literal. A first code has at least one
+  // bit, so the seconds lie in the lower half.
+  uint32_t second[1 << (kLitMainBits - 1)];
+  for (uint32_t j = 0; j < 1u << (kLitMainBits - 1); ++j) {
+    const uint32_t e = t.entries[j];
+    second[j] = (e & kLiteral) != 0 ? Value(e) << 24 | CodeBits(e) : 0xFF;
+  }
+  for (int32_t f = 0; f < count; ++f) {
+    const uint32_t len1 = firsts[f].len, at = firsts[f].reversed, room = kLitMainBits - len1;
+    const uint32_t first = t.entries[at];  // not yet joined: each index has one first code
+    const uint32_t base = kLiteral | kPair | (Value(first) & 0xFF) << 16 | len1 << 8 | len1;
+    for (uint32_t j = 0; j < 1u << room; ++j) {
+      const uint32_t part = second[j];
+      t.entries[at + (j << len1)] = (part & 0xFF) <= room ? base + part : first;
+    }
   }
 }
 
@@ -94,75 +105,102 @@ int32_t CodeStatus(const uint8_t* lengths, int32_t count) {
 }
 
 int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
-  uint16_t count[16] = {};
+  // Two sets of counters: runs of equal lengths then do not wait on one counter.
+  uint16_t counts[2][16] = {};
+  for (int32_t s = 0; s + 1 < n; s += 2) {
+    ++counts[0][lengths[s]];
+    ++counts[1][lengths[s + 1]];
+  }
+  if (n & 1) ++counts[0][lengths[n - 1]];
+  uint16_t count[16];
   int32_t maxBits = 0;
-  for (int32_t s = 0; s < n; ++s) {
-    ++count[lengths[s]];
-    maxBits = std::max<int32_t>(maxBits, lengths[s]);
+  for (int32_t len = 0; len < 16; ++len) {
+    count[len] = static_cast<uint16_t>(counts[0][len] + counts[1][len]);
+    if (count[len] != 0) maxBits = len;
   }
   count[0] = 0;
   const int32_t status = Completeness(count, maxBits);
   if (status != 0 || maxBits == 0) return status == 0 ? 1 : status;
 
-  const int32_t wanted = kind == Kind::kLitLen ? kLitMainBits : kind == Kind::kDistance ? kDistMainBits : 7;
+  // The literal/length and distance tables keep their full main width even for short codes
+  // (the entries repeat), so the fast loop indexes them with constant masks.
   t.maxBits = maxBits;
-  t.mainBits = std::min(maxBits, wanted);
+  t.mainBits = kind == Kind::kLitLen ? kLitMainBits : kind == Kind::kDistance ? kDistMainBits : std::min(maxBits, 7);
   const uint32_t mainSize = 1u << t.mainBits;
   const uint32_t mainMask = mainSize - 1;
 
-  // RFC 1951 3.2.2: next[len] is the first code of that length.
-  uint32_t next[16];
-  uint32_t code = 0;
-  for (int32_t len = 1; len < 16; ++len) {
-    code = (code + count[len - 1]) << 1;
-    next[len] = code;
-  }
-  // Subtable depth per main index: the longest code under that prefix, past the main bits.
-  uint8_t depth[1 << kLitMainBits];
-  std::memset(depth, 0, mainSize);
+  // The symbols in code order: by length, then by symbol (RFC 1951 3.2.2 gives the codes
+  // of one length to the symbols in their order).
+  uint16_t sorted[288];
+  int32_t start[17];
+  start[1] = 0;
+  for (int32_t len = 1; len < 16; ++len) start[len + 1] = start[len] + count[len];
   {
-    uint32_t probe[16];
-    std::memcpy(probe, next, sizeof probe);
-    for (int32_t s = 0; s < n; ++s) {
-      const int32_t len = lengths[s];
-      if (len <= t.mainBits) {
-        if (len) ++probe[len];
-        continue;
+    int32_t at[16];
+    std::memcpy(at, start, sizeof at);
+    for (int32_t s = 0; s < n; ++s)
+      if (lengths[s]) sorted[at[lengths[s]]++] = static_cast<uint16_t>(s);
+  }
+
+  // The main table grows from one entry: before the codes of each length are set, the table
+  // so far is doubled, which repeats every shorter code over the new index bit. No loop per
+  // symbol, and every entry is written (the prefixes of longer codes get their links below).
+  t.entries[0] = 0;
+  uint32_t code = 0;  // the canonical code, counted up through the sorted symbols
+  int32_t k = 0;
+  FirstLiteral firsts[256];
+  int32_t firstCount = 0;
+  for (int32_t len = 1; len <= t.mainBits; ++len) {
+    std::memcpy(t.entries + (1u << (len - 1)), t.entries, sizeof(uint32_t) << (len - 1));
+    code <<= 1;
+    for (; k < start[len + 1]; ++k, ++code) {
+      const int32_t symbol = sorted[k];
+      const uint32_t reversed = Reverse(code, len);
+      t.entries[reversed] = EntryFor(symbol, static_cast<uint32_t>(len), kind);
+      if (kind == Kind::kLitLen && symbol < 256 && len < kLitMainBits)
+        firsts[firstCount++] = {static_cast<uint16_t>(reversed), static_cast<uint8_t>(len)};
+    }
+  }
+  if (maxBits > t.mainBits) {
+    // Subtable depth per main index: the longest code under that prefix, past the main bits.
+    uint8_t depth[1 << kLitMainBits];
+    std::memset(depth, 0, mainSize);
+    uint32_t probe = code;
+    for (int32_t len = t.mainBits + 1, j = k; len <= maxBits; ++len) {
+      probe <<= 1;
+      for (; j < start[len + 1]; ++j, ++probe) {
+        const uint32_t prefix = Reverse(probe, len) & mainMask;
+        depth[prefix] = std::max<uint8_t>(depth[prefix], static_cast<uint8_t>(len - t.mainBits));
       }
-      const uint32_t prefix = Reverse(probe[len]++, len) & mainMask;
-      depth[prefix] = std::max<uint8_t>(depth[prefix], static_cast<uint8_t>(len - t.mainBits));
     }
-  }
-  uint32_t end = mainSize;
-  for (uint32_t p = 0; p < mainSize; ++p) {
-    // Most prefixes have no subtable: eight of them tested at once.
-    if ((p & 7) == 0 && p + 8 <= mainSize) {
-      uint64_t eight;
-      std::memcpy(&eight, depth + p, 8);
-      if (eight == 0) {
-        p += 7;
-        continue;
+    uint32_t end = mainSize;
+    for (uint32_t p = 0; p < mainSize; ++p) {
+      // Most prefixes have no subtable: eight of them tested at once.
+      if ((p & 7) == 0 && p + 8 <= mainSize) {
+        uint64_t eight;
+        std::memcpy(&eight, depth + p, 8);
+        if (eight == 0) {
+          p += 7;
+          continue;
+        }
+      }
+      if (!depth[p]) continue;
+      t.entries[p] = kLink | end << 16 | static_cast<uint32_t>(depth[p]) << 8;
+      end += 1u << depth[p];
+      if (end > sizeof t.entries / sizeof t.entries[0]) return -1;  // beyond any complete code
+    }
+    for (int32_t len = t.mainBits + 1; len <= maxBits; ++len) {
+      code <<= 1;
+      for (; k < start[len + 1]; ++k, ++code) {
+        const uint32_t reversed = Reverse(code, len);
+        const uint32_t entry = EntryFor(sorted[k], static_cast<uint32_t>(len), kind);
+        const uint32_t link = t.entries[reversed & mainMask];
+        const uint32_t size = 1u << CodeBits(link), step = 1u << (len - t.mainBits);
+        for (uint32_t i = reversed >> t.mainBits; i < size; i += step) t.entries[Value(link) + i] = entry;
       }
     }
-    if (!depth[p]) continue;
-    t.entries[p] = kLink | end << 16 | static_cast<uint32_t>(depth[p]) << 8;
-    end += 1u << depth[p];
-    if (end > sizeof t.entries / sizeof t.entries[0]) return -1;  // beyond any complete code
   }
-  for (int32_t s = 0; s < n; ++s) {
-    const uint32_t len = lengths[s];
-    if (len == 0) continue;
-    const uint32_t reversed = Reverse(next[len]++, static_cast<int32_t>(len));
-    const uint32_t entry = EntryFor(s, len, kind);
-    if (len <= static_cast<uint32_t>(t.mainBits)) {
-      for (uint32_t i = reversed; i < mainSize; i += 1u << len) t.entries[i] = entry;
-    } else {
-      const uint32_t link = t.entries[reversed & mainMask];
-      const uint32_t size = 1u << CodeBits(link), step = 1u << (len - t.mainBits);
-      for (uint32_t i = reversed >> t.mainBits; i < size; i += step) t.entries[Value(link) + i] = entry;
-    }
-  }
-  if (kind == Kind::kLitLen) JoinLiteralPairs(t);
+  if (kind == Kind::kLitLen) JoinLiteralPairs(t, firsts, firstCount);
   return 0;
 }
 

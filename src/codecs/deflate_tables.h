@@ -16,7 +16,8 @@
 namespace codecs::inflate {
 
 constexpr uint32_t kLiteral = 1u << 12;
-constexpr uint32_t kPair = 1u << 13;
+constexpr uint32_t kPairShift = 13;
+constexpr uint32_t kPair = 1u << kPairShift;
 constexpr uint32_t kExceptional = 1u << 14;
 constexpr uint32_t kLink = 1u << 15;
 
@@ -32,7 +33,7 @@ inline uint32_t Value(uint32_t e) { return e >> 16; }
 // is filled.
 struct Table {
   int32_t maxBits = 0;  // the longest code length (the reach of one symbol's lookup)
-  int32_t mainBits = 0;
+  int32_t mainBits = 0; // kLitMainBits and kDistMainBits for those kinds, whatever the code
   uint32_t entries[(1 << kLitMainBits) + 2048];
 };
 
@@ -45,9 +46,9 @@ struct Table {
 
 enum class Kind { kLitLen, kDistance, kCodeLength };
 
-// Builds `t` from `count` code lengths. Returns the code's completeness: 0 complete (the
-// only table that is built), positive incomplete (all lengths 0 give 1), negative
-// over-subscribed.
+// Builds `t` from `count` (at most 288) code lengths. Returns the code's completeness: 0
+// complete (the only table that is built), positive incomplete (all lengths 0 give 1),
+// negative over-subscribed.
 int32_t Build(Table& t, const uint8_t* lengths, int32_t count, Kind kind);
 
 // Completeness of the code of `count` lengths, as Build reports it.

@@ -252,17 +252,38 @@ struct Decoded {
   Bytes out;
 };
 
-// One decode into a buffer pre-filled with 0xA5, so that any byte written past the data
-// shows.
-Decoded Decode(const Bytes& in, int64_t outSize, int64_t bound, bool fast) {
+// The decoder's three ways through a block: every symbol by the careful loop, and the fast
+// loop's plain and AVX2 builds (the AVX2 one where the processor has it).
+enum class Path { kCareful, kPlain, kAvx2 };
+constexpr Path kPaths[] = {Path::kCareful, Path::kPlain, Path::kAvx2};
+
+// One decode into a buffer pre-filled with a pattern that differs from byte to byte, so
+// that any byte written past the data, or moved, shows.
+Decoded Decode(const Bytes& in, int64_t outSize, int64_t bound, Path path) {
   Decoded r{};
-  r.out.assign(static_cast<size_t>(outSize), 0xA5);
+  r.out.resize(static_cast<size_t>(outSize));
+  for (size_t i = 0; i < r.out.size(); ++i) r.out[i] = static_cast<uint8_t>(i * 151 + 7);
   DeflateDecoder d;
-  d.SetFastLoop(fast);
+  d.SetFastLoop(path != Path::kCareful);
+  d.SetAvx2(path == Path::kAvx2);
   r.ok = d.Inflate(r.out.data(), outSize, in.data(), static_cast<int64_t>(in.size()), bound);
   r.status = d.status();
   r.produced = d.produced();
   return r;
+}
+
+// Every path gives the careful loop's result: success, status, produced count and every
+// byte of the buffer.
+void ExpectSamePaths(const Bytes& in, int64_t outSize, int64_t bound, const std::string& what) {
+  const Decoded careful = Decode(in, outSize, bound, Path::kCareful);
+  for (Path path : {Path::kPlain, Path::kAvx2}) {
+    const Decoded fast = Decode(in, outSize, bound, path);
+    const std::string where = what + (path == Path::kPlain ? " plain" : " avx2");
+    ASSERT_EQ(fast.ok, careful.ok) << where;
+    ASSERT_EQ(fast.status, careful.status) << where;
+    ASSERT_EQ(fast.produced, careful.produced) << where;
+    ASSERT_TRUE(fast.out == careful.out) << where;
+  }
 }
 
 // The fast loop against the careful one, byte for byte, on streams of every block kind
@@ -319,16 +340,75 @@ TEST(DeflateDecoder, FastLoopEqualsTheCarefulLoop) {
         if (damaged.size() > 40) damaged[damaged.size() / 2] ^= 0x5A;
         cases.push_back({damaged, {n, n}});
         for (const auto& [in, sizes] : cases) {
-          const Decoded fast = Decode(in, sizes.first, sizes.second, true);
-          const Decoded plain = Decode(in, sizes.first, sizes.second, false);
-          ASSERT_EQ(fast.ok, plain.ok) << "input " << i << " level " << level << " strategy " << strategy;
-          ASSERT_EQ(fast.status, plain.status) << "input " << i << " level " << level << " strategy " << strategy;
-          ASSERT_EQ(fast.produced, plain.produced) << "input " << i << " level " << level;
-          ASSERT_TRUE(fast.out == plain.out) << "input " << i << " level " << level << " strategy " << strategy;
+          ExpectSamePaths(in, sizes.first, sizes.second,
+                          "input " + std::to_string(i) + " level " + std::to_string(level) + " strategy " +
+                              std::to_string(strategy));
+          if (HasFatalFailure()) return;
           ++compared;
         }
       }
   EXPECT_GT(compared, 500);
+}
+
+// Every length class at every short period, at the distances where the copies change their
+// way (8, 16, 32 and 64 bytes) and at the window's far end, each after a few literals: the
+// decoded bytes are zlib's, and every path of the decoder gives the same buffer, status
+// and count for whole and cut streams, bounds inside copies and buffers ending inside them.
+TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
+  std::mt19937 rng(2024);
+  BitWriter w;
+  w.Put(1, 1).Put(1, 2);
+  Bytes expected;
+  const auto literal = [&](uint8_t b) {
+    w.FixedLit(b);
+    expected.push_back(b);
+  };
+  for (int i = 0; i < 33000; ++i) literal(static_cast<uint8_t>(rng()));
+  std::vector<int> lengths;
+  for (int len = 3; len <= 40; ++len) lengths.push_back(len);
+  for (int len : {47, 63, 64, 65, 100, 127, 128, 129, 200, 255, 256, 257, 258}) lengths.push_back(len);
+  std::vector<int> distances;
+  for (int d = 1; d <= 40; ++d) distances.push_back(d);
+  for (int d : {63, 64, 65, 255, 256, 1000, 4096, 32767, 32768}) distances.push_back(d);
+  for (int distance : distances)
+    for (int length : lengths) {
+      for (int k = static_cast<int>(rng() % 3); k > 0; --k) literal(static_cast<uint8_t>(rng()));
+      w.FixedMatch(length, distance);
+      for (int i = 0; i < length; ++i) expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
+    }
+  w.FixedLit(256);
+  const Bytes z = w.Zlib();
+  const int64_t n = static_cast<int64_t>(expected.size());
+
+  Bytes viaZlib(expected.size());
+  z_stream zs{};
+  ASSERT_EQ(inflateInit2(&zs, -15), Z_OK);
+  const Bytes bare = w.Bytes();
+  zs.next_in = const_cast<Bytef*>(bare.data());
+  zs.avail_in = static_cast<uInt>(bare.size());
+  zs.next_out = viaZlib.data();
+  zs.avail_out = static_cast<uInt>(viaZlib.size());
+  EXPECT_EQ(inflate(&zs, Z_FINISH), Z_STREAM_END);
+  inflateEnd(&zs);
+  ASSERT_TRUE(viaZlib == expected);
+
+  for (Path path : kPaths) {
+    const Decoded whole = Decode(z, n, n, path);
+    ASSERT_TRUE(whole.ok) << static_cast<int>(path);
+    ASSERT_EQ(whole.produced, n);
+    ASSERT_TRUE(whole.out == expected) << static_cast<int>(path);
+  }
+  ExpectSamePaths(z, n + 300, n + 300, "room after the data");
+  // The last 300 bytes, where the fast loop hands over to the careful one: bounds and
+  // buffer ends at every seventh byte, most of them inside a copy.
+  for (int64_t end = n - 300; end <= n; end += 7) {
+    ExpectSamePaths(z, n + 300, end, "bound " + std::to_string(end));
+    ExpectSamePaths(z, end, end, "buffer end " + std::to_string(end));
+  }
+  for (int64_t bound : {n / 3, n / 2 + 1, n - 1000}) ExpectSamePaths(z, n, bound, "bound " + std::to_string(bound));
+  // Input cut near its end (inside the fast loop's input margin) and in the middle.
+  for (size_t cut : {z.size() - 1, z.size() - 6, z.size() - 9, z.size() - 17, z.size() - 30, z.size() / 2})
+    ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
 }
 
 }  // namespace

@@ -41,6 +41,20 @@ class BitWriter {
     return Code(0xC0 + sym - 280, 8);
   }
   BitWriter& FixedDist(int code) { return Code(code, 5); }
+  // A match with the fixed codes: RFC 1951's length and distance codes and their extra bits.
+  BitWriter& FixedMatch(int length, int distance) {
+    static const int kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const int kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,     13,    17,    25,
+                                      33,   49,   65,   97,   129,  193,  257,   385,   513,   769,
+                                      1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    int c = 28;
+    while (kLenBase[c] > length) --c;
+    FixedLit(257 + c).Put(static_cast<uint32_t>(length - kLenBase[c]), c < 8 || c == 28 ? 0 : (c - 4) / 4);
+    int d = 29;
+    while (kDistBase[d] > distance) --d;
+    return FixedDist(d).Put(static_cast<uint32_t>(distance - kDistBase[d]), d < 4 ? 0 : (d - 2) / 2);
+  }
 
   std::vector<uint8_t> Bytes() const { return bytes_; }
   // With a zlib header in front and four checksum bytes (not checked) behind.
