@@ -192,24 +192,33 @@ void RotateRow(const qmbench::Picture& p, qmbench::Table& table) {
 
 }  // namespace
 
-int main() {
+// Arguments pick rows by kind ("blend", "scale", "rotate"); none runs them all.
+int main(int argc, char** argv) {
+  const auto wanted = [&](const char* kind) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+      if (std::strcmp(argv[i], kind) == 0) return true;
+    return false;
+  };
   qmbench::Table table("best process CPU times (Qt's helper threads included); own drawing at SIMD level " +
                        std::string(imaging::SimdLevelName(imaging::BestSimdLevel())));
-  for (const qmbench::Picture& p : qmbench::Pictures()) {
-    for (int opacity : {255, 127}) {
-      if (p.flat) {
-        BlendRow(p, 0, opacity, table);
-      } else {
-        BlendRow(p, 1, opacity, table);
-        BlendRow(p, 2, opacity, table);
+  if (wanted("blend"))
+    for (const qmbench::Picture& p : qmbench::Pictures()) {
+      for (int opacity : {255, 127}) {
+        if (p.flat) {
+          BlendRow(p, 0, opacity, table);
+        } else {
+          BlendRow(p, 1, opacity, table);
+          BlendRow(p, 2, opacity, table);
+        }
       }
     }
-  }
-  for (const qmbench::Picture& p : qmbench::Pictures())
-    for (bool bilinear : {true, false}) {
-      ScaleRow(p, bilinear, 2, 3, table);
-      if (p.w * p.h < 4'000'000) ScaleRow(p, bilinear, 3, 2, table);
-    }
-  RotateRow(qmbench::Pictures()[0], table);
+  if (wanted("scale"))
+    for (const qmbench::Picture& p : qmbench::Pictures())
+      for (bool bilinear : {true, false}) {
+        ScaleRow(p, bilinear, 2, 3, table);
+        if (p.w * p.h < 4'000'000) ScaleRow(p, bilinear, 3, 2, table);
+      }
+  if (wanted("rotate")) RotateRow(qmbench::Pictures()[0], table);
   return table.Print();
 }

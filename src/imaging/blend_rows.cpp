@@ -162,6 +162,35 @@ QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
 
 enum class Group { Overfull, Passed, Blended };
 
+// Each pixel's alpha in all four of its bytes.
+QM_AVX2 inline __m256i AlphaBytes(__m256i s, const Avx2Constants& k) { return _mm256_shuffle_epi8(s, k.toBytes); }
+
+// Nonzero where a colour byte of the group exceeds its pixel's alpha.
+QM_AVX2 inline __m256i OverfullBytes(__m256i s, const Avx2Constants& k) { return _mm256_subs_epu8(s, AlphaBytes(s, k)); }
+
+// Blends a group free of overfull bytes onto d; the blend is exact for every alpha, 0 and
+// 255 included. At full opacity it takes the alpha bytes the overfull test made, which the
+// compiler then builds once.
+template <bool IsFull>
+QM_AVX2 inline void BlendGroup(__m256i s, uint8_t* d, const Avx2Constants& k, const Lanes& l) {
+  const __m256i t = Load8(d, l);
+  const __m256i de = _mm256_and_si256(t, k.low), dO = _mm256_srli_epi16(t, 8);
+  if constexpr (IsFull) {
+    // 255 - a in both 16-bit lanes of a pixel is its inverted alpha byte. No byte exceeds
+    // 255 here, so the source is added bytewise.
+    const __m256i inv = _mm256_andnot_si256(AlphaBytes(s, k), k.low);
+    const __m256i qe = Div255(_mm256_mullo_epi16(de, inv), k.m), qo = Div255(_mm256_mullo_epi16(dO, inv), k.m);
+    Store8(d, _mm256_add_epi8(_mm256_or_si256(qe, _mm256_slli_epi16(qo, 8)), s), l);
+  } else {
+    const __m256i a = _mm256_shuffle_epi8(s, k.toLanes);
+    const __m256i se = _mm256_and_si256(s, k.low), so = _mm256_srli_epi16(s, 8);
+    const __m256i f = _mm256_sub_epi16(k.c255, Div255(_mm256_mullo_epi16(a, k.O), k.m));
+    const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, k.O)), k.m);
+    const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, f), _mm256_mullo_epi16(so, k.O)), k.m);
+    Store8(d, _mm256_or_si256(re, _mm256_slli_epi16(ro, 8)), l);
+  }
+}
+
 // One group: Overfull when it holds an overfull byte and was left alone, Passed when it
 // was all transparent (or, at full opacity, all opaque).
 template <bool IsFull>
@@ -176,23 +205,57 @@ QM_AVX2 inline Group Avx2Group(const uint8_t* src, uint8_t* d, const Avx2Constan
       return Group::Passed;
     }
   }
-  if (!_mm256_testz_si256(_mm256_subs_epu8(s, _mm256_shuffle_epi8(s, k.toBytes)), k.ones)) return Group::Overfull;
-  const __m256i t = Load8(d, l);
-  const __m256i a = _mm256_shuffle_epi8(s, k.toLanes);
-  const __m256i de = _mm256_and_si256(t, k.low), dO = _mm256_srli_epi16(t, 8);
-  if constexpr (IsFull) {
-    // No byte exceeds 255 here, so the source is added bytewise.
-    const __m256i inv = _mm256_sub_epi16(k.c255, a);
-    const __m256i qe = Div255(_mm256_mullo_epi16(de, inv), k.m), qo = Div255(_mm256_mullo_epi16(dO, inv), k.m);
-    Store8(d, _mm256_add_epi8(_mm256_or_si256(qe, _mm256_slli_epi16(qo, 8)), s), l);
-  } else {
-    const __m256i se = _mm256_and_si256(s, k.low), so = _mm256_srli_epi16(s, 8);
-    const __m256i f = _mm256_sub_epi16(k.c255, Div255(_mm256_mullo_epi16(a, k.O), k.m));
-    const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, k.O)), k.m);
-    const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, f), _mm256_mullo_epi16(so, k.O)), k.m);
-    Store8(d, _mm256_or_si256(re, _mm256_slli_epi16(ro, 8)), l);
-  }
+  if (!_mm256_testz_si256(OverfullBytes(s, k), k.ones)) return Group::Overfull;
+  BlendGroup<IsFull>(s, d, k, l);
   return Group::Blended;
+}
+
+// The processor's own prefetch does not run far enough ahead of this loop, which reads
+// two streams and writes one, to keep memory busy. So each block asks for the source and
+// destination lines of the pixel kLookahead pixels further through the rectangle: along
+// the same row or, near its end, in a row below.
+constexpr int32_t kLookahead = 1024;
+
+// The offsets from a pixel to that far pixel, for pixels before `wrap` and from it on (the
+// far pixel a row further down). Where it would lie below the last row an offset stays 0:
+// the block then asks for its own lines, which costs nothing.
+struct Lookahead {
+  const uint8_t* wrap = nullptr;
+  ptrdiff_t src = 0, dst = 0, srcAfter = 0, dstAfter = 0;
+};
+
+inline Lookahead LookaheadFor(const uint8_t* src, ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t n, int32_t row,
+                              int32_t rows) {
+  const int32_t down = kLookahead / n, along = kLookahead % n;
+  Lookahead l;
+  l.wrap = src + 4 * static_cast<ptrdiff_t>(n - along);
+  if (row + down < rows) l.src = down * srcStride + 4 * along, l.dst = down * dstStride + 4 * along;
+  if (row + down + 1 < rows) {
+    l.srcAfter = (down + 1) * srcStride + 4 * static_cast<ptrdiff_t>(along - n);
+    l.dstAfter = (down + 1) * dstStride + 4 * static_cast<ptrdiff_t>(along - n);
+  }
+  return l;
+}
+
+// The two source and two destination lines of the block kLookahead pixels on (addresses
+// only: the second line may lie past the picture, where a prefetch is harmless). Forced
+// inline: as a call of its own the compiler finds it free of effects and drops it.
+[[gnu::always_inline]] QM_AVX2 inline void Prefetch(const uint8_t* s, const uint8_t* t, const Lookahead& l) {
+  const bool after = s >= l.wrap;
+  const ptrdiff_t fs = after ? l.srcAfter : l.src, ft = after ? l.dstAfter : l.dst;
+  const auto line = [](const uint8_t* p, ptrdiff_t offset) {
+    return reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(offset));
+  };
+  _mm_prefetch(line(s, fs), _MM_HINT_T0), _mm_prefetch(line(s, fs + 64), _MM_HINT_T0);
+  _mm_prefetch(line(t, ft), _MM_HINT_T0), _mm_prefetch(line(t, ft + 64), _MM_HINT_T0);
+}
+
+// True when the 32 pixels from s on are all transparent.
+QM_AVX2 inline bool Transparent(const uint8_t* s, const Avx2Constants& k) {
+  const Lanes whole{false, _mm256_setzero_si256()};
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(Load8(s, whole), Load8(s + 32, whole)),
+                                      _mm256_or_si256(Load8(s + 64, whole), Load8(s + 96, whole)));
+  return _mm256_testz_si256(any, k.alphaBytes);
 }
 
 // Where the rectangle loop stands: a row, a pixel in it, and, after a stop, the width of
@@ -226,17 +289,22 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
         x = head;
       }
     }
-    // Runs of transparent (or, at full opacity, opaque) pixels are passed over 32 at a
-    // time; after a group that needs blending the groups go one by one until one does not.
+    // Blocks of 32 pixels take one test for all transparent (or, at full opacity, all
+    // opaque) and one for an overfull byte; the row's last groups, and a block holding an
+    // overfull byte, go group by group, up to the group with that byte.
     const uint8_t* s = src + 4 * x;
     uint8_t* t = d + 4 * x;
     const uint8_t* const lastGroup = src + 4 * (static_cast<ptrdiff_t>(n) - 8);
-    bool overfull = false;
-    while (s <= lastGroup && !overfull) {
+    const Lookahead ahead = LookaheadFor(src, srcStride, dstStride, n, at.row, rows);
+    while (s <= lastGroup) {
       if (s + 96 <= lastGroup) {
+        Prefetch(s, t, ahead);
         const __m256i s0 = Load8(s, whole), s1 = Load8(s + 32, whole), s2 = Load8(s + 64, whole), s3 = Load8(s + 96, whole);
         if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), k.alphaBytes)) {
-          s += 128, t += 128;
+          // The rest of a transparent run asks for nothing ahead: its destination is
+          // never read.
+          do s += 128, t += 128;
+          while (s + 96 <= lastGroup && Transparent(s, k));
           continue;
         }
         if (IsFull &&
@@ -245,14 +313,17 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
           s += 128, t += 128;
           continue;
         }
-      }
-      for (Group g = Group::Blended; g == Group::Blended && s <= lastGroup; s += 32, t += 32) {
-        g = Avx2Group<IsFull>(s, t, k, whole);
-        if (g == Group::Overfull) {
-          overfull = true;
-          break;
+        const __m256i over = _mm256_or_si256(_mm256_or_si256(OverfullBytes(s0, k), OverfullBytes(s1, k)),
+                                             _mm256_or_si256(OverfullBytes(s2, k), OverfullBytes(s3, k)));
+        if (_mm256_testz_si256(over, k.ones)) {
+          BlendGroup<IsFull>(s0, t, k, whole), BlendGroup<IsFull>(s1, t + 32, k, whole);
+          BlendGroup<IsFull>(s2, t + 64, k, whole), BlendGroup<IsFull>(s3, t + 96, k, whole);
+          s += 128, t += 128;
+          continue;
         }
       }
+      if (Avx2Group<IsFull>(s, t, k, whole) == Group::Overfull) break;
+      s += 32, t += 32;
     }
     x = static_cast<int32_t>((s - src) / 4);
     if (x + 8 <= n) {

@@ -4,6 +4,7 @@
 // alpha), and rectangles clipped at every edge of the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -77,6 +78,80 @@ TEST(BlendRows, EveryLevelMatchesThePlainLoop) {
               ASSERT_EQ(fast, plain) << SimdLevelName(level) << " step " << step << " grey " << grey << " opacity "
                                      << opacity << " width " << n << " overfull " << overfull;
             }
+}
+
+// Rows laid out as the vector loop meets them in blocks of 32 pixels: runs of 64
+// transparent, translucent and opaque pixels (each holding a whole block wherever the
+// blocks start), the same with an overfull byte inside a translucent run, transparent and
+// opaque runs broken by a lone translucent pixel, every alpha from 0 to 255 in turn; every
+// width up to 40 and longer ones, the destination and the source at each pixel position
+// within a vector line.
+TEST(BlendRows, BlocksOfPixelsMatchThePlainLoop) {
+  std::mt19937 rng(9);
+  enum Layout { EveryAlpha, Runs, OverfullRuns, BrokenRuns, kLayouts };
+  // n pixels from pixel `first` of the returned row on.
+  const auto row = [&](Layout layout, int32_t n, int32_t first) {
+    std::vector<uint8_t> px(4 * static_cast<size_t>(n + 8));
+    for (int32_t j = 0; j < n; ++j) {
+      const int32_t run = (j / 64) % 4;  // transparent, translucent, opaque, translucent
+      const uint32_t a = layout == EveryAlpha                   ? static_cast<uint32_t>(j % 256)
+                         : layout == BrokenRuns && j % 37 == 36 ? 128u
+                         : layout == BrokenRuns                 ? (run % 2 ? 255u : 0u)
+                         : run == 0                             ? 0u
+                         : run == 2                             ? 255u
+                                                                : static_cast<uint32_t>(rng() % 256);
+      uint8_t* p = &px[4 * static_cast<size_t>(first + j)];
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(rng() % (a + 1));
+      p[3] = static_cast<uint8_t>(a);
+      if (layout == OverfullRuns && (j == 64 + 29 || j == 192 + 35)) p[3] = std::min<uint8_t>(p[3], 254), p[1] = 255;
+    }
+    return px;
+  };
+  std::vector<int32_t> widths;
+  for (int32_t n = 0; n <= 40; ++n) widths.push_back(n);
+  for (int32_t n : {63, 64, 65, 97, 131, 300, 523}) widths.push_back(n);
+  for (SimdLevel level : VectorLevels())
+    for (uint32_t opacity : {255u, 127u, 1u})
+      for (int layout = 0; layout < kLayouts; ++layout)
+        for (int32_t n : widths)
+          for (int32_t shift = 0; shift < 8; ++shift) {
+            const int32_t srcShift = 7 - shift;
+            const std::vector<uint8_t> src = row(static_cast<Layout>(layout), n, srcShift);
+            std::vector<uint8_t> start(4 * static_cast<size_t>(n + 8));
+            for (auto& b : start) b = static_cast<uint8_t>(rng());
+            std::vector<uint8_t> plain = start, fast = start;
+            BlendRowStyle style;
+            style.opacity = opacity;
+            BlendRow(SimdLevel::Plain, 4, src.data() + 4 * srcShift, plain.data() + 4 * shift, n, style);
+            BlendRow(level, 4, src.data() + 4 * srcShift, fast.data() + 4 * shift, n, style);
+            ASSERT_EQ(fast, plain) << SimdLevelName(level) << " opacity " << opacity << " layout " << layout
+                                   << " width " << n << " shift " << shift;
+          }
+}
+
+// Rectangles whose rows are long or many, so that the loop works on lines of pixels a row
+// or several rows further on than the one it blends.
+TEST(BlendRows, LongAndManyRowsMatchThePlainLoopRowByRow) {
+  std::mt19937 rng(10);
+  struct Shape {
+    int32_t n, rows;
+  };
+  for (SimdLevel level : VectorLevels())
+    for (const Shape& shape : {Shape{1100, 3}, Shape{300, 9}, Shape{1024, 2}, Shape{40, 30}})
+      for (int direction : {1, -1}) {
+        const int32_t pitch = shape.n + 13;
+        const std::vector<uint8_t> src = Pixels(static_cast<size_t>(pitch) * shape.rows, rng, 97);
+        std::vector<uint8_t> plain = Pixels(static_cast<size_t>(pitch) * shape.rows, rng, 0), fast = plain;
+        const ptrdiff_t stride = direction * ptrdiff_t{pitch} * 4;
+        const size_t first = direction > 0 ? 0 : static_cast<size_t>(shape.rows - 1) * pitch * 4;
+        BlendRowStyle style;
+        for (int32_t r = 0; r < shape.rows; ++r)
+          BlendRow(SimdLevel::Plain, 4, src.data() + first + r * stride, plain.data() + first + 8 + r * stride, shape.n,
+                   style);
+        BlendRows(level, 4, src.data() + first, stride, fast.data() + first + 8, stride, shape.n, shape.rows, style);
+        ASSERT_EQ(fast, plain) << SimdLevelName(level) << " width " << shape.n << " rows " << shape.rows
+                               << " direction " << direction;
+      }
 }
 
 TEST(BlendRows, RectanglesMatchThePlainLoopRowByRow) {
