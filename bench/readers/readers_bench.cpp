@@ -143,12 +143,19 @@ void PngRow(const PngFile& f, qmbench::Table& table) {
 
 }  // namespace
 
-int main() {
+// Arguments pick rows by kind ("inflate", "png"); none runs them all.
+int main(int argc, char** argv) {
+  const auto wanted = [&](const char* kind) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+      if (std::strcmp(argv[i], kind) == 0) return true;
+    return false;
+  };
   qmbench::Table table;
   for (const qmbench::Picture& p : qmbench::Pictures()) {
     const PngFile f = MakeFile(p);
-    InflateRow(f, table);
-    PngRow(f, table);
+    if (wanted("inflate")) InflateRow(f, table);
+    if (wanted("png")) PngRow(f, table);
   }
   return table.Print();
 }
