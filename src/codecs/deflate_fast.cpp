@@ -283,10 +283,10 @@ template <bool Wide>
     if (p >= pEnd || o >= oEnd) break;
     uint64_t passes = std::min<uint64_t>((pEnd - p + 15) / 16, (oEnd - o + 259) / 260);
     do {
-      if (e & kLiteral) {
+      if (__builtin_expect((e & kLiteral) != 0, 1)) {
         putLiterals(e);
         e = litLookup(buf);  // at least 41 bits are left: enough for one more code
-        if (e & kLiteral) {
+        if (__builtin_expect((e & kLiteral) != 0, 1)) {
           putLiterals(e);
           e = litLookup(buf);  // at least 26 bits are left: the lookup need not wait for the refill
           refill();
