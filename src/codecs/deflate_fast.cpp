@@ -283,6 +283,8 @@ template <bool Wide>
     if (p >= pEnd || o >= oEnd) break;
     uint64_t passes = std::min<uint64_t>((pEnd - p + 15) / 16, (oEnd - o + 259) / 260);
     do {
+      // Literals as the straight path: photographs have about two a match, and the compiler
+      // otherwise lays out the match side as the fall-through (about 2 % of their time).
       if (__builtin_expect((e & kLiteral) != 0, 1)) {
         putLiterals(e);
         e = litLookup(buf);  // at least 41 bits are left: enough for one more code
