@@ -19,6 +19,7 @@
 
 #include "imaging/c32bppdib.h"
 #include "imaging/simd_level.h"
+#include "support/bench_args.h"
 #include "support/bench_pairs.h"
 #include "support/bench_pictures.h"
 
@@ -194,12 +195,7 @@ void RotateRow(const qmbench::Picture& p, qmbench::Table& table) {
 
 // Arguments pick rows by kind ("blend", "scale", "rotate"); none runs them all.
 int main(int argc, char** argv) {
-  const auto wanted = [&](const char* kind) {
-    if (argc < 2) return true;
-    for (int i = 1; i < argc; ++i)
-      if (std::strcmp(argv[i], kind) == 0) return true;
-    return false;
-  };
+  const qmbench::Wanted wanted(argc, argv);
   qmbench::Table table("best process CPU times (Qt's helper threads included); own drawing at SIMD level " +
                        std::string(imaging::SimdLevelName(imaging::BestSimdLevel())));
   if (wanted("blend"))

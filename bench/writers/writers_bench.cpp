@@ -22,6 +22,7 @@
 #include "codecs/gif_writer.h"
 #include "codecs/jpeg_writer.h"
 #include "codecs/png_writer.h"
+#include "support/bench_args.h"
 #include "support/bench_pairs.h"
 #include "support/bench_pictures.h"
 #include "support/mem_host.h"
@@ -261,34 +262,42 @@ double GifPsnr(const Bytes& file, const Bytes& rgb, int w, int h) {
   return psnr;
 }
 
+uint32_t Crc32(const Bytes& bytes) {
+  return uint32_t(crc32(crc32(0, nullptr, 0), bytes.data(), uInt(bytes.size())));
+}
+
+Bytes OwnGif(const qmtest::MemHost& host, bool fast) {
+  Bytes file;
+  bool adaptive = true;
+  codecs::cGIFwriter writer;
+  writer.SetFastPaths(fast);
+  writer.SaveAsGIF(host, "", file, adaptive, 128);
+  return file;
+}
+
+// The own file is also the writer's plain forms' file to the byte (their CRC-32s agree).
 void GifRow(const qmbench::Picture& p, qmbench::Table& table) {
   qmtest::MemHost host;
   FillHost(p, true, host);
   const Bytes rgb = p.Rgb();
   Bytes own, ref;
-  const std::vector<double> t = qmbench::BestTimes({[&] {
-                                                      own.clear();
-                                                      bool adaptive = true;
-                                                      codecs::cGIFwriter().SaveAsGIF(host, "", own, adaptive, 128);
-                                                    },
-                                                    [&] { ref = RefGif(rgb, p.w, p.h); }},
-                                                   3);
+  const int rounds = p.w * p.h > 4'000'000 ? 9 : 21;
+  const std::vector<double> t =
+      qmbench::BestTimes({[&] { own = OwnGif(host, true); }, [&] { ref = RefGif(rgb, p.w, p.h); }}, rounds);
+  const uint32_t crc = Crc32(own), plainCrc = Crc32(OwnGif(host, false));
   const double po = GifPsnr(own, rgb, p.w, p.h), pr = GifPsnr(ref, rgb, p.w, p.h);
-  char note[96];
-  std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f", po, pr, double(own.size()) / double(ref.size()));
-  table.Add({"GIF encode (octree + LZW)", p.name, "giflib quantize + encode", t[0], t[1], po > 20 && pr > 20, note});
+  char note[128];
+  std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f, CRC-32 %08x%s", po, pr,
+                double(own.size()) / double(ref.size()), crc, crc == plainCrc ? "" : " (plain forms differ)");
+  table.Add({"GIF encode (octree + LZW)", p.name, "giflib quantize + encode", t[0], t[1],
+             po > 20 && pr > 20 && crc == plainCrc, note});
 }
 
 }  // namespace
 
 // Arguments pick rows by format ("jpeg", "png", "gif"); none runs them all.
 int main(int argc, char** argv) {
-  const auto wanted = [&](const char* format) {
-    if (argc < 2) return true;
-    for (int i = 1; i < argc; ++i)
-      if (std::strcmp(argv[i], format) == 0) return true;
-    return false;
-  };
+  const qmbench::Wanted wanted(argc, argv);
   qmbench::Table table;
   for (const qmbench::Picture& p : qmbench::Pictures()) {
     if (wanted("jpeg")) JpegRows(p, table);

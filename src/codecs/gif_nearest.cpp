@@ -309,21 +309,30 @@ void NearestPaletteEntry::FindRow(const int32_t* colours, int32_t n, uint8_t tra
   }
 }
 
-void NearestPaletteEntry::FindPixels(const uint32_t* pixels, int32_t n, uint8_t* out) {
+// The alpha is tested on the way through the row: a pass of its own would read the
+// picture once more.
+bool NearestPaletteEntry::FindPixels(const uint32_t* pixels, int32_t n, uint8_t* out) {
   if (form_ == Form::kBest) return PixelsAvx2(pixels, n, out);
   if (form_ == Form::kSse2) return PixelsSse2(pixels, n, out);
-  for (int32_t x = 0; x < n; ++x) out[x] = FindPlain(__builtin_bswap32(pixels[x]) >> 8);
+  uint32_t all = 0xFFFFFFFFu;
+  for (int32_t x = 0; x < n; ++x) {
+    all &= pixels[x];
+    out[x] = FindPlain(__builtin_bswap32(pixels[x]) >> 8);
+  }
+  return all >= 0xFF000000u;
 }
 
 // The row loop of the vector forms: one colour after another, runs looked up once.
 // kPixels: opaque B, G, R, A words, their colour R | G << 8 | B << 16 (bytes reversed, the
 // alpha shifted out); else colour matrix values, -1 for a transparent pixel.
 template <bool kPixels, uint8_t (*kMeasure)(const uint32_t*, uint32_t)>
-inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
+inline uint32_t NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
   uint32_t last = kPixels ? 0 : 0xFFFFFFFFu;
   uint8_t index = transparentIndex;  // an opaque pixel never equals the first last
+  uint32_t all = 0xFFFFFFFFu;
   for (int32_t x = 0; x < n; ++x) {
     const uint32_t v = words[x];
+    if (kPixels) all &= v;
     if (v != last) {
       last = v;
       const bool clear = !kPixels && v == 0xFFFFFFFFu;
@@ -333,6 +342,7 @@ inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8
     }
     out[x] = index;
   }
+  return all;
 }
 
 // The entries of the two vector forms (plain members: a target on a member template is not
@@ -341,8 +351,8 @@ inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8
                                                    uint8_t* out) {
   RowLoop<false, EightSse2>(words, n, transparentIndex, out);
 }
-[[gnu::flatten]] void NearestPaletteEntry::PixelsSse2(const uint32_t* words, int32_t n, uint8_t* out) {
-  RowLoop<true, EightSse2>(words, n, 0, out);
+[[gnu::flatten]] bool NearestPaletteEntry::PixelsSse2(const uint32_t* words, int32_t n, uint8_t* out) {
+  return RowLoop<true, EightSse2>(words, n, 0, out) >= 0xFF000000u;
 }
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2"), gnu::flatten]] void NearestPaletteEntry::RowAvx2(const uint32_t* words, int32_t n,
@@ -355,8 +365,8 @@ inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8
 // 0-3 and 4-7 of a vector hold the same four pixels, of two candidates), each candidate's
 // key is taken for all eight at once and the least kept per lane. A block of one colour
 // repeating the last pixel, or with a cell not yet built or of a long list, goes the way of
-// one pixel at a time.
-[[gnu::target("avx2"), gnu::flatten]] void NearestPaletteEntry::PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out) {
+// one pixel at a time. The words are ANDed together on the way, for their alpha.
+[[gnu::target("avx2"), gnu::flatten]] bool NearestPaletteEntry::PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out) {
   // B, G, R, A bytes to R, G, B, 0.
   const __m256i toColour = _mm256_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1, 2, 1, 0, -1, 6, 5, 4,
                                             -1, 10, 9, 8, -1, 14, 13, 12, -1);
@@ -367,9 +377,11 @@ inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8
   const uint8_t* state = state_.data();
   uint32_t last = 0;  // an opaque pixel is never 0
   uint8_t lastIndex = 0;
+  __m256i all = _mm256_set1_epi32(-1);
   int32_t x = 0;
   for (; x + 8 <= n; x += 8) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + x));
+    all = _mm256_and_si256(all, v);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(static_cast<int32_t>(last)))) == -1) {
       std::memset(out + x, lastIndex, 8);
       continue;
@@ -395,13 +407,17 @@ inline void NearestPaletteEntry::RowLoop(const uint32_t* words, int32_t n, uint8
     last = words[x + 7];
     lastIndex = out[x + 7];
   }
-  RowLoop<true, EightAvx2>(words + x, n - x, 0, out + x);
+  const uint32_t tail = RowLoop<true, EightAvx2>(words + x, n - x, 0, out + x);
+  // Every lane's alpha byte is 0xFF exactly when every pixel's was.
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  return tail >= 0xFF000000u &&
+         _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, opaque), opaque)) == -1;
 }
 #else
 void NearestPaletteEntry::RowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out) {
   RowSse2(words, n, transparentIndex, out);
 }
-void NearestPaletteEntry::PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out) { PixelsSse2(words, n, out); }
+bool NearestPaletteEntry::PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out) { return PixelsSse2(words, n, out); }
 #endif
 
 }  // namespace codecs

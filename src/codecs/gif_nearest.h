@@ -23,8 +23,9 @@ class NearestPaletteEntry {
   uint8_t Find(int32_t colour);
   // Find for a row of colour matrix values; -1 (a transparent pixel) gives transparentIndex.
   void FindRow(const int32_t* colours, int32_t n, uint8_t transparentIndex, uint8_t* out);
-  // Find for a row of opaque pixels as the picture holds them: B, G, R, A words.
-  void FindPixels(const uint32_t* pixels, int32_t n, uint8_t* out);
+  // Find for a row of pixels as the picture holds them, B, G, R, A words: true when all of
+  // them are opaque. False leaves out unspecified (the row is then one for FindRow).
+  bool FindPixels(const uint32_t* pixels, int32_t n, uint8_t* out);
 
  private:
   struct alignas(32) Cell {
@@ -35,12 +36,13 @@ class NearestPaletteEntry {
   // The cell of colour, built when first met; null when its candidates are a long list.
   const Cell* CellOf(uint32_t colour);
 
+  // kPixels: gives the AND of the words (its top byte 0xFF when every pixel is opaque).
   template <bool kPixels, uint8_t (*kEight)(const uint32_t*, uint32_t)>
-  void RowLoop(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
+  uint32_t RowLoop(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
   void RowSse2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
-  void PixelsSse2(const uint32_t* words, int32_t n, uint8_t* out);
+  bool PixelsSse2(const uint32_t* words, int32_t n, uint8_t* out);
   void RowAvx2(const uint32_t* words, int32_t n, uint8_t transparentIndex, uint8_t* out);
-  void PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out);
+  bool PixelsAvx2(const uint32_t* words, int32_t n, uint8_t* out);
   uint32_t BuildCell(uint32_t colour, uint32_t cell);
   // The candidates of a cell among those of the cell around it (the AVX2 form with kBest).
   uint32_t Select(const uint32_t* from, size_t n, uint32_t corner, int32_t side, uint32_t* out) const;

@@ -170,11 +170,6 @@ const uint32_t* cGIFwriter::Pixels(int32_t y) const {
   return reinterpret_cast<const uint32_t*>(host_->BitsPointer() + static_cast<size_t>(y) * host_->scanWidth());
 }
 
-bool cGIFwriter::RowOpaque(int32_t y, int32_t next) const {
-  const uint8_t* ahead = next >= 0 && next < height_ ? host_->BitsPointer() + static_cast<size_t>(next) * host_->scanWidth() : nullptr;
-  return AllOpaque(host_->BitsPointer() + static_cast<size_t>(y) * host_->scanWidth(), static_cast<size_t>(width_), ahead);
-}
-
 bool cGIFwriter::BuildExactPalette(std::vector<int32_t>& row) {
   // The fast form does not know yet whether the picture has transparency: it takes 256
   // colours as the limit while it looks and tightens it once it knows.
@@ -208,25 +203,25 @@ bool cGIFwriter::BuildExactPalette(std::vector<int32_t>& row) {
 void cGIFwriter::BuildOctreePalette(std::vector<int32_t>& row, bool& built) {
   OctreePalette octree(fast_);
   octree.Begin(transparency_, 6);
+  const size_t width = static_cast<size_t>(width_);
   for (int32_t y = 0; y < height_; ++y) {
-    // An opaque row goes to the tree as the picture holds it.
-    if (fast_ && RowOpaque(y, y + 1)) {
-      octree.AddPixels(Pixels(y), static_cast<size_t>(width_));
-      continue;
-    }
-    if (!ColourRow(y, row.data(), y + 1) && !alphaKnown_) {
+    // The fast form gives the tree a row as the picture holds it, as far as it is opaque;
+    // from the first pixel that is not, the rest goes as colour matrix values (the same
+    // colours for the opaque pixels among them).
+    size_t from = fast_ ? octree.AddPixels(Pixels(y), width) : 0;
+    if (from == width) continue;
+    ColourRow(y, row.data(), y + 1);
+    if (!alphaKnown_) {
       // The first pixel that is not opaque: the tree is the one the transparent picture's
       // limit gives, or it starts again with that limit.
       transparency_ = alphaKnown_ = true;
       if (!octree.TightenForTransparency()) {
         octree.Begin(true, 6);
-        for (int32_t above = 0; above < y; ++above) {  // all opaque
-          octree.AddPixels(Pixels(above), static_cast<size_t>(width_));
-        }
-        ColourRow(y, row.data());
+        for (int32_t above = 0; above < y; ++above) octree.AddPixels(Pixels(above), width);  // all opaque
+        from = 0;
       }
     }
-    octree.AddColours(row.data(), row.size());
+    octree.AddColours(row.data() + from, width - from);
   }
   alphaKnown_ = true;  // every row was seen
   built = octree.Finish(palette_, count_);
@@ -258,8 +253,7 @@ void cGIFwriter::EncodeImage(int32_t bits, std::vector<int32_t>& row) {
   int32_t lastValue = -1;
   uint8_t lastIndex = static_cast<uint8_t>(PixelToPaletteIndex(-1));
   for (int32_t y = height_ - 1; y >= 0; --y) {
-    if (nearest_ && fast_ && RowOpaque(y, y - 1)) {
-      nearest_->FindPixels(Pixels(y), width_, indices.data());
+    if (nearest_ && fast_ && nearest_->FindPixels(Pixels(y), width_, indices.data())) {
       lzw.AddIndices(indices.data(), width_);
       continue;
     }

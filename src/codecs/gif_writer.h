@@ -34,9 +34,8 @@ class cGIFwriter {
   bool ColourRow(int32_t y, int32_t* out, int32_t next = -1) const;
   bool ColourRowPlain(int32_t y, int32_t* out) const;
   // The fast form's opaque rows go to the octree and the nearest entry as the picture holds
-  // them: a row's pixels, and whether all of them are opaque (next as for ColourRow).
+  // them: a row's pixels (each step tests their alpha as it reads them).
   const uint32_t* Pixels(int32_t y) const;
-  bool RowOpaque(int32_t y, int32_t next) const;
   bool BuildExactPalette(std::vector<int32_t>& row);
   void BuildOctreePalette(std::vector<int32_t>& row, bool& built);
   void BuildHalftonePalette();

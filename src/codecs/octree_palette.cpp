@@ -30,6 +30,14 @@ const std::array<uint16_t, 256>& SplitBits() {
   return table;
 }
 
+inline bool Opaque(uint32_t bgra) { return bgra >= 0xFF000000u; }
+
+size_t LeadingOpaque(const uint32_t* pixels, size_t n) {
+  size_t i = 0;
+  while (i < n && Opaque(pixels[i])) ++i;
+  return i;
+}
+
 }  // namespace
 
 bool OctreePalette::BuildOctreePalette(const std::vector<int32_t>& matrix, bool hasTransparency, uint8_t maxDepth,
@@ -69,7 +77,10 @@ void OctreePalette::Begin(bool hasTransparency, uint8_t maxDepth) {
 
 void OctreePalette::AddColours(const int32_t* values, size_t n) {
   if (failed_) return;
-  if (keyed_) return AddKeyed<false>(reinterpret_cast<const uint32_t*>(values), n);
+  if (keyed_) {
+    AddKeyed<false>(reinterpret_cast<const uint32_t*>(values), n);
+    return;
+  }
   for (size_t i = 0; i < n && !failed_; ++i) {
     const int32_t v = values[i];
     if (v == -1) continue;
@@ -78,22 +89,29 @@ void OctreePalette::AddColours(const int32_t* values, size_t n) {
   }
 }
 
-void OctreePalette::AddPixels(const uint32_t* pixels, size_t n) {
-  if (failed_) return;
+// A failed tree takes no more colours but still tells how far the pixels are opaque: the
+// writer learns the picture's transparency on this pass.
+size_t OctreePalette::AddPixels(const uint32_t* pixels, size_t n) {
+  if (failed_) return LeadingOpaque(pixels, n);
   if (keyed_) return AddKeyed<true>(pixels, n);
-  for (size_t i = 0; i < n && !failed_; ++i) {
+  for (size_t i = 0; i < n; ++i) {
+    if (!Opaque(pixels[i])) return i;
+    if (failed_) return i + LeadingOpaque(pixels + i, n - i);
     OctreeAddColor(static_cast<uint8_t>(pixels[i] >> 16), static_cast<uint8_t>(pixels[i] >> 8),
                    static_cast<uint8_t>(pixels[i]));
     ReduceToLimit();
   }
+  return n;
 }
 
 // kPixels: opaque B, G, R, A words; else colour matrix values (red in the low byte, -1 for
 // a transparent pixel).
 template <bool kPixels>
-void OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
+size_t OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
   for (size_t i = 0; i < n;) {
     const uint32_t v = values[i];
+    // Checked once a run, not in a pass of its own over the picture.
+    if (kPixels && !Opaque(v)) return i;
     // A run of one colour takes one path: after its first pixel, the rest only add to the
     // sums of the leaf it ends in.
     size_t end = i + 1;
@@ -109,7 +127,7 @@ void OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
     if (leafOf_[path] == 0) {
       leafOf_[path] = AddColorOnPath(r, g, b, path);
       ReduceToLimit();
-      if (failed_) return;
+      if (failed_) return kPixels ? end + LeadingOpaque(values + end, n - end) : n;
       --run;
     }
     // A leaf that exists holds pixels already: only its sums change.
@@ -120,6 +138,7 @@ void OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
     sums.blue += run * b;
     i = end;
   }
+  return n;
 }
 
 bool OctreePalette::TightenForTransparency() {

@@ -24,8 +24,10 @@ class OctreePalette {
   // calls, then Finish, which gives BuildOctreePalette's result.
   void Begin(bool hasTransparency, uint8_t maxDepth);
   void AddColours(const int32_t* values, size_t n);
-  // The same for opaque pixels as the picture holds them: B, G, R, A words.
-  void AddPixels(const uint32_t* pixels, size_t n);
+  // The same for pixels as the picture holds them (B, G, R, A words), as far as they are
+  // opaque: gives the number of leading opaque pixels, which were added, and stops before
+  // the first pixel that is not (its colour is the caller's to turn into a matrix value).
+  size_t AddPixels(const uint32_t* pixels, size_t n);
   bool Finish(std::vector<int32_t>& palette, int32_t& count);
   // Between AddColours calls of a tree begun without transparency: takes the limit and the
   // transparent slot of a picture with transparency, when the tree never held more than 255
@@ -52,8 +54,9 @@ class OctreePalette {
   // The same walk for a colour whose path is `path` (the slots of every level, the first
   // level highest); gives the slot of the leaf the colour ends in.
   uint16_t AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t path);
+  // Gives the number of values taken (kPixels: up to the first pixel that is not opaque).
   template <bool kPixels>
-  void AddKeyed(const uint32_t* values, size_t n);
+  size_t AddKeyed(const uint32_t* values, size_t n);
   uint16_t NewSlot();
   void ReduceToLimit();
   bool OctreeReduce();

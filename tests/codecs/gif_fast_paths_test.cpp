@@ -75,9 +75,9 @@ TEST(GifNearestEntry, FastEqualsPlain) {
       codecs::NearestPaletteEntry one(palette.data(), n, form), row(palette.data(), n, form), pix(palette.data(), n, form);
       std::vector<uint8_t> rowed(colours.size()), pixeled(colours.size()), again(colours.size());
       row.FindRow(colours.data(), static_cast<int32_t>(colours.size()), 0, rowed.data());
-      pix.FindPixels(pixels.data(), static_cast<int32_t>(pixels.size()), pixeled.data());
+      ASSERT_TRUE(pix.FindPixels(pixels.data(), static_cast<int32_t>(pixels.size()), pixeled.data()));
       // Again once every cell is built: blocks of pixels then take the whole-block form.
-      pix.FindPixels(pixels.data(), static_cast<int32_t>(pixels.size()), again.data());
+      ASSERT_TRUE(pix.FindPixels(pixels.data(), static_cast<int32_t>(pixels.size()), again.data()));
       for (size_t i = 0; i < colours.size(); ++i) {
         ASSERT_EQ(again[i], expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form) << ", built";
         ASSERT_EQ(one.Find(colours[i]), expected[i]) << std::hex << colours[i] << " of " << n << " form " << int(form);
@@ -86,6 +86,26 @@ TEST(GifNearestEntry, FastEqualsPlain) {
       }
     }
   }
+}
+
+// A row of pixels is opaque only when every pixel is: one pixel that is not, in a block of
+// eight or in the tail, at either end, clear or nearly opaque, and in every form.
+TEST(GifNearestEntry, FindPixelsTellsWhetherTheRowIsOpaque) {
+  using Form = codecs::NearestPaletteEntry::Form;
+  const std::vector<int32_t> palette = HalftoneEntries();
+  for (const Form form : {Form::kPlain, Form::kSse2, Form::kBest})
+    for (const int32_t n : {1, 7, 8, 9, 16, 21})
+      for (int32_t at = -1; at < n; ++at)
+        for (const uint32_t alpha : {0u, 254u}) {
+          std::vector<uint32_t> pixels;
+          for (int32_t x = 0; x < n; ++x) pixels.push_back(0xFF000000u | static_cast<uint32_t>(x * 0x0A0B0C));
+          if (at >= 0) pixels[at] = (pixels[at] & 0xFFFFFFu) | alpha << 24;
+          codecs::NearestPaletteEntry nearest(palette.data(), static_cast<int32_t>(palette.size()), form);
+          std::vector<uint8_t> out(pixels.size());
+          for (int pass = 0; pass < 2; ++pass)  // the cells unbuilt, then built
+            EXPECT_EQ(nearest.FindPixels(pixels.data(), n, out.data()), at < 0)
+                << "form " << int(form) << ", " << n << " pixels, alpha " << alpha << " at " << at;
+        }
 }
 
 TEST(GifNearestEntry, LowestIndexOfTheNearest) {
@@ -175,13 +195,38 @@ TEST(OctreeFastPath, FastEqualsPlain) {
         for (const bool fast : {true, false}) {
           codecs::OctreePalette viaPixels(fast);
           viaPixels.Begin(transparency, depth);
-          for (size_t at = 0; at < pixels.size(); at += 777)
-            viaPixels.AddPixels(pixels.data() + at, std::min<size_t>(777, pixels.size() - at));
+          for (size_t at = 0; at < pixels.size(); at += 777) {
+            const size_t n = std::min<size_t>(777, pixels.size() - at);
+            ASSERT_EQ(viaPixels.AddPixels(pixels.data() + at, n), n);
+          }
           std::vector<int32_t> c, d;
           int32_t nc = 0, nd = 0;
           ASSERT_EQ(viaPixels.Finish(c, nc), codecs::OctreePalette(false).BuildOctreePalette(opaque, transparency, depth, d, nd));
           ASSERT_EQ(c, d) << "matrix " << m << " depth " << int(depth) << " fast " << fast;
         }
+      }
+}
+
+// AddPixels takes the pixels up to the first that is not opaque and says how many; the
+// tree is then the one of those pixels alone.
+TEST(GifOctreeFastPaths, AddPixelsStopsBeforeTheFirstPixelNotOpaque) {
+  std::mt19937 rng(5);
+  std::vector<uint32_t> pixels;
+  for (int i = 0; i < 3000; ++i) pixels.push_back(0xFF000000u | (rng() & 0xFFFFFF));
+  for (const bool fast : {true, false})
+    for (const size_t at : {size_t{0}, size_t{1}, size_t{255}, size_t{1999}, size_t{2999}})
+      for (const uint32_t alpha : {0u, 128u, 254u}) {
+        std::vector<uint32_t> row = pixels;
+        row[at] = (row[at] & 0xFFFFFFu) | alpha << 24;
+        codecs::OctreePalette whole(fast), prefix(fast);
+        whole.Begin(false, 6);
+        prefix.Begin(false, 6);
+        ASSERT_EQ(whole.AddPixels(row.data(), row.size()), at) << "fast " << fast << " at " << at;
+        ASSERT_EQ(prefix.AddPixels(row.data(), at), at);
+        std::vector<int32_t> a, b;
+        int32_t na = 0, nb = 0;
+        ASSERT_EQ(whole.Finish(a, na), prefix.Finish(b, nb));
+        ASSERT_EQ(a, b) << "fast " << fast << " at " << at << " alpha " << alpha;
       }
 }
 
@@ -233,6 +278,16 @@ std::vector<Picture> Pictures() {
        [=](int x, int y) {
          const uint32_t s = noise(x, y);
          return x == 7 && y == 0 ? BGRA(0, 0, 0, 0) : BGRA(uint8_t(s), uint8_t(s >> 8), uint8_t(s >> 16), 255);
+       }},
+      // Many colours and, in a few rows, one pixel that is not opaque, in the middle or in
+      // the last few pixels of the row: the fast steps take such a row up to that pixel.
+      {"noise, single pixels not opaque inside rows", 203, 61,
+       [=](int x, int y) {
+         const uint32_t s = noise(x, y);
+         if (y == 50 && x == 101) return BGRA(0, 0, 0, 0);
+         if (y == 30 && x == 201) return BGRA(40, 30, 20, 90);
+         if (y == 10 && x == 200) return BGRA(uint8_t(s % 250), 3, 3, 254);
+         return BGRA(uint8_t(s), uint8_t(s >> 8), uint8_t(s >> 16), 255);
        }},
       {"300 near colours below, many above a clear row", 300, 40,
        [=](int x, int y) {
