@@ -12,6 +12,7 @@
 
 #include "codecs/deflate_decoder.h"
 #include "codecs/png_reader.h"
+#include "support/bench_args.h"
 #include "support/bench_pairs.h"
 #include "support/bench_pictures.h"
 #include "support/mem_host.h"
@@ -145,12 +146,7 @@ void PngRow(const PngFile& f, qmbench::Table& table) {
 
 // Arguments pick rows by kind ("inflate", "png"); none runs them all.
 int main(int argc, char** argv) {
-  const auto wanted = [&](const char* kind) {
-    if (argc < 2) return true;
-    for (int i = 1; i < argc; ++i)
-      if (std::strcmp(argv[i], kind) == 0) return true;
-    return false;
-  };
+  const qmbench::Wanted wanted(argc, argv);
   qmbench::Table table;
   for (const qmbench::Picture& p : qmbench::Pictures()) {
     const PngFile f = MakeFile(p);
