@@ -97,12 +97,11 @@ struct BitReader {
 // `outPos` is never written ahead of its data.
 // Returns 0, or DeflateDecoder::kDistanceTooFar for a copy from before the output.
 // Two builds of one loop, with the same results: the plain one for any x86-64 processor,
-// and one that moves 32 bytes at a time for processors with AVX2 (HasAvx2()).
+// and one that moves 32 bytes at a time for processors with AVX2 (CpuHasAvx2()).
 int32_t FastSymbolsPlain(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
                          int64_t fastOutEnd);
 int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
                         int64_t fastOutEnd);
-bool HasAvx2();
 
 // The room the fast loop needs past its last output position and its last input byte.
 constexpr int64_t kFastOutMargin = 258 + 16;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codecs/cpu_features.h"
 #include "codecs/deflate_bits.h"
 
 namespace codecs {
@@ -65,7 +66,7 @@ bool DeflateDecoder::Inflate(uint8_t* out, int64_t outSize, const uint8_t* in, i
   BitReader br(in, inLength);
   br.Seek(2);  // the zlib header is not read
   Table dynLit, dynDist;
-  const auto fastLoop = avx2_ && inflate::HasAvx2() ? inflate::FastSymbolsAvx2 : inflate::FastSymbolsPlain;
+  const auto fastLoop = avx2_ && CpuHasAvx2() ? inflate::FastSymbolsAvx2 : inflate::FastSymbolsPlain;
   try {
     for (;;) {
       const uint32_t final = br.GetBits(1);

@@ -134,7 +134,6 @@ struct LastRun {
 // Copies `len` (3..258) bytes from `dist` bytes back, writing exactly the match. `Wide`:
 // the AVX2 build, which moves 32 bytes at a time itself where the plain build calls the
 // library.
-
 template <bool Wide>
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run) {
   const uint8_t* src = dst - dist;
@@ -344,16 +343,11 @@ int32_t FastSymbolsPlain(BitReader& br, const Table& lit, const Table& dist, uin
                                                int64_t& outPos, int64_t fastOutEnd) {
   return Loop<true>(br, lit, dist, out, outPos, fastOutEnd);
 }
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #else
 int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
                         int64_t fastOutEnd) {
   return Loop<false>(br, lit, dist, out, outPos, fastOutEnd);
 }
-bool HasAvx2() { return false; }
 #endif
 
 }  // namespace codecs::inflate
