@@ -167,8 +167,9 @@ inline uint8_t EightSse2(const uint32_t* c, uint32_t colour) { return FindInList
   return _mm256_or_si256(_mm256_slli_epi32(d, 8), _mm256_srli_epi32(candidates, 24));
 }
 
-// Four pixels' cells (eight aligned words each, cells holding the first) turned to their candidates by number (a 4 x 4 turn in each half), the
-// pixels given twice over: lanes 0-3 get the least key of candidates 0-3, lanes 4-7 of 4-7.
+// Four pixels' cells (eight aligned words each) turned to their candidates by number, a
+// 4 x 4 turn in each half, the pixels given twice over: lanes 0-3 get the least key of
+// candidates 0-3, lanes 4-7 of 4-7.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i LeastOfFour(const uint32_t* cells, const uint32_t* four,
                                                                       __m256i pixels) {
   const __m256i r0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(cells + 8 * four[0]));
