@@ -12,4 +12,15 @@ inline bool CpuHasAvx2() {
 #endif
 }
 
+// BMI2's shifts and bit fields: on every processor with AVX2 the program knows of, but
+// asked on its own.
+inline bool CpuHasBmi2() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool has = __builtin_cpu_supports("bmi2");
+  return has;
+#else
+  return false;
+#endif
+}
+
 }  // namespace codecs
