@@ -150,6 +150,11 @@ struct Ahead {
 [[gnu::always_inline]] inline uint8_t* KeepAhead(uint8_t* kept, uint8_t* o, uint8_t* end) {
   uint8_t* from = std::max(o, end);
   const uintptr_t at = reinterpret_cast<uintptr_t>(from) & (kAheadRing - 1);
+  // The chunk after next, asked for now: these lines of the output have not been touched,
+  // and a load that waits for memory holds up the whole loop.
+  // (An address, not a pointer: it may lie past the buffer, where a prefetch does nothing.)
+  const uintptr_t next = reinterpret_cast<uintptr_t>(from) + 2 * kAheadChunk;
+  for (uint32_t i = 0; i < kAheadChunk; i += 64) __builtin_prefetch(reinterpret_cast<const void*>(next + i), 1);
   uint8_t chunk[kAheadChunk];
   std::memcpy(chunk, from, kAheadChunk);
   std::memcpy(kept + at, chunk, kAheadChunk);
