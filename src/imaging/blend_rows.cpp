@@ -310,9 +310,10 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
         Prefetch<true, !Stream>(s, t, ahead);
         const __m256i s0 = Load8(s, whole), s1 = Load8(s + 32, whole), s2 = Load8(s + 64, whole), s3 = Load8(s + 96, whole);
         if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), k.alphaBytes)) {
-          // The rest of a transparent run asks for nothing ahead: its destination is
-          // never read.
-          do s += 128, t += 128;
+          // The rest of a transparent run asks only for the source ahead: its own
+          // destination is never read, and the processor's prefetch would not have the
+          // source ready where the run ends.
+          do s += 128, t += 128, Prefetch<true, false>(s, t, ahead);
           while (s + 96 <= lastGroup && Transparent(s, k));
           continue;
         }
