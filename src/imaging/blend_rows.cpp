@@ -135,7 +135,7 @@ QM_AVX2 inline void Store8(uint8_t* p, __m256i v, const Lanes& l) {
 }
 
 struct Avx2Constants {
-  __m256i low, c255, m, O, alphaBytes, ones, toBytes, toLanes;
+  __m256i low, c255, m, O, alphaBytes, toBytes, toLanes;
 };
 
 // Hides a constant's value from the compiler, which would otherwise build it again inside
@@ -154,9 +154,8 @@ QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
                                11, 15, 15, 15, 15);
   k.toLanes = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7, -1, 7, -1, 11,
                                -1, 11, -1, 15, -1, 15, -1);
-  k.ones = _mm256_set1_epi8(-1);
   KeepInRegister(k.low), KeepInRegister(k.c255), KeepInRegister(k.m), KeepInRegister(k.O);
-  KeepInRegister(k.alphaBytes), KeepInRegister(k.ones), KeepInRegister(k.toBytes), KeepInRegister(k.toLanes);
+  KeepInRegister(k.alphaBytes), KeepInRegister(k.toBytes), KeepInRegister(k.toLanes);
   return k;
 }
 
@@ -205,7 +204,8 @@ QM_AVX2 inline Group Avx2Group(const uint8_t* src, uint8_t* d, const Avx2Constan
       return Group::Passed;
     }
   }
-  if (!_mm256_testz_si256(OverfullBytes(s, k), k.ones)) return Group::Overfull;
+  const __m256i over = OverfullBytes(s, k);
+  if (!_mm256_testz_si256(over, over)) return Group::Overfull;
   BlendGroup<IsFull>(s, d, k, l);
   return Group::Blended;
 }
@@ -332,7 +332,7 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
         }
         const __m256i over = _mm256_or_si256(_mm256_or_si256(OverfullBytes(s0, k), OverfullBytes(s1, k)),
                                              _mm256_or_si256(OverfullBytes(s2, k), OverfullBytes(s3, k)));
-        if (_mm256_testz_si256(over, k.ones)) {
+        if (_mm256_testz_si256(over, over)) {
           if (Stream) Prefetch<false, true>(s, t, ahead);
           BlendGroup<IsFull>(s0, t, k, whole), BlendGroup<IsFull>(s1, t + 32, k, whole);
           BlendGroup<IsFull>(s2, t + 64, k, whole), BlendGroup<IsFull>(s3, t + 96, k, whole);
