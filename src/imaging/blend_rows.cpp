@@ -213,8 +213,9 @@ QM_AVX2 inline Group Avx2Group(const uint8_t* src, uint8_t* d, const Avx2Constan
 // The processor's own prefetch does not run far enough ahead of this loop, which reads
 // two streams and writes one, to keep memory busy. So each block asks for the source and
 // destination lines of the pixel kLookahead pixels further through the rectangle: along
-// the same row or, near its end, in a row below.
-constexpr int32_t kLookahead = 1024;
+// the same row or, near its end, in a row below. The loop that streams its opaque runs,
+// and so asks mostly for source lines, ran fastest half as far ahead.
+constexpr int32_t kLookahead = 2048, kStreamingLookahead = 1024;
 
 // The offsets from a pixel to that far pixel, for pixels before `wrap` and from it on (the
 // far pixel a row further down). Where it would lie below the last row an offset stays 0:
@@ -224,9 +225,9 @@ struct Lookahead {
   ptrdiff_t src = 0, dst = 0, srcAfter = 0, dstAfter = 0;
 };
 
-inline Lookahead LookaheadFor(const uint8_t* src, ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t n, int32_t row,
-                              int32_t rows) {
-  const int32_t down = kLookahead / n, along = kLookahead % n;
+inline Lookahead LookaheadFor(int32_t distance, const uint8_t* src, ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t n,
+                              int32_t row, int32_t rows) {
+  const int32_t down = distance / n, along = distance % n;
   Lookahead l;
   l.wrap = src + 4 * static_cast<ptrdiff_t>(n - along);
   if (row + down < rows) l.src = down * srcStride + 4 * along, l.dst = down * dstStride + 4 * along;
@@ -237,7 +238,7 @@ inline Lookahead LookaheadFor(const uint8_t* src, ptrdiff_t srcStride, ptrdiff_t
   return l;
 }
 
-// The two source lines and the two destination lines of the block kLookahead pixels on,
+// The two source lines and the two destination lines of the block that far on,
 // or one pair of them (addresses only: the second line may lie past the picture, where a
 // prefetch is harmless). Forced inline: as a call of its own the compiler finds it free
 // of effects and drops it.
@@ -297,7 +298,8 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
     const uint8_t* s = src + 4 * x;
     uint8_t* t = d + 4 * x;
     const uint8_t* const lastGroup = src + 4 * (static_cast<ptrdiff_t>(n) - 8);
-    const Lookahead ahead = LookaheadFor(src, srcStride, dstStride, n, at.row, rows);
+    const Lookahead ahead =
+        LookaheadFor(Stream ? kStreamingLookahead : kLookahead, src, srcStride, dstStride, n, at.row, rows);
     // Streaming stores take whole cache lines: blocks then start on one, a group before
     // them bringing the destination there. A destination off the 4-byte grid never
     // reaches one and keeps the cached stores. A streamed line must not be fetched first,

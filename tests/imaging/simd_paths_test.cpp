@@ -137,7 +137,7 @@ TEST(BlendRows, LongAndManyRowsMatchThePlainLoopRowByRow) {
     int32_t n, rows;
   };
   for (SimdLevel level : VectorLevels())
-    for (const Shape& shape : {Shape{1100, 3}, Shape{300, 9}, Shape{1024, 2}, Shape{40, 30}})
+    for (const Shape& shape : {Shape{1100, 3}, Shape{300, 9}, Shape{1024, 2}, Shape{40, 30}, Shape{2048, 2}, Shape{2100, 3}})
       for (int direction : {1, -1}) {
         const int32_t pitch = shape.n + 13;
         const std::vector<uint8_t> src = Pixels(static_cast<size_t>(pitch) * shape.rows, rng, 97);
