@@ -137,7 +137,8 @@ TEST(BlendRows, LongAndManyRowsMatchThePlainLoopRowByRow) {
     int32_t n, rows;
   };
   for (SimdLevel level : VectorLevels())
-    for (const Shape& shape : {Shape{1100, 3}, Shape{300, 9}, Shape{1024, 2}, Shape{40, 30}, Shape{2048, 2}, Shape{2100, 3}})
+    for (const Shape& shape :
+         {Shape{1100, 3}, Shape{300, 9}, Shape{1024, 2}, Shape{40, 30}, Shape{2048, 2}, Shape{2100, 3}})
       for (int direction : {1, -1}) {
         const int32_t pitch = shape.n + 13;
         const std::vector<uint8_t> src = Pixels(static_cast<size_t>(pitch) * shape.rows, rng, 97);
@@ -225,15 +226,15 @@ TEST(BlendRows, ARectangleBeyondTheCachesMatchesThePlainLoop) {
   const int32_t n = 2048, pitch = n + 3;
   const int32_t rows = static_cast<int32_t>(kStreamingBlendBytes / (4 * static_cast<size_t>(n))) + 1;
   const std::vector<uint8_t> src = RunPixels(static_cast<size_t>(pitch) * rows, rng, 500);
-  std::vector<uint8_t> plain(src.size());
-  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 7 + i / 4093);
-  std::vector<uint8_t> fast = plain;
+  std::vector<uint8_t> start(src.size());
+  for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<uint8_t>(i * 7 + i / 4093);
   const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
   const BlendRowStyle style;
+  std::vector<uint8_t> plain = start;
+  for (int32_t r = 0; r < rows; ++r)
+    BlendRow(SimdLevel::Plain, 4, src.data() + r * stride, plain.data() + r * stride, n, style);
   for (SimdLevel level : VectorLevels()) {
-    std::vector<uint8_t> got = fast;
-    if (level == VectorLevels().front())
-      for (int32_t r = 0; r < rows; ++r) BlendRow(SimdLevel::Plain, 4, src.data() + r * stride, plain.data() + r * stride, n, style);
+    std::vector<uint8_t> got = start;
     BlendRows(level, 4, src.data(), stride, got.data(), stride, n, rows, style);
     ASSERT_TRUE(got == plain) << SimdLevelName(level);
   }
