@@ -166,19 +166,14 @@ void PutBackAhead(const uint8_t* kept, uint8_t* o, const uint8_t* end) {
   for (; o < end; ++o) *o = kept[(reinterpret_cast<uintptr_t>(o) & (kAheadRing - 1)) + kAheadRing];
 }
 
-// Copies `len` (3..258) bytes from `dist` bytes back. Copies of at most 16 bytes from at
-// least 16 back (nearly all of a photograph's) store one 16-byte word, with no branch on
-// the length; the bytes it covers past the match are kept in `ahead` first. All others
-// write exactly the match. `Wide`: the AVX2 build, which moves 32 bytes at a
-// time itself where the plain build calls the library.
+// The copies other than the short one (longer than 16 bytes or from less than 16 back, a
+// small part of a photograph's); they write exactly the match. `Wide`: the AVX2 build, which
+// moves 32 bytes at a time itself where the plain build calls the library. Called out of
+// the symbol loop: inlined there, their registers made the compiler keep the loop's own
+// state on the stack on the short copy's path.
 template <bool Wide>
-[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run, Ahead& ahead) {
+[[gnu::always_inline]] inline void CopyOther(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run) {
   const uint8_t* src = dst - dist;
-  if (__builtin_expect(len <= 16 && dist >= 16, 1)) {
-    if (__builtin_expect(dst + 16 > ahead.end, 0)) ahead.end = KeepAhead(ahead.kept, dst, ahead.end);
-    Move<16>(dst, src);
-    return;
-  }
   if (dist >= len || dist >= 16) {
     if (len <= 16) {
       // The source lies wholly before the destination: all loads, then the stores. Four
@@ -255,12 +250,59 @@ template <bool Wide>
   CopyShortPeriod(dst, dist, len);
 }
 
+[[gnu::noinline]] void CopyOtherPlain(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run) {
+  CopyOther<false>(dst, dist, len, run);
+}
+#if defined(__x86_64__)
+[[gnu::noinline, gnu::target("avx2,bmi2")]] void CopyOtherWide(uint8_t* dst, uint32_t dist, uint32_t len,
+                                                                LastRun& run) {
+  CopyOther<true>(dst, dist, len, run);
+}
+#else
+[[gnu::noinline]] void CopyOtherWide(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run) {
+  CopyOther<false>(dst, dist, len, run);
+}
+#endif
+
+// Copies `len` (3..258) bytes from `dist` bytes back. Copies of at most 16 bytes from at
+// least 16 back (nearly all of a photograph's) store one 16-byte word, with no branch on
+// the length; the bytes it covers past the match are kept in `ahead` first.
+template <bool Wide>
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run, Ahead& ahead) {
+  const uint8_t* src = dst - dist;
+  if (__builtin_expect(len <= 16 && dist >= 16, 1)) {
+    if (__builtin_expect(dst + 16 > ahead.end, 0)) ahead.end = KeepAhead(ahead.kept, dst, ahead.end);
+    Move<16>(dst, src);
+    return;
+  }
+  if constexpr (Wide) {
+    CopyOtherWide(dst, dist, len, run);
+  } else {
+    CopyOtherPlain(dst, dist, len, run);
+  }
+}
+
 // The value of a length or distance entry's extra bits, which lie between its code and its
 // total in `bits` (the window the entry was looked up with). The shift counts are taken
 // modulo 64, as the machine's shifts take them: the code's count shares its byte with the
 // literal flags, which are clear in these entries.
 [[gnu::always_inline]] inline uint32_t ExtraValue(uint64_t bits, uint32_t e) {
   return static_cast<uint32_t>((bits & ~(~uint64_t{0} << (e & 63))) >> ((e >> 8) & 63));
+}
+// The same for the AVX2 build, with BMI2's bit clear: it takes the count from the entry's
+// low byte as loaded (the total, under 64), and the shift after it the low 6 bits of the
+// next byte's, so the value is three instructions from the entry where the plain form takes
+// seven. (An instruction, not the intrinsic: the helpers here are built for any x86-64.)
+template <bool Wide>
+[[gnu::always_inline]] inline uint32_t Extra(uint64_t bits, uint32_t e) {
+#if defined(__x86_64__)
+  if constexpr (Wide) {
+    uint64_t low;
+    asm("bzhi %q2, %1, %0" : "=r"(low) : "r"(bits), "r"(e));
+    return static_cast<uint32_t>(low >> ((e >> 8) & 63));
+  }
+#endif
+  return ExtraValue(bits, e);
 }
 
 // A table's lookup; the main index width is fixed per kind, so its mask and shift are
@@ -272,6 +314,10 @@ struct Lookuper {
   [[gnu::always_inline]] uint32_t operator()(uint64_t bits) const {
     const uint32_t e = entries[bits & ((1u << MainBits) - 1)];
     if (__builtin_expect((e & kLink) == 0, 1)) return e;
+    return Linked(bits, e);
+  }
+  // The subtable's entry behind the link `e` of the main entry for `bits`.
+  [[gnu::always_inline]] uint32_t Linked(uint64_t bits, uint32_t e) const {
     return entries[Value(e) + ((bits >> MainBits) & ((1u << CodeBits(e)) - 1))];
   }
 };
@@ -316,6 +362,16 @@ template <bool Wide>
     o += 1 + pair;
     consume(e);
   };
+  // The distance entry that would follow `e` if it is a length, looked up before the test of
+  // whether it is one: when a match takes the literals' predicted path by surprise, the
+  // lookup was issued before that test and survives it, and the match's chain of dependent
+  // loads after the mispredicted branch is one load shorter. The empty asm keeps the compiler
+  // from moving the lookup into the match's branch. For a literal the entry is not used.
+  const auto distFirst = [&](uint32_t e) {
+    uint32_t d = distLookup.entries[(buf >> (e & 63)) & ((1u << kDistMainBits) - 1)];
+    asm volatile("" : "+r"(d));
+    return d;
+  };
   const auto refill = [&] {
     buf |= Load8(p) << (count & 63);
     p += (63 - (count & 63)) >> 3;
@@ -333,11 +389,13 @@ template <bool Wide>
     if (p >= pEnd || o >= oEnd) break;
     uint64_t passes = std::min<uint64_t>((pEnd - p + 15) / 16, (oEnd - o + 259) / 260);
     do {
+      uint32_t d = distFirst(e);
       // Literals as the straight path: photographs have about two a match, and the compiler
       // otherwise lays out the match side as the fall-through (about 2 % of their time).
       if (__builtin_expect((e & kLiteral) != 0, 1)) {
         putLiterals(e);
         e = litLookup(buf);  // at least 41 bits are left: enough for one more code
+        d = distFirst(e);
         if (__builtin_expect((e & kLiteral) != 0, 1)) {
           putLiterals(e);
           e = litLookup(buf);  // at least 26 bits are left: the lookup need not wait for the refill
@@ -348,16 +406,16 @@ template <bool Wide>
       if (__builtin_expect((e & kExceptional) != 0, 0)) goto done;
       uint64_t saved = buf;
       consume(e);
-      const uint32_t length = Value(e) + ExtraValue(saved, e);
+      const uint32_t length = Value(e) + Extra<Wide>(saved, e);
       // At least 21 bits are left, enough for the distance code (not its extra bits): its
       // lookup need not wait for the refill.
-      const uint32_t d = distLookup(buf);
+      if (__builtin_expect((d & kLink) != 0, 0)) d = distLookup.Linked(buf, d);
       lastDistanceP = p;
       lastDistanceCount = count;
       refill();
       saved = buf;
       consume(d);
-      const uint32_t distance = Value(d) + ExtraValue(saved, d);
+      const uint32_t distance = Value(d) + Extra<Wide>(saved, d);
       e = litLookup(buf);  // at least 27 bits are left
       if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
         status = DeflateDecoder::kDistanceTooFar;
