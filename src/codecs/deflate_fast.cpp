@@ -362,15 +362,23 @@ template <bool Wide>
     o += 1 + pair;
     consume(e);
   };
-  // The distance entry that would follow `e` if it is a length, looked up before the test of
-  // whether it is one: when a match takes the literals' predicted path by surprise, the
-  // lookup was issued before that test and survives it, and the match's chain of dependent
-  // loads after the mispredicted branch is one load shorter. The empty asm keeps the compiler
-  // from moving the lookup into the match's branch. For a literal the entry is not used.
-  const auto distFirst = [&](uint32_t e) {
-    uint32_t d = distLookup.entries[(buf >> (e & 63)) & ((1u << kDistMainBits) - 1)];
-    asm volatile("" : "+r"(d));
-    return d;
+  // The entries that would follow `e` if it is a length: its distance's main entry, and the
+  // main entry of the code after that distance in the bits the match's refill gives. They
+  // are looked up before the test of whether `e` is a length: when a match takes the
+  // literals' predicted path by surprise, these loads were issued before that test and
+  // survive it, and the match's chain of dependent loads is done by the time its own path
+  // runs. The empty asm keeps the compiler from moving them into the match's branch. For a
+  // literal they are not used; for a distance behind a link, `next` is not the one.
+  struct MatchAhead {
+    uint32_t d, next;
+  };
+  const auto matchAhead = [&](uint32_t e) {
+    const uint64_t after = buf >> (e & 63);
+    uint32_t d = distLookup.entries[after & ((1u << kDistMainBits) - 1)];
+    const uint64_t filled = after | Load8(p) << ((count - e) & 63);
+    uint32_t next = litLookup.entries[(filled >> (d & 63)) & ((1u << kLitMainBits) - 1)];
+    asm volatile("" : "+r"(d), "+r"(next));
+    return MatchAhead{d, next};
   };
   const auto refill = [&] {
     buf |= Load8(p) << (count & 63);
@@ -389,13 +397,13 @@ template <bool Wide>
     if (p >= pEnd || o >= oEnd) break;
     uint64_t passes = std::min<uint64_t>((pEnd - p + 15) / 16, (oEnd - o + 259) / 260);
     do {
-      uint32_t d = distFirst(e);
+      MatchAhead guess = matchAhead(e);
       // Literals as the straight path: photographs have about two a match, and the compiler
       // otherwise lays out the match side as the fall-through (about 2 % of their time).
       if (__builtin_expect((e & kLiteral) != 0, 1)) {
         putLiterals(e);
         e = litLookup(buf);  // at least 41 bits are left: enough for one more code
-        d = distFirst(e);
+        guess = matchAhead(e);
         if (__builtin_expect((e & kLiteral) != 0, 1)) {
           putLiterals(e);
           e = litLookup(buf);  // at least 26 bits are left: the lookup need not wait for the refill
@@ -408,15 +416,18 @@ template <bool Wide>
       consume(e);
       const uint32_t length = Value(e) + Extra<Wide>(saved, e);
       // At least 21 bits are left, enough for the distance code (not its extra bits): its
-      // lookup need not wait for the refill.
-      if (__builtin_expect((d & kLink) != 0, 0)) d = distLookup.Linked(buf, d);
+      // lookup, made ahead, need not wait for the refill.
+      uint32_t d = guess.d;
+      const bool linked = (d & kLink) != 0;
+      if (__builtin_expect(linked, 0)) d = distLookup.Linked(buf, d);
       lastDistanceP = p;
       lastDistanceCount = count;
       refill();
       saved = buf;
       consume(d);
       const uint32_t distance = Value(d) + Extra<Wide>(saved, d);
-      e = litLookup(buf);  // at least 27 bits are left
+      e = guess.next;  // at least 27 bits are left
+      if (__builtin_expect(linked || (e & kLink) != 0, 0)) e = litLookup(buf);
       if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
         status = DeflateDecoder::kDistanceTooFar;
         goto done;
