@@ -63,7 +63,7 @@ void OctreePalette::Begin(bool hasTransparency, uint8_t maxDepth) {
   if (keyed_) {
     leafOf_.assign(size_t{1} << (3 * maxDepth_), 0);
     pathOf_.assign(pool_.size(), 0);
-    slots_.assign(1, Sums{});
+    slots_.assign(1, SlotSums{});
     freeSlots_.clear();
     const auto& split = SplitBits();
     for (int32_t v = 0; v < 256; ++v) {
@@ -108,6 +108,7 @@ size_t OctreePalette::AddPixels(const uint32_t* pixels, size_t n) {
 // a transparent pixel).
 template <bool kPixels>
 size_t OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
+  uint32_t half = 0;
   for (size_t i = 0; i < n;) {
     const uint32_t v = values[i];
     // Checked once a run, not in a pass of its own over the picture.
@@ -131,7 +132,8 @@ size_t OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
       --run;
     }
     // A leaf that exists holds pixels already: only its sums change.
-    Sums& sums = slots_[leafOf_[path]];
+    Sums& sums = slots_[leafOf_[path]].half[half];
+    half ^= 1;
     sums.pixels += run;
     sums.red += run * r;
     sums.green += run * g;
@@ -139,6 +141,13 @@ size_t OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
     i = end;
   }
   return n;
+}
+
+OctreePalette::Sums OctreePalette::LeafSums(const Node& node) const {
+  if (!keyed_) return node.sums;
+  const SlotSums& s = slots_[node.slot];
+  return {s.half[0].red + s.half[1].red, s.half[0].green + s.half[1].green, s.half[0].blue + s.half[1].blue,
+          s.half[0].pixels + s.half[1].pixels};
 }
 
 bool OctreePalette::TightenForTransparency() {
@@ -166,7 +175,7 @@ bool OctreePalette::Finish(std::vector<int32_t>& palette, int32_t& count) {
     for (size_t n = 1; n < pool_.size(); ++n) {
       const Node& node = pool_[n];
       if (!node.leaf) continue;
-      const Sums& s = LeafSums(node);
+      const Sums s = LeafSums(node);
       if (s.pixels == 0) continue;
       palette[++count] = static_cast<int32_t>(s.red / s.pixels + 256 * (s.green / s.pixels) + 65536 * (s.blue / s.pixels));
     }
@@ -240,7 +249,7 @@ uint16_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t
         ++leaves_;
         c.slot = NewSlot();
       }
-      Sums& s = slots_[c.slot];
+      Sums& s = slots_[c.slot].half[0];
       ++s.pixels;
       s.red += r;
       s.green += g;
@@ -258,12 +267,12 @@ uint16_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t
 
 uint16_t OctreePalette::NewSlot() {
   if (freeSlots_.empty()) {
-    slots_.emplace_back();
+    slots_.emplace_back();  // both halves zero
     return static_cast<uint16_t>(slots_.size() - 1);
   }
   const uint16_t s = freeSlots_.back();
   freeSlots_.pop_back();
-  slots_[s] = Sums{};
+  slots_[s] = SlotSums{};
   return s;
 }
 
@@ -277,7 +286,7 @@ bool OctreePalette::OctreeReduce() {
   for (int32_t s = 0; s < 8; ++s) {
     const int32_t c = pool_[n].child[s];
     if (c == 0) continue;
-    const Sums& child = LeafSums(pool_[c]);
+    const Sums child = LeafSums(pool_[c]);
     total.red += child.red;
     total.green += child.green;
     total.blue += child.blue;
@@ -295,7 +304,7 @@ bool OctreePalette::OctreeReduce() {
     return true;
   }
   node.slot = NewSlot();
-  slots_[node.slot] = total;
+  slots_[node.slot].half[0] = total;
   // Every path under the merged node now ends in it.
   const int32_t shift = 3 * (maxDepth_ - level);
   const size_t first = static_cast<size_t>(pathOf_[n]) << shift;

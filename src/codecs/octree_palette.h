@@ -62,7 +62,7 @@ class OctreePalette {
   bool OctreeReduce();
   int32_t OctreeNewNode();
   void OctreeFreeNode(int32_t node);
-  const Sums& LeafSums(const Node& node) const { return keyed_ ? slots_[node.slot] : node.sums; }
+  Sums LeafSums(const Node& node) const;
 
   std::vector<Node> pool_;
   int32_t inUse_ = 0;
@@ -85,7 +85,12 @@ class OctreePalette {
   std::vector<uint16_t> leafOf_;
   std::vector<uint32_t> pathOf_;  // per node, the path bits of the levels above and at it
   uint32_t pathBits_[256] = {};   // a channel value's bit of every level, at its level's slot place
-  std::vector<Sums> slots_;       // slot 0 unused
+  // Two halves per leaf that runs of pixels take in turn: a run of the same leaf as the one
+  // before adds to the other half, so the sums do not wait on the previous run's store.
+  struct alignas(64) SlotSums {
+    Sums half[2];
+  };
+  std::vector<SlotSums> slots_;  // slot 0 unused
   std::vector<uint16_t> freeSlots_;
 };
 
