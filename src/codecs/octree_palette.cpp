@@ -64,6 +64,7 @@ void OctreePalette::Begin(bool hasTransparency, uint8_t maxDepth) {
     leafOf_.assign(size_t{1} << (3 * maxDepth_), 0);
     pathOf_.assign(pool_.size(), 0);
     slots_.assign(1, SlotSums{});
+    sinceFold_ = 0;
     freeSlots_.clear();
     const auto& split = SplitBits();
     for (int32_t v = 0; v < 256; ++v) {
@@ -108,46 +109,68 @@ size_t OctreePalette::AddPixels(const uint32_t* pixels, size_t n) {
 // a transparent pixel).
 template <bool kPixels>
 size_t OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
-  uint32_t half = 0;
+  uint32_t part = 0;
   for (size_t i = 0; i < n;) {
-    const uint32_t v = values[i];
-    // Checked once a run, not in a pass of its own over the picture.
-    if (kPixels && !Opaque(v)) return i;
-    // A run of one colour takes one path: after its first pixel, the rest only add to the
-    // sums of the leaf it ends in.
-    size_t end = i + 1;
-    while (end < n && values[end] == v) ++end;
-    if (!kPixels && v == 0xFFFFFFFFu) {
+    // At most kFoldEvery pixels go into the parts between folds.
+    if (sinceFold_ + (n - i) > kFoldEvery && sinceFold_ > 0) FoldParts();
+    const size_t stop = std::min(n, i + kFoldEvery);
+    sinceFold_ += stop - i;
+    for (; i < stop;) {
+      const uint32_t v = values[i];
+      // Checked once a run, not in a pass of its own over the picture.
+      if (kPixels && !Opaque(v)) return i;
+      // A run of one colour takes one path: after its first pixel, the rest only add to the
+      // sums of the leaf it ends in.
+      size_t end = i + 1;
+      while (end < stop && values[end] == v) ++end;
+      if (!kPixels && v == 0xFFFFFFFFu) {
+        i = end;
+        continue;
+      }
+      const uint32_t r = kPixels ? v >> 16 & 0xFF : v & 0xFF, g = v >> 8 & 0xFF, b = kPixels ? v & 0xFF : v >> 16 & 0xFF;
+      const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
+      uint64_t run = end - i;
+      if (leafOf_[path] == 0) {
+        leafOf_[path] = AddColorOnPath(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), path);
+        ReduceToLimit();
+        if (failed_) return kPixels ? end + LeadingOpaque(values + end, n - end) : n;
+        --run;
+      }
+      // A leaf that exists holds pixels already: only its sums change.
+      Part& sums = slots_[leafOf_[path]].part[part];
+      part ^= 1;
+      sums.pixelsRed += run * (uint64_t{1} << 32 | r);
+      sums.greenBlue += run * (uint64_t{g} << 32 | b);
       i = end;
-      continue;
     }
-    const uint8_t r = static_cast<uint8_t>(kPixels ? v >> 16 : v), g = static_cast<uint8_t>(v >> 8),
-                  b = static_cast<uint8_t>(kPixels ? v : v >> 16);
-    const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
-    int64_t run = static_cast<int64_t>(end - i);
-    if (leafOf_[path] == 0) {
-      leafOf_[path] = AddColorOnPath(r, g, b, path);
-      ReduceToLimit();
-      if (failed_) return kPixels ? end + LeadingOpaque(values + end, n - end) : n;
-      --run;
-    }
-    // A leaf that exists holds pixels already: only its sums change.
-    Sums& sums = slots_[leafOf_[path]].half[half];
-    half ^= 1;
-    sums.pixels += run;
-    sums.red += run * r;
-    sums.green += run * g;
-    sums.blue += run * b;
-    i = end;
   }
   return n;
+}
+
+void OctreePalette::FoldParts() {
+  for (SlotSums& s : slots_) {
+    for (Part& p : s.part) {
+      s.folded.pixels += static_cast<int64_t>(p.pixelsRed >> 32);
+      s.folded.red += static_cast<int64_t>(p.pixelsRed & 0xFFFFFFFFu);
+      s.folded.green += static_cast<int64_t>(p.greenBlue >> 32);
+      s.folded.blue += static_cast<int64_t>(p.greenBlue & 0xFFFFFFFFu);
+      p = Part{};
+    }
+  }
+  sinceFold_ = 0;
 }
 
 OctreePalette::Sums OctreePalette::LeafSums(const Node& node) const {
   if (!keyed_) return node.sums;
   const SlotSums& s = slots_[node.slot];
-  return {s.half[0].red + s.half[1].red, s.half[0].green + s.half[1].green, s.half[0].blue + s.half[1].blue,
-          s.half[0].pixels + s.half[1].pixels};
+  Sums sums = s.folded;
+  for (const Part& p : s.part) {
+    sums.pixels += static_cast<int64_t>(p.pixelsRed >> 32);
+    sums.red += static_cast<int64_t>(p.pixelsRed & 0xFFFFFFFFu);
+    sums.green += static_cast<int64_t>(p.greenBlue >> 32);
+    sums.blue += static_cast<int64_t>(p.greenBlue & 0xFFFFFFFFu);
+  }
+  return sums;
 }
 
 bool OctreePalette::TightenForTransparency() {
@@ -249,7 +272,7 @@ uint16_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t
         ++leaves_;
         c.slot = NewSlot();
       }
-      Sums& s = slots_[c.slot].half[0];
+      Sums& s = slots_[c.slot].folded;
       ++s.pixels;
       s.red += r;
       s.green += g;
@@ -267,7 +290,7 @@ uint16_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t
 
 uint16_t OctreePalette::NewSlot() {
   if (freeSlots_.empty()) {
-    slots_.emplace_back();  // both halves zero
+    slots_.emplace_back();
     return static_cast<uint16_t>(slots_.size() - 1);
   }
   const uint16_t s = freeSlots_.back();
@@ -304,7 +327,7 @@ bool OctreePalette::OctreeReduce() {
     return true;
   }
   node.slot = NewSlot();
-  slots_[node.slot].half[0] = total;
+  slots_[node.slot].folded = total;
   // Every path under the merged node now ends in it.
   const int32_t shift = 3 * (maxDepth_ - level);
   const size_t first = static_cast<size_t>(pathOf_[n]) << shift;

@@ -207,6 +207,35 @@ TEST(OctreeFastPath, FastEqualsPlain) {
       }
 }
 
+// More pixels than a leaf's 32-bit partial sums of bright colours hold (2^24 and more):
+// the fast tree's averages stay those of the plain one, in rows and as one long run.
+TEST(OctreeFastPath, SumsOfMoreThanSixteenMillionPixels) {
+  std::vector<int32_t> row(1 << 20);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = i % 2 ? Rgb(255, 254, 253) : Rgb(250, 255, 251 + i % 3);
+  const std::vector<int32_t> run(row.size(), Rgb(255, 255, 255));
+  for (const std::vector<int32_t>* values : {static_cast<const std::vector<int32_t>*>(&row), &run}) {
+    std::vector<int32_t> palettes[2];
+    int32_t counts[2] = {};
+    for (const bool fast : {false, true}) {
+      codecs::OctreePalette tree(fast);
+      tree.Begin(false, 6);
+      for (int k = 0; k < 17; ++k) tree.AddColours(values->data(), values->size());
+      tree.AddColours(values->data(), 12345);
+      ASSERT_TRUE(tree.Finish(palettes[fast], counts[fast]));
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(palettes[1], palettes[0]);
+  }
+  // One call of more values than that.
+  std::vector<int32_t> many(size_t{17} << 20);
+  for (size_t i = 0; i < many.size(); ++i) many[i] = i % 2 ? Rgb(255, 255, 255) : Rgb(253, 255, 254);
+  std::vector<int32_t> a, b;
+  int32_t na = 0, nb = 0;
+  ASSERT_TRUE(codecs::OctreePalette(true).BuildOctreePalette(many, false, 6, a, na));
+  ASSERT_TRUE(codecs::OctreePalette(false).BuildOctreePalette(many, false, 6, b, nb));
+  EXPECT_EQ(a, b);
+}
+
 // AddPixels takes the pixels up to the first that is not opaque and says how many; the
 // tree is then the one of those pixels alone.
 TEST(GifOctreeFastPaths, AddPixelsStopsBeforeTheFirstPixelNotOpaque) {
