@@ -9,7 +9,10 @@ namespace {
 
 constexpr int32_t kHashSize = 5003;
 constexpr int32_t kMaxCodes = 4096;
-constexpr int32_t kOwnSize = 8192;  // a power of two, at most half full
+// The own table: a power of two of slots for at most 3838 strings, so that a probe seldom
+// goes on past the first slot; a slot's stamp takes the 12 bits above its key.
+constexpr int32_t kOwnSize = 65536;
+constexpr uint32_t kStamps = 4096;
 
 // The own table's home slot of a key is its prefix XOR an offset scattered by the index:
 // after the load of one pixel's code, the next lookup's slot is a single XOR away. The
@@ -53,7 +56,7 @@ GifLzwEncoder::GifLzwEncoder(int32_t bits, bool fast, size_t expected)
     : fast_(fast), bits_(bits), clearCode_(1 << bits), endCode_((1 << bits) + 1), freeCode_((1 << bits) + 2),
       codeWidth_(bits + 1), maxCode_((1 << (bits + 1)) - 1) {
   if (fast_) {
-    ownKeys_.assign(kOwnSize, -1);
+    ownKeys_.assign(kOwnSize, 0);
     ownCodes_.assign(kOwnSize, 0);
     keyOf_.assign(kMaxCodes, 0);
     Reserve(std::max<size_t>(expected, 4096));
@@ -90,29 +93,31 @@ int32_t GifLzwEncoder::AddOwnTable(const uint8_t* indices, int32_t i, int32_t co
   int32_t accBits = accBits_;
   int32_t width = codeWidth_, maxCode = maxCode_, freeCode = freeCode_;
   int32_t ent = ent_;
-  int32_t* keys = ownKeys_.data();
+  uint32_t* keys = ownKeys_.data();
   uint16_t* codes = ownCodes_.data();
   int32_t* keyOf = keyOf_.data();
+  uint32_t stamp = stamp_;
   for (; i < count; ++i) {
     const int32_t c = indices[i];
     const int32_t key = (c << 12) + ent;
+    const uint32_t stamped = static_cast<uint32_t>(key) | stamp << 20;
     int32_t h = ent ^ kOwnHash.home[c];
     // On a hit the next prefix is the code as it is loaded: no mask lengthens the chain
     // from one pixel's lookup to the next.
-    if (keys[h] == key) {
+    if (keys[h] == stamped) {
       ent = codes[h];
       continue;
     }
-    if (keys[h] >= 0) {
+    if (keys[h] >> 20 == stamp) {
       const int32_t step = kOwnHash.step[c];
       bool found = false;
       do {
         h = (h + step) & (kOwnSize - 1);
-        if (keys[h] == key) {
+        if (keys[h] == stamped) {
           found = true;
           break;
         }
-      } while (keys[h] >= 0);
+      } while (keys[h] >> 20 == stamp);
       if (found) {
         ent = codes[h];
         continue;
@@ -133,13 +138,13 @@ int32_t GifLzwEncoder::AddOwnTable(const uint8_t* indices, int32_t i, int32_t co
     if (freeCode == kMaxCodes) {
       // The string that would take code 4096 is never stored: the table clears.
       Pack(out, acc, accBits, width, static_cast<uint32_t>(clearCode_));
-      std::memset(keys, 0xFF, sizeof(int32_t) * kOwnSize);
+      stamp = NextStamp();
       slotZero_ = kSlotZeroFree;
       freeCode = clearCode_ + 1;
       width = bits_ + 1;
       maxCode = (1 << width) - 1;
     } else {
-      keys[h] = key;
+      keys[h] = stamped;
       codes[h] = static_cast<uint16_t>(freeCode);
       keyOf[freeCode] = key;
       if (freeCode > maxCode) maxCode = (1 << ++width) - 1;
@@ -155,6 +160,16 @@ int32_t GifLzwEncoder::AddOwnTable(const uint8_t* indices, int32_t i, int32_t co
   ent_ = ent;
   if (classic_) RebuildClassicHash();
   return i;
+}
+
+// A clear empties the own table by a new stamp; only once all stamps were used does it
+// clear the slots.
+uint32_t GifLzwEncoder::NextStamp() {
+  if (++stamp_ == kStamps) {
+    std::fill(ownKeys_.begin(), ownKeys_.end(), 0u);
+    stamp_ = 1;
+  }
+  return stamp_;
 }
 
 // The classic hash as the strings since the last clear left it, added in the order of
@@ -215,7 +230,7 @@ int32_t GifLzwEncoder::AddClassicHash(const uint8_t* indices, int32_t i, int32_t
     if (freeCode == kMaxCodes) {
       // The table clears, and the own table takes over again from the next pixel.
       Pack(out, acc, accBits, width, static_cast<uint32_t>(clearCode_));
-      std::memset(ownKeys_.data(), 0xFF, sizeof(int32_t) * kOwnSize);
+      NextStamp();
       slotZero_ = kSlotZeroFree;
       classic_ = false;
       freeCode = clearCode_ + 2;

@@ -48,10 +48,15 @@ class GifLzwEncoder {
   int32_t clearCode_, endCode_, freeCode_, codeWidth_, maxCode_;
   int32_t ent_ = -1;  // the current prefix; -1 before the first pixel
 
-  // The fast coder's own table: keys (index << 12 | prefix, -1 when empty) and their codes
-  // in 16 bits in an array of their own. The classic hash, when it is walked: the same.
-  std::vector<int32_t> ownKeys_, keys_;
+  // The fast coder's own table: keys (index << 12 | prefix) with the stamp of the period
+  // between clears that stored them above (a slot of another stamp is empty), and their
+  // codes in 16 bits in an array of their own. The classic hash, when it is walked: its
+  // keys (-1 when empty) and codes.
+  std::vector<uint32_t> ownKeys_;
+  std::vector<int32_t> keys_;
   std::vector<uint16_t> ownCodes_, codes_;
+  uint32_t stamp_ = 1;
+  uint32_t NextStamp();
   std::vector<int32_t> keyOf_;  // per code since the last clear, its key: the hash's rebuild
   bool classic_ = false;        // the classic hash is walked until the next clear
   // Who holds slot 0 of the classic hash since the last clear: nobody, the string of index
