@@ -127,7 +127,8 @@ size_t OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
         i = end;
         continue;
       }
-      const uint32_t r = kPixels ? v >> 16 & 0xFF : v & 0xFF, g = v >> 8 & 0xFF, b = kPixels ? v & 0xFF : v >> 16 & 0xFF;
+      const uint32_t r = kPixels ? v >> 16 & 0xFF : v & 0xFF, g = v >> 8 & 0xFF;
+      const uint32_t b = kPixels ? v & 0xFF : v >> 16 & 0xFF;
       const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
       uint64_t run = end - i;
       if (leafOf_[path] == 0) {

@@ -162,6 +162,16 @@ TEST(GifLzwEncoder, FastEqualsPlain) {
   }
 }
 
+// More clears than the fast table has stamps (4095): the stamps start again at 1 within
+// the 12 bits they have.
+TEST(GifLzwEncoder, FastEqualsPlainOverThousandsOfClears) {
+  std::mt19937 rng(17);
+  std::vector<uint8_t> indices(26'000'000);
+  for (uint8_t& v : indices) v = static_cast<uint8_t>(rng());
+  const std::vector<uint8_t> plain = Lzw(indices, 8, false, indices.size());
+  ASSERT_EQ(Lzw(indices, 8, true, 65536), plain);
+}
+
 // The octree's palette, fast and plain, on colours that merge at every level, with
 // transparent values between them, at every depth.
 TEST(OctreeFastPath, FastEqualsPlain) {
