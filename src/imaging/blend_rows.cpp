@@ -135,7 +135,7 @@ QM_AVX2 inline void Store8(uint8_t* p, __m256i v, const Lanes& l) {
 }
 
 struct Avx2Constants {
-  __m256i low, c255, m, O, alphaBytes, ones, toBytes, toLanes;
+  __m256i low, c255, m, O, alphaBytes, toBytes, toLanes;
 };
 
 // Hides a constant's value from the compiler, which would otherwise build it again inside
@@ -154,9 +154,8 @@ QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
                                11, 15, 15, 15, 15);
   k.toLanes = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7, -1, 7, -1, 11,
                                -1, 11, -1, 15, -1, 15, -1);
-  k.ones = _mm256_set1_epi8(-1);
   KeepInRegister(k.low), KeepInRegister(k.c255), KeepInRegister(k.m), KeepInRegister(k.O);
-  KeepInRegister(k.alphaBytes), KeepInRegister(k.ones), KeepInRegister(k.toBytes), KeepInRegister(k.toLanes);
+  KeepInRegister(k.alphaBytes), KeepInRegister(k.toBytes), KeepInRegister(k.toLanes);
   return k;
 }
 
@@ -205,7 +204,8 @@ QM_AVX2 inline Group Avx2Group(const uint8_t* src, uint8_t* d, const Avx2Constan
       return Group::Passed;
     }
   }
-  if (!_mm256_testz_si256(OverfullBytes(s, k), k.ones)) return Group::Overfull;
+  const __m256i over = OverfullBytes(s, k);
+  if (!_mm256_testz_si256(over, over)) return Group::Overfull;
   BlendGroup<IsFull>(s, d, k, l);
   return Group::Blended;
 }
@@ -213,8 +213,9 @@ QM_AVX2 inline Group Avx2Group(const uint8_t* src, uint8_t* d, const Avx2Constan
 // The processor's own prefetch does not run far enough ahead of this loop, which reads
 // two streams and writes one, to keep memory busy. So each block asks for the source and
 // destination lines of the pixel kLookahead pixels further through the rectangle: along
-// the same row or, near its end, in a row below.
-constexpr int32_t kLookahead = 1024;
+// the same row or, near its end, in a row below. The loop that streams its opaque runs,
+// and so asks mostly for source lines, ran fastest half as far ahead.
+constexpr int32_t kLookahead = 2048, kStreamingLookahead = 1024;
 
 // The offsets from a pixel to that far pixel, for pixels before `wrap` and from it on (the
 // far pixel a row further down). Where it would lie below the last row an offset stays 0:
@@ -224,9 +225,9 @@ struct Lookahead {
   ptrdiff_t src = 0, dst = 0, srcAfter = 0, dstAfter = 0;
 };
 
-inline Lookahead LookaheadFor(const uint8_t* src, ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t n, int32_t row,
-                              int32_t rows) {
-  const int32_t down = kLookahead / n, along = kLookahead % n;
+inline Lookahead LookaheadFor(int32_t distance, const uint8_t* src, ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t n,
+                              int32_t row, int32_t rows) {
+  const int32_t down = distance / n, along = distance % n;
   Lookahead l;
   l.wrap = src + 4 * static_cast<ptrdiff_t>(n - along);
   if (row + down < rows) l.src = down * srcStride + 4 * along, l.dst = down * dstStride + 4 * along;
@@ -237,17 +238,19 @@ inline Lookahead LookaheadFor(const uint8_t* src, ptrdiff_t srcStride, ptrdiff_t
   return l;
 }
 
-// The two source and two destination lines of the block kLookahead pixels on (addresses
-// only: the second line may lie past the picture, where a prefetch is harmless). Forced
-// inline: as a call of its own the compiler finds it free of effects and drops it.
+// The two source lines and the two destination lines of the block that far on,
+// or one pair of them (addresses only: the second line may lie past the picture, where a
+// prefetch is harmless). Forced inline: as a call of its own the compiler finds it free
+// of effects and drops it.
+template <bool Source, bool Destination>
 [[gnu::always_inline]] QM_AVX2 inline void Prefetch(const uint8_t* s, const uint8_t* t, const Lookahead& l) {
   const bool after = s >= l.wrap;
   const ptrdiff_t fs = after ? l.srcAfter : l.src, ft = after ? l.dstAfter : l.dst;
   const auto line = [](const uint8_t* p, ptrdiff_t offset) {
     return reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(offset));
   };
-  _mm_prefetch(line(s, fs), _MM_HINT_T0), _mm_prefetch(line(s, fs + 64), _MM_HINT_T0);
-  _mm_prefetch(line(t, ft), _MM_HINT_T0), _mm_prefetch(line(t, ft + 64), _MM_HINT_T0);
+  if (Source) _mm_prefetch(line(s, fs), _MM_HINT_T0), _mm_prefetch(line(s, fs + 64), _MM_HINT_T0);
+  if (Destination) _mm_prefetch(line(t, ft), _MM_HINT_T0), _mm_prefetch(line(t, ft + 64), _MM_HINT_T0);
 }
 
 // True when the 32 pixels from s on are all transparent.
@@ -268,7 +271,7 @@ struct Position {
 // 32-byte line, whole groups, and a tail group. Returns false at a group with an overfull
 // byte, `at` on it. The upper register halves are cleared on the way out, as the plain
 // code that runs next expects.
-template <bool IsFull>
+template <bool IsFull, bool Stream>
 QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst0, ptrdiff_t dstStride, int32_t n,
                           int32_t rows, const BlendRowStyle& st, Position& at) {
   const Avx2Constants k = MakeConstants(st.opacity);
@@ -295,27 +298,44 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
     const uint8_t* s = src + 4 * x;
     uint8_t* t = d + 4 * x;
     const uint8_t* const lastGroup = src + 4 * (static_cast<ptrdiff_t>(n) - 8);
-    const Lookahead ahead = LookaheadFor(src, srcStride, dstStride, n, at.row, rows);
+    const Lookahead ahead =
+        LookaheadFor(Stream ? kStreamingLookahead : kLookahead, src, srcStride, dstStride, n, at.row, rows);
+    // Streaming stores take whole cache lines: blocks then start on one, a group before
+    // them bringing the destination there. A destination off the 4-byte grid never
+    // reaches one and keeps the cached stores. A streamed line must not be fetched first,
+    // so while streaming only a blended block asks for the destination ahead, as does an
+    // opaque one whose far pixel lies in a row below, where a row of another kind may
+    // start: the far block is most likely of the asking block's kind.
+    const bool streams = Stream && (reinterpret_cast<uintptr_t>(t) & 31) == 0;
     while (s <= lastGroup) {
-      if (s + 96 <= lastGroup) {
-        Prefetch(s, t, ahead);
+      if (s + 96 <= lastGroup && (!streams || (reinterpret_cast<uintptr_t>(t) & 63) == 0)) {
+        Prefetch<true, !Stream>(s, t, ahead);
         const __m256i s0 = Load8(s, whole), s1 = Load8(s + 32, whole), s2 = Load8(s + 64, whole), s3 = Load8(s + 96, whole);
         if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), k.alphaBytes)) {
-          // The rest of a transparent run asks for nothing ahead: its destination is
-          // never read.
-          do s += 128, t += 128;
+          // The rest of a transparent run asks only for the source ahead: its own
+          // destination is never read, and the processor's prefetch would not have the
+          // source ready where the run ends.
+          do s += 128, t += 128, Prefetch<true, false>(s, t, ahead);
           while (s + 96 <= lastGroup && Transparent(s, k));
           continue;
         }
         if (IsFull &&
             _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
-          Store8(t, s0, whole), Store8(t + 32, s1, whole), Store8(t + 64, s2, whole), Store8(t + 96, s3, whole);
+          if (streams) {
+            if (s >= ahead.wrap) Prefetch<false, true>(s, t, ahead);
+            __m256i* line = reinterpret_cast<__m256i*>(t);
+            _mm256_stream_si256(line, s0), _mm256_stream_si256(line + 1, s1);
+            _mm256_stream_si256(line + 2, s2), _mm256_stream_si256(line + 3, s3);
+          } else {
+            Store8(t, s0, whole), Store8(t + 32, s1, whole), Store8(t + 64, s2, whole), Store8(t + 96, s3, whole);
+          }
           s += 128, t += 128;
           continue;
         }
         const __m256i over = _mm256_or_si256(_mm256_or_si256(OverfullBytes(s0, k), OverfullBytes(s1, k)),
                                              _mm256_or_si256(OverfullBytes(s2, k), OverfullBytes(s3, k)));
-        if (_mm256_testz_si256(over, k.ones)) {
+        if (_mm256_testz_si256(over, over)) {
+          if (Stream) Prefetch<false, true>(s, t, ahead);
           BlendGroup<IsFull>(s0, t, k, whole), BlendGroup<IsFull>(s1, t + 32, k, whole);
           BlendGroup<IsFull>(s2, t + 64, k, whole), BlendGroup<IsFull>(s3, t + 96, k, whole);
           s += 128, t += 128;
@@ -339,15 +359,17 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
       break;
     }
   }
+  // The streamed lines reach memory before anything that follows reads them.
+  if (Stream) _mm_sfence();
   _mm256_zeroupper();
   return ok;
 }
 
-template <bool IsFull>
+template <bool IsFull, bool Stream = false>
 void Avx2HostRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* d, ptrdiff_t dstStride, int32_t n, int32_t rows,
                   const BlendRowStyle& st) {
   Position at;
-  while (!Avx2HostRect<IsFull>(src, srcStride, d, dstStride, n, rows, st, at)) {
+  while (!Avx2HostRect<IsFull, Stream>(src, srcStride, d, dstStride, n, rows, st, at)) {
     // The group with an overfull byte, in the plain loop.
     PlainRow<IsFull ? Case::ColourFull : Case::ColourFaded, 4>(src + at.row * srcStride + 4 * at.x,
                                                                  d + at.row * dstStride + 4 * at.x, at.stopped, st);
@@ -360,7 +382,7 @@ void Avx2HostRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* d, ptrdiff_t
 }  // namespace
 
 void BlendRows(SimdLevel level, int step, const uint8_t* src, ptrdiff_t srcStride, uint8_t* dst, ptrdiff_t dstStride,
-               int32_t n, int32_t rows, const BlendRowStyle& st) {
+               int32_t n, int32_t rows, const BlendRowStyle& st, BlendStores stores) {
   if (n <= 0 || rows <= 0) return;
   if (level > BestSimdLevel()) level = BestSimdLevel();
   const auto eachRow = [&](auto&& row) {
@@ -381,8 +403,13 @@ void BlendRows(SimdLevel level, int step, const uint8_t* src, ptrdiff_t srcStrid
   const bool shared = s0 < d1 && d0 < s1 && !(src == dst && srcStride == dstStride);
 #if defined(__x86_64__)
   const bool full = st.opacity == 255;
-  if (!shared && level == SimdLevel::Avx2)
-    return (full ? Avx2HostRows<true> : Avx2HostRows<false>)(src, srcStride, dst, dstStride, n, rows, st);
+  if (!shared && level == SimdLevel::Avx2) {
+    const bool stream = stores == BlendStores::BySize
+                            ? static_cast<size_t>(n) * 4 * static_cast<size_t>(rows) >= kStreamingBlendBytes
+                            : stores == BlendStores::Streaming;
+    const auto rect = !full ? Avx2HostRows<false> : stream ? Avx2HostRows<true, true> : Avx2HostRows<true>;
+    return rect(src, srcStride, dst, dstStride, n, rows, st);
+  }
   eachRow([&](const uint8_t* s, uint8_t* d) {
     const bool overlap = s != d && s < d + 4 * static_cast<size_t>(n) && d < s + 4 * static_cast<size_t>(n);
     if (overlap) PlainRowFor<4>(s, d, n, st);

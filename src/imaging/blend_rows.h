@@ -21,10 +21,19 @@ struct BlendRowStyle {
 // levels cover the colour blend over a host; other cases, rows whose source and
 // destination overlap, and levels the processor lacks run the plain loop.
 void BlendRow(SimdLevel level, int step, const uint8_t* src, uint8_t* dst, int32_t n, const BlendRowStyle& style);
+
+// How the AVX2 loop writes the opaque runs of a blend at full opacity, which are copies of
+// the source: through the caches, or with streaming stores, which write memory without
+// first reading it but leave the lines out of the caches. BySize streams a destination
+// rectangle of kStreamingBlendBytes or more, far beyond what the caches keep; the other
+// two choose for tests. The result is the same bytes either way.
+enum class BlendStores { BySize, Cached, Streaming };
+constexpr size_t kStreamingBlendBytes = size_t{16} << 20;
+
 // `rows` such rows, one after another: src and dst move on by their strides (in bytes,
 // either sign) from one row to the next. The result is that of BlendRow on each row in
 // turn, also when the source and destination share memory.
 void BlendRows(SimdLevel level, int step, const uint8_t* src, ptrdiff_t srcStride, uint8_t* dst, ptrdiff_t dstStride,
-               int32_t n, int32_t rows, const BlendRowStyle& style);
+               int32_t n, int32_t rows, const BlendRowStyle& style, BlendStores stores = BlendStores::BySize);
 
 }  // namespace imaging

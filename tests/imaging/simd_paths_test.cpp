@@ -137,7 +137,8 @@ TEST(BlendRows, LongAndManyRowsMatchThePlainLoopRowByRow) {
     int32_t n, rows;
   };
   for (SimdLevel level : VectorLevels())
-    for (const Shape& shape : {Shape{1100, 3}, Shape{300, 9}, Shape{1024, 2}, Shape{40, 30}})
+    for (const Shape& shape :
+         {Shape{1100, 3}, Shape{300, 9}, Shape{1024, 2}, Shape{40, 30}, Shape{2048, 2}, Shape{2100, 3}})
       for (int direction : {1, -1}) {
         const int32_t pitch = shape.n + 13;
         const std::vector<uint8_t> src = Pixels(static_cast<size_t>(pitch) * shape.rows, rng, 97);
@@ -152,6 +153,91 @@ TEST(BlendRows, LongAndManyRowsMatchThePlainLoopRowByRow) {
         ASSERT_EQ(fast, plain) << SimdLevelName(level) << " width " << shape.n << " rows " << shape.rows
                                << " direction " << direction;
       }
+}
+
+// Runs of 1 to 300 transparent, opaque or translucent pixels, as cut-out pictures and
+// flat graphics have them; in a translucent run one pixel in `overfullEvery` breaks the
+// colour rule.
+std::vector<uint8_t> RunPixels(size_t n, std::mt19937& rng, int overfullEvery) {
+  std::vector<uint8_t> px(4 * n);
+  for (size_t i = 0; i < n;) {
+    const uint32_t kind = rng() % 3;
+    const size_t end = std::min(n, i + 1 + rng() % 300);
+    for (; i < end; ++i) {
+      const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + rng() % 254;
+      for (int k = 0; k < 3; ++k) px[4 * i + k] = static_cast<uint8_t>(rng() % (a + 1));
+      px[4 * i + 3] = static_cast<uint8_t>(a);
+      if (kind == 2 && overfullEvery && rng() % overfullEvery == 0) px[4 * i + 1] = 255;
+    }
+  }
+  return px;
+}
+
+// The first byte of v on a 64-byte line, with at least `room` bytes after it.
+uint8_t* LineStart(std::vector<uint8_t>& v, size_t room) {
+  const size_t skip = (64 - reinterpret_cast<uintptr_t>(v.data()) % 64) % 64;
+  EXPECT_LE(skip + room, v.size());
+  return v.data() + skip;
+}
+
+// Opaque runs written with streaming stores against the plain loop: the destination at
+// every byte of a cache line (off the pixel grid too) and the source apart from it, rows
+// whose start moves along the line from one row to the next, every width up to 40 and
+// longer ones; at reduced opacity, where nothing is copied, the choice changes nothing.
+TEST(BlendRows, StreamedOpaqueRunsMatchThePlainLoop) {
+  std::mt19937 rng(12);
+  std::vector<int32_t> widths;
+  for (int32_t n = 0; n <= 40; ++n) widths.push_back(n);
+  for (int32_t n : {63, 64, 65, 97, 131, 300, 523, 1100}) widths.push_back(n);
+  std::vector<int32_t> shifts;
+  for (int32_t b = 0; b < 64; b += 4) shifts.push_back(b);
+  for (int32_t b : {1, 2, 3, 34}) shifts.push_back(b);
+  for (SimdLevel level : VectorLevels())
+    for (uint32_t opacity : {255u, 127u})
+      for (int32_t rows : {1, 3})
+        for (int32_t n : widths)
+          for (int32_t shift : shifts) {
+            const int32_t pitch = n + 5;  // pixels a row: each row starts 20 bytes further along a line
+            const size_t bytes = 4 * static_cast<size_t>(pitch) * rows + 64;
+            std::vector<uint8_t> srcBuffer(bytes + 64);
+            uint8_t* src = LineStart(srcBuffer, bytes) + (shift * 7 + 4) % 64;
+            const std::vector<uint8_t> px = RunPixels(static_cast<size_t>(pitch) * rows, rng, 40);
+            std::copy(px.begin(), px.end(), src);
+            std::vector<uint8_t> plainBuffer(bytes + 64), fastBuffer(bytes + 64);
+            uint8_t* plain = LineStart(plainBuffer, bytes);
+            uint8_t* fast = LineStart(fastBuffer, bytes);
+            for (size_t i = 0; i < bytes; ++i) plain[i] = fast[i] = static_cast<uint8_t>(rng());
+            const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
+            BlendRowStyle style;
+            style.opacity = opacity;
+            for (int32_t r = 0; r < rows; ++r)
+              BlendRow(SimdLevel::Plain, 4, src + r * stride, plain + shift + r * stride, n, style);
+            BlendRows(level, 4, src, stride, fast + shift, stride, n, rows, style, BlendStores::Streaming);
+            ASSERT_EQ(std::vector<uint8_t>(fast, fast + bytes), std::vector<uint8_t>(plain, plain + bytes))
+                << SimdLevelName(level) << " opacity " << opacity << " rows " << rows << " width " << n << " shift "
+                << shift;
+          }
+}
+
+// A rectangle just beyond the size from which opaque runs are streamed, each row starting
+// elsewhere on a cache line.
+TEST(BlendRows, ARectangleBeyondTheCachesMatchesThePlainLoop) {
+  std::mt19937 rng(13);
+  const int32_t n = 2048, pitch = n + 3;
+  const int32_t rows = static_cast<int32_t>(kStreamingBlendBytes / (4 * static_cast<size_t>(n))) + 1;
+  const std::vector<uint8_t> src = RunPixels(static_cast<size_t>(pitch) * rows, rng, 500);
+  std::vector<uint8_t> start(src.size());
+  for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<uint8_t>(i * 7 + i / 4093);
+  const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
+  const BlendRowStyle style;
+  std::vector<uint8_t> plain = start;
+  for (int32_t r = 0; r < rows; ++r)
+    BlendRow(SimdLevel::Plain, 4, src.data() + r * stride, plain.data() + r * stride, n, style);
+  for (SimdLevel level : VectorLevels()) {
+    std::vector<uint8_t> got = start;
+    BlendRows(level, 4, src.data(), stride, got.data(), stride, n, rows, style);
+    ASSERT_TRUE(got == plain) << SimdLevelName(level);
+  }
 }
 
 TEST(BlendRows, RectanglesMatchThePlainLoopRowByRow) {
