@@ -87,12 +87,17 @@ void GifLzwEncoder::AddFast(const uint8_t* indices, int32_t count) {
   dataSize_ = static_cast<size_t>(out_ - data_.get());
 }
 
+GifLzwEncoder::Walk GifLzwEncoder::LoadWalk() const {
+  return {out_, acc_, accBits_, codeWidth_, maxCode_, freeCode_, ent_};
+}
+
+void GifLzwEncoder::StoreWalk(const Walk& w) {
+  out_ = w.out, acc_ = w.acc, accBits_ = w.accBits, codeWidth_ = w.width, maxCode_ = w.maxCode;
+  freeCode_ = w.freeCode, ent_ = w.ent;
+}
+
 int32_t GifLzwEncoder::AddOwnTable(const uint8_t* indices, int32_t i, int32_t count) {
-  uint8_t* out = out_;
-  uint64_t acc = acc_;
-  int32_t accBits = accBits_;
-  int32_t width = codeWidth_, maxCode = maxCode_, freeCode = freeCode_;
-  int32_t ent = ent_;
+  auto [out, acc, accBits, width, maxCode, freeCode, ent] = LoadWalk();
   uint32_t* keys = ownKeys_.data();
   uint16_t* codes = ownCodes_.data();
   int32_t* keyOf = keyOf_.data();
@@ -151,13 +156,7 @@ int32_t GifLzwEncoder::AddOwnTable(const uint8_t* indices, int32_t i, int32_t co
     }
     ++freeCode;
   }
-  out_ = out;
-  acc_ = acc;
-  accBits_ = accBits;
-  codeWidth_ = width;
-  maxCode_ = maxCode;
-  freeCode_ = freeCode;
-  ent_ = ent;
+  StoreWalk({out, acc, accBits, width, maxCode, freeCode, ent});
   if (classic_) RebuildClassicHash();
   return i;
 }
@@ -194,11 +193,7 @@ void GifLzwEncoder::RebuildClassicHash() {
 // The plain coder's hash walk, with each code in 16 bits beside its key, up to the next
 // clear code.
 int32_t GifLzwEncoder::AddClassicHash(const uint8_t* indices, int32_t i, int32_t count) {
-  uint8_t* out = out_;
-  uint64_t acc = acc_;
-  int32_t accBits = accBits_;
-  int32_t width = codeWidth_, maxCode = maxCode_, freeCode = freeCode_;
-  int32_t ent = ent_;
+  auto [out, acc, accBits, width, maxCode, freeCode, ent] = LoadWalk();
   int32_t* keys = keys_.data();
   uint16_t* codes = codes_.data();
   for (; i < count; ++i) {
@@ -244,13 +239,7 @@ int32_t GifLzwEncoder::AddClassicHash(const uint8_t* indices, int32_t i, int32_t
     if (freeCode > maxCode) maxCode = (1 << ++width) - 1;
     ++freeCode;
   }
-  out_ = out;
-  acc_ = acc;
-  accBits_ = accBits;
-  codeWidth_ = width;
-  maxCode_ = maxCode;
-  freeCode_ = freeCode;
-  ent_ = ent;
+  StoreWalk({out, acc, accBits, width, maxCode, freeCode, ent});
   return i;
 }
 

@@ -39,6 +39,14 @@ class GifLzwEncoder {
   int32_t AddOwnTable(const uint8_t* indices, int32_t i, int32_t count);
   int32_t AddClassicHash(const uint8_t* indices, int32_t i, int32_t count);
   void RebuildClassicHash();
+  // The coder's state that a walk keeps in locals.
+  struct Walk {
+    uint8_t* out;
+    uint64_t acc;
+    int32_t accBits, width, maxCode, freeCode, ent;
+  };
+  Walk LoadWalk() const;
+  void StoreWalk(const Walk& w);
   void AddPlain(const uint8_t* indices, int32_t count);
   void PutCodePlain(int32_t code);
   void PutBytePlain(uint8_t b);
