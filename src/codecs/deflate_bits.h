@@ -94,10 +94,12 @@ struct BitReader {
 // symbol with its extra bits and its copy: no bound test per byte, no test of the input's
 // end. Stops before an end of block and the lengthless symbols 286 and 287, which the
 // careful loop takes, and leaves the first 8 bytes of the output to it. The output past
-// `outPos` is never written ahead of its data.
+// `outPos` is as it was when the loop returns (short copies write past their end on the
+// way, within kFastOutMargin, and put the bytes back).
 // Returns 0, or DeflateDecoder::kDistanceTooFar for a copy from before the output.
 // Two builds of one loop, with the same results: the plain one for any x86-64 processor,
-// and one that moves 32 bytes at a time for processors with AVX2 (CpuHasAvx2()).
+// and one that moves 32 bytes at a time for processors with AVX2 and BMI2 (CpuHasAvx2(),
+// CpuHasBmi2()).
 int32_t FastSymbolsPlain(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
                          int64_t fastOutEnd);
 int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,

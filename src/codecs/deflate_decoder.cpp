@@ -66,7 +66,7 @@ bool DeflateDecoder::Inflate(uint8_t* out, int64_t outSize, const uint8_t* in, i
   BitReader br(in, inLength);
   br.Seek(2);  // the zlib header is not read
   Table dynLit, dynDist;
-  const auto fastLoop = avx2_ && CpuHasAvx2() ? inflate::FastSymbolsAvx2 : inflate::FastSymbolsPlain;
+  const auto fastLoop = avx2_ && CpuHasAvx2() && CpuHasBmi2() ? inflate::FastSymbolsAvx2 : inflate::FastSymbolsPlain;
   try {
     for (;;) {
       const uint32_t final = br.GetBits(1);

@@ -31,8 +31,8 @@ class DeflateDecoder {
   // The table-driven fast loop is on by default; off, every symbol takes the careful
   // path (the tests compare the two byte for byte).
   void SetFastLoop(bool on) { fast_ = on; }
-  // The fast loop's AVX2 build is taken where the processor has it; off, its plain build
-  // (the tests compare the two).
+  // The fast loop's AVX2 build is taken where the processor has AVX2 and BMI2; off, its
+  // plain build (the tests compare the two).
   void SetAvx2(bool on) { avx2_ = on; }
 
   int32_t status() const { return status_; }

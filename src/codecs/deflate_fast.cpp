@@ -1,9 +1,10 @@
 // The DEFLATE decoder's fast symbol loop: one table lookup per symbol (two literals per
 // lookup where both codes fit the main index), whole lengths and distances from one bit
-// window, and match copies in words that never write past the match's end, so the output
+// window, and match copies in words. Short copies store a whole word past the match's end;
+// the caller's bytes there are kept first and put back when the loop stops, so the output
 // beyond the decoded data stays as the caller made it. Built twice from one template: a
-// plain build and an AVX2 one, which moves 32 bytes at a time where the plain one calls
-// the library; the decoder picks by the processor.
+// plain build and an AVX2 one (with BMI2's shifts), which moves 32 bytes at a time where
+// the plain one calls the library; the decoder picks by the processor.
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -131,12 +132,53 @@ struct LastRun {
   uint8_t byte = 0;
 };
 
-// Copies `len` (3..258) bytes from `dist` bytes back, writing exactly the match. `Wide`:
-// the AVX2 build, which moves 32 bytes at a time itself where the plain build calls the
-// library.
+// The caller's bytes past the decoded data, kept while short copies store whole words past
+// their match's end. The output from `end` on has not been written yet; before a word
+// would pass `end`, the next kAheadChunk bytes from there are kept, by address, and the
+// loop puts back the bytes from its last position to `end` when it stops, so that every
+// byte past the data is the caller's again, whatever symbol the stream ends on.
+constexpr uint32_t kAheadChunk = 256;
+constexpr uint32_t kAheadRing = 512;  // more than a chunk and a word: what is put back fits
+struct Ahead {
+  uint8_t* end;
+  uint8_t* kept;  // kAheadRing * 2 + kAheadChunk bytes; a byte at address a is read at
+                  // (a % kAheadRing) + kAheadRing, each chunk being written twice
+};
+
+// Keeps the chunk from max(o, end) on; returns its end. A photograph's copies come here about
+// once per chunk of output.
+[[gnu::always_inline]] inline uint8_t* KeepAhead(uint8_t* kept, uint8_t* o, uint8_t* end) {
+  uint8_t* from = std::max(o, end);
+  const uintptr_t at = reinterpret_cast<uintptr_t>(from) & (kAheadRing - 1);
+  // The chunk after next, asked for now: these lines of the output have not been touched,
+  // and a load that waits for memory holds up the whole loop.
+  // (An address, not a pointer: it may lie past the buffer, where a prefetch does nothing.)
+  const uintptr_t next = reinterpret_cast<uintptr_t>(from) + 2 * kAheadChunk;
+  for (uint32_t i = 0; i < kAheadChunk; i += 64) __builtin_prefetch(reinterpret_cast<const void*>(next + i), 1);
+  uint8_t chunk[kAheadChunk];
+  std::memcpy(chunk, from, kAheadChunk);
+  std::memcpy(kept + at, chunk, kAheadChunk);
+  std::memcpy(kept + at + kAheadRing, chunk, kAheadChunk);
+  return from + kAheadChunk;
+}
+
+void PutBackAhead(const uint8_t* kept, uint8_t* o, const uint8_t* end) {
+  for (; o < end; ++o) *o = kept[(reinterpret_cast<uintptr_t>(o) & (kAheadRing - 1)) + kAheadRing];
+}
+
+// Copies `len` (3..258) bytes from `dist` bytes back. Copies of at most 16 bytes from at
+// least 16 back (nearly all of a photograph's) store one 16-byte word, with no branch on
+// the length; the bytes it covers past the match are kept in `ahead` first. All others
+// write exactly the match. `Wide`: the AVX2 build, which moves 32 bytes at a
+// time itself where the plain build calls the library.
 template <bool Wide>
-[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run) {
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run, Ahead& ahead) {
   const uint8_t* src = dst - dist;
+  if (__builtin_expect(len <= 16 && dist >= 16, 1)) {
+    if (__builtin_expect(dst + 16 > ahead.end, 0)) ahead.end = KeepAhead(ahead.kept, dst, ahead.end);
+    Move<16>(dst, src);
+    return;
+  }
   if (dist >= len || dist >= 16) {
     if (len <= 16) {
       // The source lies wholly before the destination: all loads, then the stores. Four
@@ -213,7 +255,13 @@ template <bool Wide>
   CopyShortPeriod(dst, dist, len);
 }
 
-[[gnu::always_inline]] inline uint64_t LowBits(uint64_t v, uint32_t n) { return v & ((uint64_t{1} << n) - 1); }
+// The value of a length or distance entry's extra bits, which lie between its code and its
+// total in `bits` (the window the entry was looked up with). The shift counts are taken
+// modulo 64, as the machine's shifts take them: the code's count shares its byte with the
+// literal flags, which are clear in these entries.
+[[gnu::always_inline]] inline uint32_t ExtraValue(uint64_t bits, uint32_t e) {
+  return static_cast<uint32_t>((bits & ~(~uint64_t{0} << (e & 63))) >> ((e >> 8) & 63));
+}
 
 // A table's lookup; the main index width is fixed per kind, so its mask and shift are
 // constants.
@@ -229,7 +277,8 @@ struct Lookuper {
 };
 
 // The loop of both builds. It starts only 8 bytes into the output (the short-period copy
-// reads the 8 bytes before a match).
+// reads the 8 bytes before a match). Every way out passes `done`, which puts back the
+// caller's bytes that short copies covered.
 template <bool Wide>
 [[gnu::always_inline]] inline int32_t Loop(BitReader& br, const Table& lit, const Table& dist, uint8_t* out,
                                            int64_t& outPos, int64_t fastOutEnd) {
@@ -245,6 +294,8 @@ template <bool Wide>
   uint32_t lastDistanceCount = 0;
   int32_t status = 0;
   LastRun lastRun;
+  uint8_t kept[kAheadRing * 2 + kAheadChunk];
+  Ahead ahead{o, kept};
   const Lookuper<kLitMainBits> litLookup(lit);
   const Lookuper<kDistMainBits> distLookup(dist);
 
@@ -297,7 +348,7 @@ template <bool Wide>
       if (__builtin_expect((e & kExceptional) != 0, 0)) goto done;
       uint64_t saved = buf;
       consume(e);
-      const uint32_t length = Value(e) + static_cast<uint32_t>(LowBits(saved, TotalBits(e)) >> CodeBits(e));
+      const uint32_t length = Value(e) + ExtraValue(saved, e);
       // At least 21 bits are left, enough for the distance code (not its extra bits): its
       // lookup need not wait for the refill.
       const uint32_t d = distLookup(buf);
@@ -306,18 +357,19 @@ template <bool Wide>
       refill();
       saved = buf;
       consume(d);
-      const uint32_t distance = Value(d) + static_cast<uint32_t>(LowBits(saved, TotalBits(d)) >> CodeBits(d));
+      const uint32_t distance = Value(d) + ExtraValue(saved, d);
       e = litLookup(buf);  // at least 27 bits are left
       if (__builtin_expect(distance > static_cast<uint64_t>(o - out), 0)) {
         status = DeflateDecoder::kDistanceTooFar;
         goto done;
       }
-      CopyMatch<Wide>(o, distance, length, lastRun);
+      CopyMatch<Wide>(o, distance, length, lastRun, ahead);
       o += length;
       refill();
     } while (--passes != 0);
   }
 done:
+  PutBackAhead(kept, o, ahead.end);
   br.pos = p - br.in;
   br.buffer = buf;
   br.bitCount = static_cast<int32_t>(count & 63);
@@ -339,8 +391,8 @@ int32_t FastSymbolsPlain(BitReader& br, const Table& lit, const Table& dist, uin
 }
 
 #if defined(__x86_64__)
-[[gnu::target("avx2")]] int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out,
-                                               int64_t& outPos, int64_t fastOutEnd) {
+[[gnu::target("avx2,bmi2")]] int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist,
+                                                    uint8_t* out, int64_t& outPos, int64_t fastOutEnd) {
   return Loop<true>(br, lit, dist, out, outPos, fastOutEnd);
 }
 #else

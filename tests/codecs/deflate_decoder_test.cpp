@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -409,6 +410,51 @@ TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
   // Input cut near its end (inside the fast loop's input margin) and in the middle.
   for (size_t cut : {z.size() - 1, z.size() - 6, z.size() - 9, z.size() - 17, z.size() - 30, z.size() / 2})
     ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
+}
+
+}  // namespace
+
+namespace {
+
+// Short copies from far back store a whole word past the match's end. A stream that stops
+// right after one, inside the fast loop (its end of block followed by empty blocks, or a
+// copy from before the output), must leave every byte past the data as the caller made it.
+TEST(DeflateDecoder, StreamStoppingAfterAShortFarCopyKeepsTheBytesPastTheData) {
+  enum class Stop { kEmptyBlocksThenEnd, kCopyFromBeforeTheOutput };
+  std::mt19937 rng(7);
+  for (int distance : {16, 17, 31, 100, 5000, 32768})
+    for (int length : {3, 4, 7, 8, 9, 15, 16})
+      for (Stop stop : {Stop::kEmptyBlocksThenEnd, Stop::kCopyFromBeforeTheOutput}) {
+        const int prefix = std::max(300, distance + 20);
+        if (stop == Stop::kCopyFromBeforeTheOutput && prefix + length >= 32768) continue;
+        BitWriter w;
+        w.Put(0, 1).Put(1, 2);
+        Bytes expected;
+        for (int i = 0; i < prefix; ++i) {
+          expected.push_back(static_cast<uint8_t>(rng()));
+          w.FixedLit(expected.back());
+        }
+        w.FixedMatch(length, distance);
+        for (int i = 0; i < length; ++i) expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
+        if (stop == Stop::kEmptyBlocksThenEnd) {
+          w.FixedLit(256);
+          for (int i = 0; i < 30; ++i) w.Put(0, 1).Put(1, 2).FixedLit(256);  // input for the loop's margin
+          w.Put(1, 1).Put(1, 2).FixedLit(256);
+        } else {
+          w.FixedMatch(3, 32768);
+          for (int i = 0; i < 40; ++i) w.FixedLit(0);
+          w.FixedLit(256);
+        }
+        const std::string what = "distance " + std::to_string(distance) + " length " + std::to_string(length) +
+                                 (stop == Stop::kEmptyBlocksThenEnd ? " end" : " too far");
+        const int64_t n = static_cast<int64_t>(expected.size()), size = n + 600;
+        const Decoded careful = Decode(w.Zlib(), size, size, Path::kCareful);
+        ASSERT_EQ(careful.ok, stop == Stop::kEmptyBlocksThenEnd) << what;
+        ASSERT_EQ(careful.produced, n) << what;
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), careful.out.begin())) << what;
+        ExpectSamePaths(w.Zlib(), size, size, what);
+        if (HasFatalFailure()) return;
+      }
 }
 
 }  // namespace
