@@ -63,7 +63,8 @@ void OctreePalette::Begin(bool hasTransparency, uint8_t maxDepth) {
   if (keyed_) {
     leafOf_.assign(size_t{1} << (3 * maxDepth_), 0);
     pathOf_.assign(pool_.size(), 0);
-    slots_.assign(1, Sums{});
+    slots_.assign(1, SlotSums{});
+    sinceFold_ = 0;
     freeSlots_.clear();
     const auto& split = SplitBits();
     for (int32_t v = 0; v < 256; ++v) {
@@ -108,37 +109,69 @@ size_t OctreePalette::AddPixels(const uint32_t* pixels, size_t n) {
 // a transparent pixel).
 template <bool kPixels>
 size_t OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
+  uint32_t part = 0;
   for (size_t i = 0; i < n;) {
-    const uint32_t v = values[i];
-    // Checked once a run, not in a pass of its own over the picture.
-    if (kPixels && !Opaque(v)) return i;
-    // A run of one colour takes one path: after its first pixel, the rest only add to the
-    // sums of the leaf it ends in.
-    size_t end = i + 1;
-    while (end < n && values[end] == v) ++end;
-    if (!kPixels && v == 0xFFFFFFFFu) {
+    // At most kFoldEvery pixels go into the parts between folds.
+    if (sinceFold_ + (n - i) > kFoldEvery && sinceFold_ > 0) FoldParts();
+    const size_t stop = std::min(n, i + kFoldEvery);
+    sinceFold_ += stop - i;
+    for (; i < stop;) {
+      const uint32_t v = values[i];
+      // Checked once a run, not in a pass of its own over the picture.
+      if (kPixels && !Opaque(v)) return i;
+      // A run of one colour takes one path: after its first pixel, the rest only add to the
+      // sums of the leaf it ends in.
+      size_t end = i + 1;
+      while (end < stop && values[end] == v) ++end;
+      if (!kPixels && v == 0xFFFFFFFFu) {
+        i = end;
+        continue;
+      }
+      const uint32_t r = kPixels ? v >> 16 & 0xFF : v & 0xFF, g = v >> 8 & 0xFF;
+      const uint32_t b = kPixels ? v & 0xFF : v >> 16 & 0xFF;
+      const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
+      uint64_t run = end - i;
+      if (leafOf_[path] == 0) {
+        leafOf_[path] = AddColorOnPath(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), path);
+        ReduceToLimit();
+        if (failed_) return kPixels ? end + LeadingOpaque(values + end, n - end) : n;
+        --run;
+      }
+      // A leaf that exists holds pixels already: only its sums change.
+      Part& sums = slots_[leafOf_[path]].part[part];
+      part ^= 1;
+      sums.pixelsRed += run * (uint64_t{1} << 32 | r);
+      sums.greenBlue += run * (uint64_t{g} << 32 | b);
       i = end;
-      continue;
     }
-    const uint8_t r = static_cast<uint8_t>(kPixels ? v >> 16 : v), g = static_cast<uint8_t>(v >> 8),
-                  b = static_cast<uint8_t>(kPixels ? v : v >> 16);
-    const uint32_t path = pathBits_[r] | pathBits_[g] << 1 | pathBits_[b] << 2;
-    int64_t run = static_cast<int64_t>(end - i);
-    if (leafOf_[path] == 0) {
-      leafOf_[path] = AddColorOnPath(r, g, b, path);
-      ReduceToLimit();
-      if (failed_) return kPixels ? end + LeadingOpaque(values + end, n - end) : n;
-      --run;
-    }
-    // A leaf that exists holds pixels already: only its sums change.
-    Sums& sums = slots_[leafOf_[path]];
-    sums.pixels += run;
-    sums.red += run * r;
-    sums.green += run * g;
-    sums.blue += run * b;
-    i = end;
   }
   return n;
+}
+
+void OctreePalette::FoldParts() {
+  for (SlotSums& s : slots_) {
+    for (Part& p : s.part) {
+      s.folded.pixels += static_cast<int64_t>(p.pixelsRed >> 32);
+      s.folded.red += static_cast<int64_t>(p.pixelsRed & 0xFFFFFFFFu);
+      s.folded.green += static_cast<int64_t>(p.greenBlue >> 32);
+      s.folded.blue += static_cast<int64_t>(p.greenBlue & 0xFFFFFFFFu);
+      p = Part{};
+    }
+  }
+  sinceFold_ = 0;
+}
+
+OctreePalette::Sums OctreePalette::LeafSums(const Node& node) const {
+  if (!keyed_) return node.sums;
+  const SlotSums& s = slots_[node.slot];
+  Sums sums = s.folded;
+  for (const Part& p : s.part) {
+    sums.pixels += static_cast<int64_t>(p.pixelsRed >> 32);
+    sums.red += static_cast<int64_t>(p.pixelsRed & 0xFFFFFFFFu);
+    sums.green += static_cast<int64_t>(p.greenBlue >> 32);
+    sums.blue += static_cast<int64_t>(p.greenBlue & 0xFFFFFFFFu);
+  }
+  return sums;
 }
 
 bool OctreePalette::TightenForTransparency() {
@@ -166,7 +199,7 @@ bool OctreePalette::Finish(std::vector<int32_t>& palette, int32_t& count) {
     for (size_t n = 1; n < pool_.size(); ++n) {
       const Node& node = pool_[n];
       if (!node.leaf) continue;
-      const Sums& s = LeafSums(node);
+      const Sums s = LeafSums(node);
       if (s.pixels == 0) continue;
       palette[++count] = static_cast<int32_t>(s.red / s.pixels + 256 * (s.green / s.pixels) + 65536 * (s.blue / s.pixels));
     }
@@ -240,7 +273,7 @@ uint16_t OctreePalette::AddColorOnPath(uint8_t r, uint8_t g, uint8_t b, uint32_t
         ++leaves_;
         c.slot = NewSlot();
       }
-      Sums& s = slots_[c.slot];
+      Sums& s = slots_[c.slot].folded;
       ++s.pixels;
       s.red += r;
       s.green += g;
@@ -263,7 +296,7 @@ uint16_t OctreePalette::NewSlot() {
   }
   const uint16_t s = freeSlots_.back();
   freeSlots_.pop_back();
-  slots_[s] = Sums{};
+  slots_[s] = SlotSums{};
   return s;
 }
 
@@ -277,7 +310,7 @@ bool OctreePalette::OctreeReduce() {
   for (int32_t s = 0; s < 8; ++s) {
     const int32_t c = pool_[n].child[s];
     if (c == 0) continue;
-    const Sums& child = LeafSums(pool_[c]);
+    const Sums child = LeafSums(pool_[c]);
     total.red += child.red;
     total.green += child.green;
     total.blue += child.blue;
@@ -295,7 +328,7 @@ bool OctreePalette::OctreeReduce() {
     return true;
   }
   node.slot = NewSlot();
-  slots_[node.slot] = total;
+  slots_[node.slot].folded = total;
   // Every path under the merged node now ends in it.
   const int32_t shift = 3 * (maxDepth_ - level);
   const size_t first = static_cast<size_t>(pathOf_[n]) << shift;

@@ -62,7 +62,7 @@ class OctreePalette {
   bool OctreeReduce();
   int32_t OctreeNewNode();
   void OctreeFreeNode(int32_t node);
-  const Sums& LeafSums(const Node& node) const { return keyed_ ? slots_[node.slot] : node.sums; }
+  Sums LeafSums(const Node& node) const;
 
   std::vector<Node> pool_;
   int32_t inUse_ = 0;
@@ -85,7 +85,22 @@ class OctreePalette {
   std::vector<uint16_t> leafOf_;
   std::vector<uint32_t> pathOf_;  // per node, the path bits of the levels above and at it
   uint32_t pathBits_[256] = {};   // a channel value's bit of every level, at its level's slot place
-  std::vector<Sums> slots_;       // slot 0 unused
+  // A leaf's sums: those folded in, and two recent parts that runs of pixels take in turn
+  // (a run of the same leaf as the one before adds to the other part, so it does not wait on
+  // that run's store). A part packs two 32-bit sums in a word, pixels << 32 | red and
+  // green << 32 | blue: two additions a run in place of four. The parts are folded in
+  // before their red, green or blue sums could pass 32 bits.
+  struct Part {
+    uint64_t pixelsRed = 0, greenBlue = 0;
+  };
+  struct alignas(64) SlotSums {
+    Sums folded;
+    Part part[2];
+  };
+  static constexpr size_t kFoldEvery = (uint64_t{1} << 32) / 256;  // pixels
+  void FoldParts();
+  std::vector<SlotSums> slots_;  // slot 0 unused
+  size_t sinceFold_ = 0;         // pixels added to the parts since they were last folded in
   std::vector<uint16_t> freeSlots_;
 };
 

@@ -162,6 +162,16 @@ TEST(GifLzwEncoder, FastEqualsPlain) {
   }
 }
 
+// More clears than the fast table has stamps (4095): the stamps start again at 1 within
+// the 12 bits they have.
+TEST(GifLzwEncoder, FastEqualsPlainOverThousandsOfClears) {
+  std::mt19937 rng(17);
+  std::vector<uint8_t> indices(26'000'000);
+  for (uint8_t& v : indices) v = static_cast<uint8_t>(rng());
+  const std::vector<uint8_t> plain = Lzw(indices, 8, false, indices.size());
+  ASSERT_EQ(Lzw(indices, 8, true, 65536), plain);
+}
+
 // The octree's palette, fast and plain, on colours that merge at every level, with
 // transparent values between them, at every depth.
 TEST(OctreeFastPath, FastEqualsPlain) {
@@ -205,6 +215,35 @@ TEST(OctreeFastPath, FastEqualsPlain) {
           ASSERT_EQ(c, d) << "matrix " << m << " depth " << int(depth) << " fast " << fast;
         }
       }
+}
+
+// More pixels than a leaf's 32-bit partial sums of bright colours hold (2^24 and more):
+// the fast tree's averages stay those of the plain one, in rows and as one long run.
+TEST(OctreeFastPath, SumsOfMoreThanSixteenMillionPixels) {
+  std::vector<int32_t> row(1 << 20);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = i % 2 ? Rgb(255, 254, 253) : Rgb(250, 255, 251 + i % 3);
+  const std::vector<int32_t> run(row.size(), Rgb(255, 255, 255));
+  for (const std::vector<int32_t>* values : {static_cast<const std::vector<int32_t>*>(&row), &run}) {
+    std::vector<int32_t> palettes[2];
+    int32_t counts[2] = {};
+    for (const bool fast : {false, true}) {
+      codecs::OctreePalette tree(fast);
+      tree.Begin(false, 6);
+      for (int k = 0; k < 17; ++k) tree.AddColours(values->data(), values->size());
+      tree.AddColours(values->data(), 12345);
+      ASSERT_TRUE(tree.Finish(palettes[fast], counts[fast]));
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(palettes[1], palettes[0]);
+  }
+  // One call of more values than that.
+  std::vector<int32_t> many(size_t{17} << 20);
+  for (size_t i = 0; i < many.size(); ++i) many[i] = i % 2 ? Rgb(255, 255, 255) : Rgb(253, 255, 254);
+  std::vector<int32_t> a, b;
+  int32_t na = 0, nb = 0;
+  ASSERT_TRUE(codecs::OctreePalette(true).BuildOctreePalette(many, false, 6, a, na));
+  ASSERT_TRUE(codecs::OctreePalette(false).BuildOctreePalette(many, false, 6, b, nb));
+  EXPECT_EQ(a, b);
 }
 
 // AddPixels takes the pixels up to the first that is not opaque and says how many; the
