@@ -162,14 +162,40 @@ TEST(GifLzwEncoder, FastEqualsPlain) {
   }
 }
 
+// A block of 3839 indices whose pairs of neighbours, the last with the first included,
+// are all different and never two zeros: repeated, each copy codes every index on its own
+// and is exactly one period between clears, which starts on the block's first index.
+std::vector<uint8_t> PeriodBlock(std::mt19937& rng) {
+  std::vector<uint8_t> block{static_cast<uint8_t>(1 + rng() % 255)};
+  std::vector<bool> used(65536);
+  const auto pair = [](uint8_t a, uint8_t b) { return a << 8 | b; };
+  while (block.size() < 3839) {
+    const uint8_t next = static_cast<uint8_t>(rng());
+    const bool last = block.size() == 3838;
+    if (used[pair(block.back(), next)] || (block.back() == 0 && next == 0)) continue;
+    if (last && (next == 0 || used[pair(next, block[0])] || pair(block.back(), next) == pair(next, block[0]))) continue;
+    used[pair(block.back(), next)] = true;
+    block.push_back(next);
+  }
+  return block;
+}
+
 // More clears than the fast table has stamps (4095): the stamps start again at 1 within
-// the 12 bits they have.
+// the 12 bits they have. Random indices run past that; so do the periods of one block, then
+// 4094 of another, then the first again: the first block's strings, left in the table
+// under stamp 1, must not be found once the stamps start again.
 TEST(GifLzwEncoder, FastEqualsPlainOverThousandsOfClears) {
   std::mt19937 rng(17);
-  std::vector<uint8_t> indices(26'000'000);
-  for (uint8_t& v : indices) v = static_cast<uint8_t>(rng());
-  const std::vector<uint8_t> plain = Lzw(indices, 8, false, indices.size());
-  ASSERT_EQ(Lzw(indices, 8, true, 65536), plain);
+  std::vector<uint8_t> random(26'000'000);
+  for (uint8_t& v : random) v = static_cast<uint8_t>(rng());
+  const std::vector<uint8_t> first = PeriodBlock(rng), other = PeriodBlock(rng);
+  std::vector<uint8_t> periods = first;
+  for (int k = 0; k < 4094; ++k) periods.insert(periods.end(), other.begin(), other.end());
+  for (int k = 0; k < 2; ++k) periods.insert(periods.end(), first.begin(), first.end());
+  for (const std::vector<uint8_t>* indices : {&random, &periods}) {
+    const std::vector<uint8_t> plain = Lzw(*indices, 8, false, indices->size());
+    ASSERT_EQ(Lzw(*indices, 8, true, 65536), plain) << (indices == &random ? "random" : "periods");
+  }
 }
 
 // The octree's palette, fast and plain, on colours that merge at every level, with
