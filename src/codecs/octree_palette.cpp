@@ -148,13 +148,18 @@ size_t OctreePalette::AddKeyed(const uint32_t* values, size_t n) {
   return n;
 }
 
+// Adds a part's two packed pairs of sums to whole sums.
+void OctreePalette::AddPart(Sums& sums, const Part& p) {
+  sums.pixels += static_cast<int64_t>(p.pixelsRed >> 32);
+  sums.red += static_cast<int64_t>(p.pixelsRed & 0xFFFFFFFFu);
+  sums.green += static_cast<int64_t>(p.greenBlue >> 32);
+  sums.blue += static_cast<int64_t>(p.greenBlue & 0xFFFFFFFFu);
+}
+
 void OctreePalette::FoldParts() {
   for (SlotSums& s : slots_) {
     for (Part& p : s.part) {
-      s.folded.pixels += static_cast<int64_t>(p.pixelsRed >> 32);
-      s.folded.red += static_cast<int64_t>(p.pixelsRed & 0xFFFFFFFFu);
-      s.folded.green += static_cast<int64_t>(p.greenBlue >> 32);
-      s.folded.blue += static_cast<int64_t>(p.greenBlue & 0xFFFFFFFFu);
+      AddPart(s.folded, p);
       p = Part{};
     }
   }
@@ -165,12 +170,7 @@ OctreePalette::Sums OctreePalette::LeafSums(const Node& node) const {
   if (!keyed_) return node.sums;
   const SlotSums& s = slots_[node.slot];
   Sums sums = s.folded;
-  for (const Part& p : s.part) {
-    sums.pixels += static_cast<int64_t>(p.pixelsRed >> 32);
-    sums.red += static_cast<int64_t>(p.pixelsRed & 0xFFFFFFFFu);
-    sums.green += static_cast<int64_t>(p.greenBlue >> 32);
-    sums.blue += static_cast<int64_t>(p.greenBlue & 0xFFFFFFFFu);
-  }
+  for (const Part& p : s.part) AddPart(sums, p);
   return sums;
 }
 

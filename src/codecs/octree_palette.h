@@ -98,6 +98,7 @@ class OctreePalette {
     Part part[2];
   };
   static constexpr size_t kFoldEvery = (uint64_t{1} << 32) / 256;  // pixels
+  static void AddPart(Sums& sums, const Part& p);
   void FoldParts();
   std::vector<SlotSums> slots_;  // slot 0 unused
   size_t sinceFold_ = 0;         // pixels added to the parts since they were last folded in
