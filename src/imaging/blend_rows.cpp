@@ -271,33 +271,33 @@ QM_AVX2 inline bool Transparent(const uint8_t* s, const Avx2Constants& k) {
   return _mm256_testz_si256(any, k.alphaBytes);
 }
 
+// True when the 32 pixels from s on are all transparent or all opaque, and so read no
+// destination at full opacity.
+QM_AVX2 inline bool Uniform(const uint8_t* s, const Avx2Constants& k) {
+  const Lanes whole{false, _mm256_setzero_si256()};
+  const __m256i s0 = Load8(s, whole), s1 = Load8(s + 32, whole), s2 = Load8(s + 64, whole), s3 = Load8(s + 96, whole);
+  return _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), k.alphaBytes) ||
+         _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes);
+}
+
 // Which opaque blocks of a streamed run ask for the destination ahead, a streamed line
 // being one that must not be fetched first: those whose far pixel lies in the next row of
-// `period` pixels, and only when the first pixels of their own row, the ones the far
-// pixels of the row before fell on, held a blended block. A picture changes little from
-// one row to the next, and a row that starts opaque or transparent does not read its
-// destination there. Addresses are kept as numbers: they may run past the picture.
-struct RowKinds {
-  uintptr_t periodBytes, rowEnd, rowWrap, startEnd;
-  bool startBlends;
+// `period` pixels, where a row of another kind may start, when the block as far along
+// their own row as the far block lies along the next one reads its destination. A
+// picture changes little from one row to the next. Addresses are kept as numbers: they
+// may run past the picture.
+struct RowEnds {
+  uintptr_t periodBytes, rowEnd, back;  // back: from a pixel to the one above its far pixel
 
-  RowKinds(const uint8_t* run, int32_t x, int32_t period, int32_t distance)
+  RowEnds(const uint8_t* run, int32_t x, int32_t period, int32_t distance)
       : periodBytes(4 * static_cast<uintptr_t>(period)),
         rowEnd(reinterpret_cast<uintptr_t>(run) + (static_cast<uintptr_t>(x / period) + 1) * periodBytes),
-        rowWrap(rowEnd - 4 * static_cast<uintptr_t>(distance % period)),
-        startEnd(rowEnd - periodBytes + 4 * static_cast<uintptr_t>(distance % period)),
-        startBlends(x % period != 0) {}  // a run taken up again within a row does not know its start
+        back(periodBytes - 4 * static_cast<uintptr_t>(distance % period)) {}
 
-  void MoveTo(uintptr_t here) {
-    for (; here >= rowEnd; rowEnd += periodBytes, rowWrap += periodBytes, startEnd += periodBytes) startBlends = false;
-  }
-  bool OpaqueAsks(const uint8_t* s) {
-    MoveTo(reinterpret_cast<uintptr_t>(s));
-    return startBlends && reinterpret_cast<uintptr_t>(s) >= rowWrap;
-  }
-  void Blended(const uint8_t* s) {
-    MoveTo(reinterpret_cast<uintptr_t>(s));
-    if (reinterpret_cast<uintptr_t>(s) < startEnd) startBlends = true;
+  QM_AVX2 bool OpaqueAsks(const uint8_t* s, const Avx2Constants& k) {
+    const uintptr_t here = reinterpret_cast<uintptr_t>(s);
+    while (here >= rowEnd) rowEnd += periodBytes;
+    return here >= rowEnd - periodBytes + back && !Uniform(s - back, k);
   }
 };
 
@@ -323,7 +323,7 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
     uint8_t* d = dst0 + at.row * dstStride;
     int32_t x = at.x;
     const int32_t distance = Stream ? kStreamingLookahead : kLookahead;
-    RowKinds kinds(src, x, period, distance);
+    RowEnds ends(src, x, period, distance);
     if (x == 0 && (reinterpret_cast<uintptr_t>(d) & 3) == 0) {
       const int32_t head = std::min(n, static_cast<int32_t>(((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4));
       if (head > 0) {
@@ -346,7 +346,7 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
     // them bringing the destination there. A destination off the 4-byte grid never
     // reaches one and keeps the cached stores. A streamed line must not be fetched first,
     // so while streaming a blended block asks for the destination ahead, and an opaque
-    // one only as RowKinds tells: the far block is most likely of the asking block's kind.
+    // one only as RowEnds tells: the far block is most likely of the asking block's kind.
     const bool streams = Stream && (reinterpret_cast<uintptr_t>(t) & 31) == 0;
     // Past its last block a streamed row ends on at most two lines of cached stores.
     // Asked for now, they are in the caches when the row gets there, and the streamed
@@ -372,7 +372,7 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
         if (IsFull &&
             _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
           if (streams) {
-            if (kinds.OpaqueAsks(s)) Prefetch<false, true>(s, t, ahead);
+            if (ends.OpaqueAsks(s, k)) Prefetch<false, true>(s, t, ahead);
             __m256i* line = reinterpret_cast<__m256i*>(t);
             _mm256_stream_si256(line, s0), _mm256_stream_si256(line + 1, s1);
             _mm256_stream_si256(line + 2, s2), _mm256_stream_si256(line + 3, s3);
@@ -385,7 +385,7 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
         const __m256i over = _mm256_or_si256(_mm256_or_si256(OverfullBytes(s0, k), OverfullBytes(s1, k)),
                                              _mm256_or_si256(OverfullBytes(s2, k), OverfullBytes(s3, k)));
         if (_mm256_testz_si256(over, over)) {
-          if (Stream) kinds.Blended(s), Prefetch<false, true>(s, t, ahead);
+          if (Stream) Prefetch<false, true>(s, t, ahead);
           BlendGroup<IsFull>(s0, t, k, whole), BlendGroup<IsFull>(s1, t + 32, k, whole);
           BlendGroup<IsFull>(s2, t + 64, k, whole), BlendGroup<IsFull>(s3, t + 96, k, whole);
           s += 128, t += 128;
