@@ -61,28 +61,33 @@ uint32_t EntryFor(int32_t symbol, uint32_t len, Kind kind) {
   return 0;
 }
 
-// Main-table entries that hold a literal followed by a second literal whose code also lies
-// inside the main index become one entry for both. The entries of one first literal (code
-// `reversed`, `len` bits) are those at reversed + (j << len), and the second code is the
-// one at index j. Whether an entry joins is a select, not a branch: it depends on the data,
-// and a table is built for every block.
+// Main-table entries that hold a literal followed by a second literal, or by a length with
+// no extra bits, whose code also lies inside the main index become one entry for both (a
+// photograph's matches mostly follow a literal and are short). The entries of one first
+// literal (code `reversed`, `len` bits) are those at reversed + (j << len), and the second
+// code is the one at index j. Whether an entry joins is a select, not a branch: it depends
+// on the data, and a table is built for every block.
 struct FirstLiteral {
   uint16_t reversed;
   uint8_t len;
 };
 void JoinLiteralPairs(Table& t, const FirstLiteral* firsts, int32_t count) {
-  // What the code at index j adds to a pair entry (the literal's byte and its code length),
-  // or a length beyond any room where j begins no literal. A first code has at least one
-  // bit, so the seconds lie in the lower half.
+  // What the code at index j adds to a joined entry (its kind, the literal's byte or the
+  // length, and its code length), or a length beyond any room where j begins neither. A
+  // first code has at least one bit, so the seconds lie in the lower half.
   uint32_t second[1 << (kLitMainBits - 1)];
   for (uint32_t j = 0; j < 1u << (kLitMainBits - 1); ++j) {
     const uint32_t e = t.entries[j];
-    second[j] = (e & kLiteral) != 0 ? Value(e) << 24 | CodeBits(e) : 0xFF;
+    const bool bareLength = (e & (kLiteral | kExceptional | kLink)) == 0 && TotalBits(e) == CodeBits(e) &&
+                            Value(e) < 256;  // not 258
+    second[j] = (e & kLiteral) != 0 ? kPair | Value(e) << 24 | CodeBits(e)
+                : bareLength        ? kExceptional | Value(e) << 24 | CodeBits(e)
+                                    : 0xFF;
   }
   for (int32_t f = 0; f < count; ++f) {
     const uint32_t len1 = firsts[f].len, at = firsts[f].reversed, room = kLitMainBits - len1;
     const uint32_t first = t.entries[at];  // not yet joined: each index has one first code
-    const uint32_t base = kLiteral | kPair | (Value(first) & 0xFF) << 16 | len1 << 8 | len1;
+    const uint32_t base = kLiteral | (Value(first) & 0xFF) << 16 | len1 << 8 | len1;
     for (uint32_t j = 0; j < 1u << room; ++j) {
       const uint32_t part = second[j];
       t.entries[at + (j << len1)] = (part & 0xFF) <= room ? base + part : first;
