@@ -336,8 +336,7 @@ template <bool Wide>
   uint64_t buf = br.buffer;
   uint32_t count = static_cast<uint32_t>(br.bitCount);
   // Where the last distance lookup began, kept as the reader's state (no arithmetic per match).
-  const uint8_t* lastDistanceP = nullptr;
-  uint32_t lastDistanceCount = 0;
+  uintptr_t lastDistance = 0;
   int32_t status = 0;
   LastRun lastRun;
   uint8_t kept[kAheadRing * 2 + kAheadChunk];
@@ -430,8 +429,7 @@ template <bool Wide>
       uint32_t d = guess.d;
       const bool linked = (d & kLink) != 0;
       if (__builtin_expect(linked, 0)) d = distLookup.Linked(buf, d);
-      lastDistanceP = p;
-      lastDistanceCount = count;
+      lastDistance = reinterpret_cast<uintptr_t>(p) << 6 | (count & 63);
       refill();
       const uint64_t saved = buf;
       consume(d);
@@ -454,9 +452,10 @@ done:
   br.bitCount = static_cast<int32_t>(count & 63);
   // The byte-wise reader's reach: the next literal/length lookup covers every earlier one,
   // but a distance lookup can reach further than what follows it.
-  if (lastDistanceP != nullptr) {
-    const int64_t lastDistance = (lastDistanceP - br.in) * 8 - (lastDistanceCount & 63);
-    br.highWater = std::max(br.highWater, lastDistance + dist.maxBits);
+  if (lastDistance != 0) {
+    const uint8_t* const at = reinterpret_cast<const uint8_t*>(lastDistance >> 6);
+    const int64_t bit = (at - br.in) * 8 - static_cast<int64_t>(lastDistance & 63);
+    br.highWater = std::max(br.highWater, bit + dist.maxBits);
   }
   outPos = o - out;
   return status;
