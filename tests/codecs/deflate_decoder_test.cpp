@@ -351,6 +351,27 @@ TEST(DeflateDecoder, FastLoopEqualsTheCarefulLoop) {
   EXPECT_GT(compared, 500);
 }
 
+// A stream that decodes to `expected`: every path gives it whole, and every path gives the
+// careful loop's buffer, status and count with room after the data, for bounds and buffer
+// ends every `step` bytes over the last `tail` bytes (most of them inside a copy), and for
+// the stream cut at `cuts`.
+void ExpectEveryPath(const Bytes& z, const Bytes& expected, int64_t tail, int64_t step, const std::vector<size_t>& cuts) {
+  const int64_t n = static_cast<int64_t>(expected.size());
+  for (Path path : kPaths) {
+    const Decoded whole = Decode(z, n, n, path);
+    ASSERT_TRUE(whole.ok) << static_cast<int>(path) << " status " << whole.status;
+    ASSERT_EQ(whole.produced, n);
+    ASSERT_TRUE(whole.out == expected) << static_cast<int>(path);
+  }
+  ExpectSamePaths(z, n + 300, n + 300, "room after the data");
+  for (int64_t end = n - tail; end <= n; end += step) {
+    ExpectSamePaths(z, n + 300, end, "bound " + std::to_string(end));
+    ExpectSamePaths(z, end, end, "buffer end " + std::to_string(end));
+  }
+  for (size_t cut : cuts)
+    ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
+}
+
 // Every length class at every short period, at the distances where the copies change their
 // way (8, 16, 32 and 64 bytes) and at the window's far end, each after a few literals: the
 // decoded bytes are zlib's, and every path of the decoder gives the same buffer, status
@@ -393,23 +414,11 @@ TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
   inflateEnd(&zs);
   ASSERT_TRUE(viaZlib == expected);
 
-  for (Path path : kPaths) {
-    const Decoded whole = Decode(z, n, n, path);
-    ASSERT_TRUE(whole.ok) << static_cast<int>(path);
-    ASSERT_EQ(whole.produced, n);
-    ASSERT_TRUE(whole.out == expected) << static_cast<int>(path);
-  }
-  ExpectSamePaths(z, n + 300, n + 300, "room after the data");
-  // The last 300 bytes, where the fast loop hands over to the careful one: bounds and
-  // buffer ends at every seventh byte, most of them inside a copy.
-  for (int64_t end = n - 300; end <= n; end += 7) {
-    ExpectSamePaths(z, n + 300, end, "bound " + std::to_string(end));
-    ExpectSamePaths(z, end, end, "buffer end " + std::to_string(end));
-  }
+  // The last 300 bytes are where the fast loop hands over to the careful one; the cuts lie
+  // inside the fast loop's input margin and in the middle.
+  ExpectEveryPath(z, expected, 300, 7, {z.size() - 1, z.size() - 6, z.size() - 9, z.size() - 17, z.size() - 30, z.size() / 2});
+  if (HasFatalFailure()) return;
   for (int64_t bound : {n / 3, n / 2 + 1, n - 1000}) ExpectSamePaths(z, n, bound, "bound " + std::to_string(bound));
-  // Input cut near its end (inside the fast loop's input margin) and in the middle.
-  for (size_t cut : {z.size() - 1, z.size() - 6, z.size() - 9, z.size() - 17, z.size() - 30, z.size() / 2})
-    ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
 }
 
 }  // namespace
@@ -470,21 +479,7 @@ TEST(DeflateDecoder, LiteralThenShortLengthInEveryPosition) {
   match(3, 5);
   codes.push_back({static_cast<int>(litCode[256]), 9});
   const Bytes z = DynamicBlock(8, 32, lengths, codes);
-  const int64_t n = static_cast<int64_t>(expected.size());
-
-  for (Path path : kPaths) {
-    const Decoded whole = Decode(z, n, n, path);
-    ASSERT_TRUE(whole.ok) << static_cast<int>(path) << " status " << whole.status;
-    ASSERT_EQ(whole.produced, n);
-    ASSERT_TRUE(whole.out == expected) << static_cast<int>(path);
-  }
-  ExpectSamePaths(z, n + 300, n + 300, "room after the data");
-  for (int64_t end = n - 1200; end <= n; end += 5) {
-    ExpectSamePaths(z, n + 300, end, "bound " + std::to_string(end));
-    ExpectSamePaths(z, end, end, "buffer end " + std::to_string(end));
-  }
-  for (size_t cut : {z.size() - 1, z.size() - 7, z.size() - 20, z.size() - 200, z.size() / 2})
-    ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
+  ExpectEveryPath(z, expected, 1200, 5, {z.size() - 1, z.size() - 7, z.size() - 20, z.size() - 200, z.size() / 2});
 }
 
 }  // namespace
