@@ -335,7 +335,8 @@ template <bool Wide>
   uint8_t* const oEnd = out + fastOutEnd;
   uint64_t buf = br.buffer;
   uint32_t count = static_cast<uint32_t>(br.bitCount);
-  // Where the last distance lookup began, kept as the reader's state (no arithmetic per match).
+  // Where the last distance lookup began, kept as the reader's state: the input position
+  // moved up 6 bits, the bit count below it (one register, a shift and an or per match).
   uintptr_t lastDistance = 0;
   int32_t status = 0;
   LastRun lastRun;

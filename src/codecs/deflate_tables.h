@@ -23,7 +23,6 @@ constexpr uint32_t kPairShift = 13;
 constexpr uint32_t kPair = 1u << kPairShift;
 constexpr uint32_t kExceptional = 1u << 14;
 constexpr uint32_t kLink = 1u << 15;
-constexpr uint32_t kLiteralThenLength = kLiteral | kExceptional;
 
 constexpr int kLitMainBits = 11;
 constexpr int kDistMainBits = 8;
