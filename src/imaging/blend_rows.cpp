@@ -9,6 +9,8 @@
 #include <immintrin.h>
 #endif
 
+#include "codecs/cpu_features.h"
+
 namespace imaging {
 namespace {
 
@@ -280,6 +282,30 @@ QM_AVX2 inline bool Uniform(const uint8_t* s, const Avx2Constants& k) {
          _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes);
 }
 
+// True when the 32 pixels from s on are all opaque.
+QM_AVX2 inline bool Opaque(const uint8_t* s, __m256i alphaBytes) {
+  const Lanes whole{false, _mm256_setzero_si256()};
+  const __m256i all = _mm256_and_si256(_mm256_and_si256(Load8(s, whole), Load8(s + 32, whole)),
+                                       _mm256_and_si256(Load8(s + 64, whole), Load8(s + 96, whole)));
+  return _mm256_testc_si256(all, alphaBytes);
+}
+
+// The opaque run from s on, block by block while a whole block lies before `lastGroup`'s
+// end, at most kCopiedPiece bytes, copied to t with the processor's string copy; returns
+// where it ends. The test reads the piece's source, which the copy then finds in the
+// nearest cache; the destination is not asked for ahead, as the copy overwrites whole
+// lines. Out of line, so that the block loop keeps its registers.
+[[gnu::noinline]] QM_AVX2 const uint8_t* CopyOpaqueRun(const uint8_t* s, uint8_t* t, const uint8_t* lastGroup,
+                                                       const Lookahead& ahead) {
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const uint8_t* e = s;
+  const uint8_t* const stop = s + kCopiedPiece;
+  while (e + 96 <= lastGroup && e < stop && Opaque(e, alphaBytes)) Prefetch<true, false>(e, t, ahead), e += 128;
+  size_t bytes = static_cast<size_t>(e - s);
+  asm volatile("rep movsb" : "+D"(t), "+S"(s), "+c"(bytes) : : "memory");
+  return e;
+}
+
 // Which opaque blocks of a streamed run ask for the destination ahead, a streamed line
 // being one that must not be fetched first: those whose far pixel lies in the next row of
 // `period` pixels, where a row of another kind may start, when the block as far along
@@ -312,7 +338,7 @@ struct Position {
 // byte, `at` on it. The upper register halves are cleared on the way out, as the plain
 // code that runs next expects. A row may be several rows of `period` pixels that follow
 // one another in memory on both sides; `period` then still tells where each of them ends.
-template <bool IsFull, bool Stream>
+template <bool IsFull, bool Stream, bool Copy>
 QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst0, ptrdiff_t dstStride, int32_t n,
                           int32_t rows, int32_t period, const BlendRowStyle& st, Position& at) {
   const Avx2Constants k = MakeConstants(st.opacity);
@@ -357,6 +383,8 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
       for (uintptr_t line = end > first ? first + (end - first) / 128 * 128 : end; line < end; line += 64)
         _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
     }
+    // The opaque run the last opaque block belongs to, for the copies.
+    const uint8_t *runStart = nullptr, *runEnd = nullptr;
     while (s <= lastGroup) {
       if (s + 96 <= lastGroup && (!streams || (reinterpret_cast<uintptr_t>(t) & 63) == 0)) {
         Prefetch<true, !Stream>(s, t, ahead);
@@ -380,6 +408,14 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
             Store8(t, s0, whole), Store8(t + 32, s1, whole), Store8(t + 64, s2, whole), Store8(t + 96, s3, whole);
           }
           s += 128, t += 128;
+          if (Copy) {
+            if (runEnd != s - 128) runStart = s - 128;
+            if (s - runStart >= kShortestCopiedRun) {
+              const uint8_t* e = CopyOpaqueRun(s, t, lastGroup, ahead);
+              t += e - s, s = e;
+            }
+            runEnd = s;
+          }
           continue;
         }
         const __m256i over = _mm256_or_si256(_mm256_or_si256(OverfullBytes(s0, k), OverfullBytes(s1, k)),
@@ -415,11 +451,11 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
   return ok;
 }
 
-template <bool IsFull, bool Stream = false>
+template <bool IsFull, bool Stream = false, bool Copy = false>
 void Avx2HostRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* d, ptrdiff_t dstStride, int32_t n, int32_t rows,
                   int32_t period, const BlendRowStyle& st) {
   Position at;
-  while (!Avx2HostRect<IsFull, Stream>(src, srcStride, d, dstStride, n, rows, period, st, at)) {
+  while (!Avx2HostRect<IsFull, Stream, Copy>(src, srcStride, d, dstStride, n, rows, period, st, at)) {
     // The group with an overfull byte, in the plain loop.
     PlainRow<IsFull ? Case::ColourFull : Case::ColourFaded, 4>(src + at.row * srcStride + 4 * at.x,
                                                                  d + at.row * dstStride + 4 * at.x, at.stopped, st);
@@ -457,10 +493,14 @@ void BlendRows(SimdLevel level, int step, const uint8_t* src, ptrdiff_t srcStrid
 #if defined(__x86_64__)
   const bool full = st.opacity == 255;
   if (!shared && level == SimdLevel::Avx2) {
-    const bool stream = stores == BlendStores::BySize
-                            ? static_cast<size_t>(n) * 4 * static_cast<size_t>(rows) >= kStreamingBlendBytes
-                            : stores == BlendStores::Streaming;
-    const auto rect = !full ? Avx2HostRows<false> : stream ? Avx2HostRows<true, true> : Avx2HostRows<true>;
+    if (stores == BlendStores::BySize)
+      stores = static_cast<size_t>(n) * 4 * static_cast<size_t>(rows) >= kStreamingBlendBytes ? BlendStores::Streaming
+               : codecs::CpuHasErms()                                                        ? BlendStores::Copied
+                                                                                              : BlendStores::Cached;
+    const auto rect = !full                                ? Avx2HostRows<false>
+                      : stores == BlendStores::Streaming ? Avx2HostRows<true, true>
+                      : stores == BlendStores::Copied    ? Avx2HostRows<true, false, true>
+                                                         : Avx2HostRows<true>;
     // Rows that follow one another in memory on both sides, as those of a picture as wide
     // as its host, run as one: a row then starts and ends on part of a line only once.
     const ptrdiff_t row = 4 * static_cast<ptrdiff_t>(n);

@@ -23,12 +23,19 @@ struct BlendRowStyle {
 void BlendRow(SimdLevel level, int step, const uint8_t* src, uint8_t* dst, int32_t n, const BlendRowStyle& style);
 
 // How the AVX2 loop writes the opaque runs of a blend at full opacity, which are copies of
-// the source: through the caches, or with streaming stores, which write memory without
-// first reading it but leave the lines out of the caches. BySize streams a destination
-// rectangle of kStreamingBlendBytes or more, far beyond what the caches keep; the other
-// two choose for tests. The result is the same bytes either way.
-enum class BlendStores { BySize, Cached, Streaming };
+// the source: through the caches with its own stores; with streaming stores, which write
+// memory without first reading it but leave the lines out of the caches; or, past their
+// first kShortestCopiedRun bytes, in pieces of kCopiedPiece bytes with the processor's
+// string copy (`rep movsb`), which moves lines held in the caches faster than the stores
+// where the processor has ERMS, once its start-up cost is paid. BySize streams a
+// destination rectangle of kStreamingBlendBytes or more, far beyond what the caches keep,
+// and copies in smaller ones on a processor with ERMS; the other three choose for tests.
+// The result is the same bytes every way.
+enum class BlendStores { BySize, Cached, Streaming, Copied };
 constexpr size_t kStreamingBlendBytes = size_t{16} << 20;
+// Measured: shorter runs, and runs of one or two pieces past the start, ran no faster
+// copied, some slower; a piece of 8 KB copied faster than 4 KB and 16 KB.
+constexpr ptrdiff_t kShortestCopiedRun = 32 << 10, kCopiedPiece = 8 << 10;
 
 // `rows` such rows, one after another: src and dst move on by their strides (in bytes,
 // either sign) from one row to the next. The result is that of BlendRow on each row in

@@ -230,7 +230,7 @@ TEST(BlendRows, RowsFollowingOneAnotherInMemoryMatchThePlainLoop) {
   for (int32_t n = 1; n <= 40; ++n) widths.push_back(n);
   for (int32_t n : {63, 97, 300, 1100}) widths.push_back(n);
   for (SimdLevel level : VectorLevels())
-    for (BlendStores stores : {BlendStores::Cached, BlendStores::Streaming})
+    for (BlendStores stores : {BlendStores::Cached, BlendStores::Streaming, BlendStores::Copied})
       for (uint32_t opacity : {255u, 127u})
         for (int32_t n : widths)
           for (int32_t shift : {0, 4, 8, 20, 32, 44, 60, 2}) {
@@ -252,9 +252,79 @@ TEST(BlendRows, RowsFollowingOneAnotherInMemoryMatchThePlainLoop) {
             BlendRows(level, 4, src, stride, fast, stride, n, rows, style, stores);
             // The pixel after the last row too, which nothing writes.
             ASSERT_EQ(std::vector<uint8_t>(fast, fast + bytes + 4), std::vector<uint8_t>(plain, plain + bytes + 4))
-                << SimdLevelName(level) << " streamed " << (stores == BlendStores::Streaming) << " opacity " << opacity
+                << SimdLevelName(level) << " stores " << static_cast<int>(stores) << " opacity " << opacity
                 << " width " << n << " shift " << shift;
           }
+}
+
+// Long opaque runs, whose part past kShortestCopiedRun bytes is copied in pieces, against
+// the plain loop: runs just shorter and longer than that and than a piece or two more,
+// starting and ending inside a block of 32 pixels and inside a row, ending at a row's
+// end and at the rectangle's end, going on into the next row where the rows follow one
+// another in memory, followed by an overfull, a translucent or a transparent pixel, with
+// the destination at several places on a cache line (one off the pixel grid). The
+// bytes after the rectangle, which nothing writes, are compared too.
+TEST(BlendRows, CopiedOpaqueRunsMatchThePlainLoop) {
+  constexpr int32_t T = kShortestCopiedRun / 4, P = kCopiedPiece / 4;  // in pixels
+  enum After { Overfull, Translucent, Transparent };
+  struct Case {
+    int32_t n, rows;
+    int32_t pad;  // pixels between rows in memory; 0: the rows follow one another
+    int64_t start, length;  // the run, in pixels counted row after row
+    After after;
+  };
+  const int32_t wide = T + 2 * P + 100;
+  const Case cases[] = {
+      {wide, 1, 0, 0, T - 1, Overfull},
+      {wide, 1, 0, 0, T, Overfull},
+      {wide, 1, 0, 0, T + 1, Overfull},
+      {wide, 1, 0, 3, T + 8, Translucent},
+      {wide, 1, 0, 13, T + 11, Overfull},
+      {wide, 1, 0, 37, T + 32, Transparent},
+      {wide, 1, 0, 5, T + P - 1, Overfull},
+      {wide, 1, 0, 5, T + P, Translucent},
+      {wide, 1, 0, 29, T + P + 1, Overfull},
+      {wide, 1, 0, 8, T + 2 * P - 3, Overfull},
+      {wide, 1, 0, 8, T + 2 * P + 40, Transparent},
+      {wide, 1, 0, 45, wide - 45, Overfull},        // to the rectangle's end
+      {wide, 3, 7, 17, wide - 17, Overfull},         // to the end of the first row
+      {wide, 3, 7, wide + 2, 2 * wide - 2, Overfull},  // two rows apart in memory
+      {5000, 4, 0, 4001, 9003, Overfull},            // on into the next rows
+      {3000, 20, 0, 1000, 3000 * 20 - 1000, Overfull},
+      {1920, 40, 0, 17, 1920 * 40 - 317, Overfull},
+      {1920, 40, 0, 17, 1920 * 40 - 317, Translucent},
+  };
+  std::mt19937 rng(21);
+  for (SimdLevel level : VectorLevels())
+    for (const Case& c : cases)
+      for (int32_t shift : {0, 4, 20, 36, 2}) {
+        const int32_t pitch = c.n + c.pad;
+        const size_t bytes = 4 * static_cast<size_t>(pitch) * c.rows;
+        std::vector<uint8_t> srcBuffer(bytes + 128), plainBuffer(bytes + 128), fastBuffer(bytes + 128);
+        uint8_t* src = LineStart(srcBuffer, bytes + 64) + (shift * 3 + 8) % 64;
+        const std::vector<uint8_t> px = RunPixels(static_cast<size_t>(pitch) * c.rows, rng, 30);
+        std::copy(px.begin(), px.end(), src);
+        const auto pixel = [&](int64_t i) { return src + 4 * ((i / c.n) * pitch + i % c.n); };
+        for (int64_t i = c.start; i < c.start + c.length; ++i) {
+          uint8_t* q = pixel(i);
+          q[0] = static_cast<uint8_t>(rng()), q[1] = static_cast<uint8_t>(rng()), q[2] = static_cast<uint8_t>(rng());
+          q[3] = 255;
+        }
+        if (const int64_t next = c.start + c.length; next < int64_t{c.n} * c.rows) {
+          static const uint8_t kinds[][4] = {{9, 255, 9, 100}, {30, 60, 90, 128}, {0, 0, 0, 0}};
+          std::copy(kinds[c.after], kinds[c.after] + 4, pixel(next));
+        }
+        uint8_t* plain = LineStart(plainBuffer, bytes + 64) + shift;
+        uint8_t* fast = LineStart(fastBuffer, bytes + 64) + shift;
+        for (size_t i = 0; i < bytes + 4; ++i) plain[i] = fast[i] = static_cast<uint8_t>(rng());
+        const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
+        const BlendRowStyle style;
+        for (int32_t r = 0; r < c.rows; ++r) BlendRow(SimdLevel::Plain, 4, src + r * stride, plain + r * stride, c.n, style);
+        BlendRows(level, 4, src, stride, fast, stride, c.n, c.rows, style, BlendStores::Copied);
+        ASSERT_TRUE(std::equal(fast, fast + bytes + 4, plain))
+            << SimdLevelName(level) << " width " << c.n << " rows " << c.rows << " run " << c.start << "+" << c.length
+            << " shift " << shift;
+      }
 }
 
 // A rectangle just beyond the size from which opaque runs are streamed, each row starting
