@@ -112,10 +112,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   const auto reader = ThroughReader(), forked = ThroughFork();
-  const std::vector<double> t =
-      qmbench::BestTimes({[] { ThroughReader(); }, [] { ThroughFork(); }}, 40, qmbench::WallSeconds);
-  qmbench::Table table("best elapsed times");
-  table.Add({"template strip, 24 icons", "6 KB icons", "engine in a forked child", t[0], t[1],
+  const qmbench::Rounds t({[] { ThroughReader(); }, [] { ThroughFork(); }}, 40, qmbench::WallSeconds);
+  qmbench::Table table("elapsed times");
+  table.Add({"template strip, 24 icons", "6 KB icons", "engine in a forked child", t.Of(0, 1),
              reader == forked && reader.size() == 24, "about 80 MB resident"});
   const int status = table.Print();
   fs::remove(Database());

@@ -117,10 +117,10 @@ void BlendRow(const qmbench::Picture& p, int kind, int opacity, qmbench::Table& 
   reset(), qt();
   const Difference diff = Compare(plain.data(), dst);
   reset();
-  const int rounds = p.w * p.h > 4'000'000 ? 9 : 25;
-  const std::vector<double> t = qmbench::BestTimes({own, qt}, rounds, qmbench::ProcessSeconds);
+  const int rounds = p.w * p.h > 4'000'000 ? 15 : 25;
+  const qmbench::Rounds t({own, qt}, rounds, qmbench::ProcessSeconds);
   static const char* kinds[] = {"", " translucent", " cut out"};
-  table.Add({"blend " + std::to_string(opacity) + kinds[kind], p.name, "QPainter drawImage", t[0], t[1],
+  table.Add({"blend " + std::to_string(opacity) + kinds[kind], p.name, "QPainter drawImage", t.Of(0, 1),
              same && diff.worst <= 3, Differs(diff)});
 }
 
@@ -154,10 +154,10 @@ void ScaleRow(const qmbench::Picture& p, bool bilinear, int num, int den, qmbenc
   // it does not filter: only the mean difference is small.
   const Difference diff = Compare(plain.data(), scaled);
   const int rounds = p.w * p.h > 4'000'000 ? 7 : 15;
-  const std::vector<double> t = qmbench::BestTimes({own, qt}, rounds, qmbench::ProcessSeconds);
+  const qmbench::Rounds t({own, qt}, rounds, qmbench::ProcessSeconds);
   table.Add({std::string(bilinear ? "scale bilinear" : "scale nearest") + " to " + std::to_string(num) + "/" +
                  std::to_string(den),
-             p.name, bilinear ? "QImage::scaled smooth" : "QImage::scaled fast", t[0], t[1],
+             p.name, bilinear ? "QImage::scaled smooth" : "QImage::scaled fast", t.Of(0, 1),
              same && diff.mean < (p.flat ? 6.0 : 4.0), Differs(diff)});
 }
 
@@ -186,8 +186,8 @@ void RotateRow(const qmbench::Picture& p, qmbench::Table& table) {
   std::memset(host.BitsPointer(), 0, static_cast<size_t>(n) * n * 4);
   own();
   const bool same = Bytes(host) == plain;
-  const std::vector<double> t = qmbench::BestTimes({own, qt}, 5, qmbench::ProcessSeconds);
-  table.Add({"rotate 15 translucent (info)", p.name, "QPainter rotated", t[0], t[1], same,
+  const qmbench::Rounds t({own, qt}, 5, qmbench::ProcessSeconds);
+  table.Add({"rotate 15 translucent (info)", p.name, "QPainter rotated", t.Of(0, 1), same,
              "the own turn of the picture is not vectorised"});
 }
 
@@ -196,7 +196,7 @@ void RotateRow(const qmbench::Picture& p, qmbench::Table& table) {
 // Arguments pick rows by kind ("blend", "scale", "rotate"); none runs them all.
 int main(int argc, char** argv) {
   const qmbench::Wanted wanted(argc, argv);
-  qmbench::Table table("best process CPU times (Qt's helper threads included); own drawing at SIMD level " +
+  qmbench::Table table("process CPU times (Qt's helper threads included); own drawing at SIMD level " +
                        std::string(imaging::SimdLevelName(imaging::BestSimdLevel())));
   if (wanted("blend"))
     for (const qmbench::Picture& p : qmbench::Pictures()) {

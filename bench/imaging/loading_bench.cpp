@@ -134,8 +134,8 @@ void RleRow(const qmbench::Picture& p, qmbench::Table& table) {
       qtOk = qtOk && q[x] == f.expected[static_cast<size_t>(y) * f.w + x];
     }
   }
-  const std::vector<double> t = qmbench::BestTimes({runOwn, runQt}, 15, qmbench::ProcessSeconds);
-  table.Add({"RLE8 BMP load", p.name, "QImageReader", t[0], t[1], ownOk && qtOk,
+  const qmbench::Rounds t({runOwn, runQt}, 15, qmbench::ProcessSeconds);
+  table.Add({"RLE8 BMP load", p.name, "QImageReader", t.Of(0, 1), ownOk && qtOk,
              std::to_string(fs::file_size(f.path) / 1024) + " KB file"});
 }
 
@@ -189,12 +189,12 @@ void BigJpegRow(qmbench::Table& table) {
       if ((x & 3) != 3) sum += std::abs(a[x] - b[x]);
   }
   const double mean = sized ? sum / (3.0 * kept.width() * kept.height()) : 1e9;
-  const std::vector<double> t = qmbench::BestTimes({runOwn, runRef}, 3, qmbench::ProcessSeconds);
+  const qmbench::Rounds t({runOwn, runRef}, 3, qmbench::ProcessSeconds);
   const double keptBytes = 4.0 * kept.width() * kept.height();
   char note[160];
   std::snprintf(note, sizeof note, "to %dx%d; peak %.0f MB = %.2fx the kept picture (peer %.0f MB = %.2fx); %.2f apart",
                 kept.width(), kept.height(), ownPeak / 1e6, ownPeak / keptBytes, refPeak / 1e6, refPeak / keptBytes, mean);
-  table.Add({"JPEG to MaxPixels", "photo 8000x8000", "whole decode + smooth", t[0], t[1],
+  table.Add({"JPEG to MaxPixels", "photo 8000x8000", "whole decode + smooth", t.Of(0, 1),
              sized && mean < 2.0 && ownPeak <= 3 * keptBytes, note});
 }
 
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   gdiplus::Token token = 0;
   if (gdiplus::GdiplusStartup(&token) != gdiplus::Ok) return 1;
-  qmbench::Table table("best process CPU times");
+  qmbench::Table table("process CPU times");
   for (const qmbench::Picture& p : qmbench::Pictures())
     if (p.w * p.h < 4'000'000) RleRow(p, table);
   // From here every large block comes from the system and goes back when freed, so the

@@ -80,13 +80,13 @@ void InflateRow(const PngFile& f, qmbench::Table& table) {
     ldOk = libdeflate_deflate_decompress(d, bare, bareSize, ld.data(), ld.size(), &len) == LIBDEFLATE_SUCCESS &&
            len == ld.size();
   };
-  const std::vector<double> t = qmbench::BestTimes({runOwn, runZlib, runLd}, 9);
+  const qmbench::Rounds t({runOwn, runZlib, runLd}, 15);
   libdeflate_free_decompressor(d);
   const bool same = ownOk && zlibOk && ldOk && own == zl && own == ld;
   char note[64];
   std::snprintf(note, sizeof note, "%zu -> %zu bytes", f.idat.size(), f.raw);
-  table.Add({"inflate", f.picture->name, "zlib inflate, raw", t[0], t[1], same, note});
-  table.Add({"inflate", f.picture->name, "libdeflate, raw", t[0], t[2], same, note});
+  table.Add({"inflate", f.picture->name, "zlib inflate, raw", t.Of(0, 1), same, note});
+  table.Add({"inflate", f.picture->name, "libdeflate, raw", t.Of(0, 2), same, note});
 }
 
 void PngRow(const PngFile& f, qmbench::Table& table) {
@@ -119,7 +119,7 @@ void PngRow(const PngFile& f, qmbench::Table& table) {
     viaSpng = std::move(picture);
     spng_ctx_free(ctx);
   };
-  const std::vector<double> t = qmbench::BestTimes({runOwn, runLibpng, runSpng}, 5);
+  const qmbench::Rounds t({runOwn, runLibpng, runSpng}, 5);
 
   // Every pixel against the picture itself: libpng's straight BGRA, libspng's RGBA and
   // the own reader's premultiplied BGRA.
@@ -138,8 +138,8 @@ void PngRow(const PngFile& f, qmbench::Table& table) {
     }
   char note[64];
   std::snprintf(note, sizeof note, "%s, %zu bytes", p.flat ? "RGBA" : "RGB", f.png.size());
-  table.Add({"PNG decode (own inflater)", p.name, "libpng", t[0], t[1], ownOk && libpngOk, note});
-  table.Add({"PNG decode (own inflater)", p.name, "libspng", t[0], t[2], ownOk && spngOk, note});
+  table.Add({"PNG decode (own inflater)", p.name, "libpng", t.Of(0, 1), ownOk && libpngOk, note});
+  table.Add({"PNG decode (own inflater)", p.name, "libspng", t.Of(0, 2), ownOk && spngOk, note});
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #pragma once
 // Side-by-side timing for the benchmarks: every side of a row runs in turn, round after
-// round, and keeps its best thread CPU time (the least disturbed by other work on a shared
-// machine); the table prints each own time over each peer time, with the check of both
-// outputs.
+// round; the table prints each side's median time and the median of the rounds' own / peer
+// ratios, with the check of both outputs.
 #include <time.h>
 
 #include <algorithm>
@@ -35,24 +34,50 @@ inline double WallSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Best time of each side over `rounds` interleaved rounds (after one warm-up round), by
+// One own side against one peer: the median time of each over the rounds, and the median
+// of the rounds' own / peer ratios. Each round runs the two sides next to each other, so a
+// ratio sees the same state of the shared machine on both sides; its median is steadier
+// than the best time of each side, which compares two rare undisturbed rounds taken apart.
+struct Pair {
+  double own = 0, ref = 0, ratio = 0;
+};
+
+// Every side's time in each of `rounds` interleaved rounds (after one warm-up round), by
 // `clock`.
-inline std::vector<double> BestTimes(const std::vector<std::function<void()>>& sides, int rounds,
-                                     double (*clock)() = ThreadSeconds) {
-  std::vector<double> best(sides.size(), 1e30);
-  for (int r = -1; r < rounds; ++r)
-    for (size_t i = 0; i < sides.size(); ++i) {
-      const double t0 = clock();
-      sides[i]();
-      const double t = clock() - t0;
-      if (r >= 0) best[i] = std::min(best[i], t);
-    }
-  return best;
-}
+class Rounds {
+ public:
+  Rounds(const std::vector<std::function<void()>>& sides, int rounds, double (*clock)() = ThreadSeconds)
+      : times_(sides.size()) {
+    for (int r = -1; r < rounds; ++r)
+      for (size_t i = 0; i < sides.size(); ++i) {
+        const double t0 = clock();
+        sides[i]();
+        const double t = clock() - t0;
+        if (r >= 0) times_[i].push_back(t);
+      }
+  }
+
+  // Side `own` against side `ref`.
+  Pair Of(size_t own, size_t ref) const {
+    std::vector<double> ratios;
+    for (size_t r = 0; r < times_[own].size(); ++r) ratios.push_back(times_[own][r] / times_[ref][r]);
+    return {Median(times_[own]), Median(times_[ref]), Median(std::move(ratios))};
+  }
+
+ private:
+  static double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+
+  std::vector<std::vector<double>> times_;
+};
 
 struct Row {
   std::string operation, picture, peer;
-  double own = 0, ref = 0;
+  Pair time;
   bool checked = false;
   std::string note;
 };
@@ -60,7 +85,7 @@ struct Row {
 class Table {
  public:
   // `times` says in the heading what the times are.
-  explicit Table(std::string times = "best thread CPU times") : times_(std::move(times)) {}
+  explicit Table(std::string times = "thread CPU times") : times_(std::move(times)) {}
   void Add(Row row) { rows_.push_back(std::move(row)); }
 
   // Prints the table; returns the exit status (1 when any check failed).
@@ -73,14 +98,15 @@ class Table {
     char date[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    std::printf("\n%s, load average %.2f %.2f %.2f; times are %s\n", date, load[0], load[1], load[2],
-                times_.c_str());
+    std::printf("\n%s, load average %.2f %.2f %.2f; times are %s, the median of the rounds; own/peer is the\n"
+                "median of the rounds' ratios\n",
+                date, load[0], load[1], load[2], times_.c_str());
     std::printf("%-30s %-14s %-28s %9s %9s %8s  %s\n", "operation", "picture", "peer", "own ms", "peer ms",
                 "own/peer", "outputs");
     int status = 0;
     for (const Row& r : rows_) {
       std::printf("%-30s %-14s %-28s %9.2f %9.2f %8.2f  %s%s%s\n", r.operation.c_str(), r.picture.c_str(),
-                  r.peer.c_str(), r.own * 1e3, r.ref * 1e3, r.own / r.ref, r.checked ? "ok" : "WRONG",
+                  r.peer.c_str(), r.time.own * 1e3, r.time.ref * 1e3, r.time.ratio, r.checked ? "ok" : "WRONG",
                   r.note.empty() ? "" : ", ", r.note.c_str());
       if (!r.checked) status = 1;
     }

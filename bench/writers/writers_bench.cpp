@@ -125,7 +125,7 @@ void JpegRows(const qmbench::Picture& p, qmbench::Table& table) {
   FillHost(p, true, host);
   const Bytes rgb = p.Rgb();
   Bytes own, viaFloat, viaIslow;
-  const std::vector<double> t = qmbench::BestTimes(
+  const qmbench::Rounds t(
       {[&] { own.clear(); codecs::cJPGWriter().SaveAsJPG("", own, &host, 70, 0); },
        [&] { viaFloat = RefJpeg(rgb, p.w, p.h, JDCT_FLOAT); }, [&] { viaIslow = RefJpeg(rgb, p.w, p.h, JDCT_ISLOW); }},
       5);
@@ -133,9 +133,9 @@ void JpegRows(const qmbench::Picture& p, qmbench::Table& table) {
                pi = JpegPsnr(viaIslow, rgb, p.w, p.h);
   char note[96];
   std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f", po, pf, double(own.size()) / double(viaFloat.size()));
-  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo float DCT", t[0], t[1], po > 25 && pf > 0 && po > pf - 0.5, note});
+  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo float DCT", t.Of(0, 1), po > 25 && pf > 0 && po > pf - 0.5, note});
   std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f", po, pi, double(own.size()) / double(viaIslow.size()));
-  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo islow DCT", t[0], t[2], po > 25 && pi > 0 && po > pi - 0.5, note});
+  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo islow DCT", t.Of(0, 2), po > 25 && pi > 0 && po > pi - 0.5, note});
 }
 
 // ---- PNG
@@ -182,7 +182,7 @@ void PngRow(const qmbench::Picture& p, qmbench::Table& table) {
   const Bytes rgb = p.Rgb();
   const Bytes& pixels = p.flat ? p.rgba : rgb;
   Bytes own, ref;
-  const std::vector<double> t = qmbench::BestTimes(
+  const qmbench::Rounds t(
       {[&] { own.clear(); codecs::cPNGwriter().SaveAsPNG(host, "", own); }, [&] { ref = RefPng(p, pixels, p.flat); }}, 3);
   // The own file must decode to the host's pixels with the colour taken out of the alpha
   // (c * 255 / a, transparent pixels 0), the reference's to the picture itself.
@@ -199,7 +199,7 @@ void PngRow(const qmbench::Picture& p, qmbench::Table& table) {
     }
   char note[64];
   std::snprintf(note, sizeof note, "size %.3f", double(own.size()) / double(ref.size()));
-  table.Add({"PNG encode level 9 Paeth", p.name, "libpng, same settings", t[0], t[1], ok, note});
+  table.Add({"PNG encode level 9 Paeth", p.name, "libpng, same settings", t.Of(0, 1), ok, note});
 }
 
 // ---- GIF
@@ -282,14 +282,13 @@ void GifRow(const qmbench::Picture& p, qmbench::Table& table) {
   const Bytes rgb = p.Rgb();
   Bytes own, ref;
   const int rounds = p.w * p.h > 4'000'000 ? 9 : 21;
-  const std::vector<double> t =
-      qmbench::BestTimes({[&] { own = OwnGif(host, true); }, [&] { ref = RefGif(rgb, p.w, p.h); }}, rounds);
+  const qmbench::Rounds t({[&] { own = OwnGif(host, true); }, [&] { ref = RefGif(rgb, p.w, p.h); }}, rounds);
   const uint32_t crc = Crc32(own), plainCrc = Crc32(OwnGif(host, false));
   const double po = GifPsnr(own, rgb, p.w, p.h), pr = GifPsnr(ref, rgb, p.w, p.h);
   char note[128];
   std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f, CRC-32 %08x%s", po, pr,
                 double(own.size()) / double(ref.size()), crc, crc == plainCrc ? "" : " (plain forms differ)");
-  table.Add({"GIF encode (octree + LZW)", p.name, "giflib quantize + encode", t[0], t[1],
+  table.Add({"GIF encode (octree + LZW)", p.name, "giflib quantize + encode", t.Of(0, 1),
              po > 20 && pr > 20 && crc == plainCrc, note});
 }
 
