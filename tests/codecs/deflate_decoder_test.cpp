@@ -355,15 +355,27 @@ TEST(DeflateDecoder, FastLoopEqualsTheCarefulLoop) {
 // way (8, 16, 32 and 64 bytes) and at the window's far end, each after a few literals: the
 // decoded bytes are zlib's, and every path of the decoder gives the same buffer, status
 // and count for whole and cut streams, bounds inside copies and buffers ending inside them.
-TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
-  std::mt19937 rng(2024);
+// A stream of fixed-code symbols and the bytes they decode to.
+struct FixedStream {
   BitWriter w;
-  w.Put(1, 1).Put(1, 2);
   Bytes expected;
-  const auto literal = [&](uint8_t b) {
+  void Literal(uint8_t b) {
     w.FixedLit(b);
     expected.push_back(b);
-  };
+  }
+  void Match(int length, int distance) {
+    w.FixedMatch(length, distance);
+    for (int i = 0; i < length; ++i) expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
+  }
+};
+
+TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
+  std::mt19937 rng(2024);
+  FixedStream s;
+  BitWriter& w = s.w;
+  const Bytes& expected = s.expected;
+  w.Put(1, 1).Put(1, 2);
+  const auto literal = [&](uint8_t b) { s.Literal(b); };
   for (int i = 0; i < 33000; ++i) literal(static_cast<uint8_t>(rng()));
   std::vector<int> lengths;
   for (int len = 3; len <= 40; ++len) lengths.push_back(len);
@@ -374,8 +386,7 @@ TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
   for (int distance : distances)
     for (int length : lengths) {
       for (int k = static_cast<int>(rng() % 3); k > 0; --k) literal(static_cast<uint8_t>(rng()));
-      w.FixedMatch(length, distance);
-      for (int i = 0; i < length; ++i) expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
+      s.Match(length, distance);
     }
   w.FixedLit(256);
   const Bytes z = w.Zlib();
@@ -479,17 +490,12 @@ TEST(DeflateDecoder, RunsOfOneByteEqualTheCarefulLoop) {
   std::mt19937 rng(5);
   for (const Case& c : cases)
     for (int lead : {8, 9, 31, 40, 63, 64, 65, 71}) {
-      BitWriter w;
+      FixedStream s;
+      BitWriter& w = s.w;
+      Bytes& expected = s.expected;
       w.Put(0, 1).Put(1, 2);
-      Bytes expected;
-      const auto literal = [&](uint8_t b) {
-        w.FixedLit(b);
-        expected.push_back(b);
-      };
-      const auto match = [&](int length, int distance) {
-        w.FixedMatch(length, distance);
-        for (int i = 0; i < length; ++i) expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
-      };
+      const auto literal = [&](uint8_t b) { s.Literal(b); };
+      const auto match = [&](int length, int distance) { s.Match(length, distance); };
       for (int i = 0; i < lead; ++i) literal(static_cast<uint8_t>(rng()));
       for (int i = 0; i < c.repeats; ++i) match(c.length, 1);
       switch (c.after) {
