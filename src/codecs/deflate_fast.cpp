@@ -345,9 +345,9 @@ template <bool Wide>
   uint8_t* const oEnd = out + fastOutEnd;
   uint64_t buf = br.buffer;
   uint32_t count = static_cast<uint32_t>(br.bitCount);
-  // Where the last distance lookup began, kept as the reader's state (no arithmetic per match).
-  const uint8_t* lastDistanceP = nullptr;
-  uint32_t lastDistanceCount = 0;
+  // Where the last distance lookup began, kept as the reader's state: the input position
+  // moved up 6 bits, the bit count below it (one register, a shift and an or per match).
+  uintptr_t lastDistance = 0;
   int32_t status = 0;
   LastRun lastRun;
   uint8_t kept[kAheadRing * 2 + kAheadChunk];
@@ -363,8 +363,8 @@ template <bool Wide>
     count -= e;
   };
   // Two literals per entry where both fit. The second byte goes first, to o + 1 for a pair
-  // and to o for a single literal, where the first byte then covers it: the byte after a
-  // single literal stays as it was, with no branch.
+  // and to o for a single literal (or one with a length after it), where the first byte then
+  // covers it: the byte after a single literal stays as it was, with no branch.
   const auto putLiterals = [&](uint32_t e) {
     const uint32_t pair = (e >> kPairShift) & 1;
     o[pair] = static_cast<uint8_t>(e >> 24);
@@ -408,32 +408,41 @@ template <bool Wide>
     uint64_t passes = std::min<uint64_t>((pEnd - p + 15) / 16, (oEnd - o + 259) / 260);
     do {
       MatchAhead guess = matchAhead(e);
+      uint32_t length;
       // Literals as the straight path: photographs have about two a match, and the compiler
-      // otherwise lays out the match side as the fall-through (about 2 % of their time).
+      // otherwise lays out the match side as the fall-through (about 2 % of their time). An
+      // entry of a literal and the length after it (its guess made from the bits after both)
+      // goes on to the match with that length.
       if (__builtin_expect((e & kLiteral) != 0, 1)) {
         putLiterals(e);
+        length = e >> 24;
+        if (__builtin_expect((e & kExceptional) != 0, 0)) goto distance;
         e = litLookup(buf);  // at least 41 bits are left: enough for one more code
         guess = matchAhead(e);
         if (__builtin_expect((e & kLiteral) != 0, 1)) {
           putLiterals(e);
+          length = e >> 24;
+          if (__builtin_expect((e & kExceptional) != 0, 0)) goto distance;
           e = litLookup(buf);  // at least 26 bits are left: the lookup need not wait for the refill
           refill();
           continue;
         }
       }
       if (__builtin_expect((e & kExceptional) != 0, 0)) goto done;
-      uint64_t saved = buf;
-      consume(e);
-      const uint32_t length = Value(e) + Extra<Wide>(saved, e);
+      {
+        const uint64_t saved = buf;
+        consume(e);
+        length = Value(e) + Extra<Wide>(saved, e);
+      }
+    distance:
       // At least 21 bits are left, enough for the distance code (not its extra bits): its
       // lookup, made ahead, need not wait for the refill.
       uint32_t d = guess.d;
       const bool linked = (d & kLink) != 0;
       if (__builtin_expect(linked, 0)) d = distLookup.Linked(buf, d);
-      lastDistanceP = p;
-      lastDistanceCount = count;
+      lastDistance = reinterpret_cast<uintptr_t>(p) << 6 | (count & 63);
       refill();
-      saved = buf;
+      const uint64_t saved = buf;
       consume(d);
       const uint32_t distance = Value(d) + Extra<Wide>(saved, d);
       e = guess.next;  // at least 27 bits are left
@@ -454,9 +463,10 @@ done:
   br.bitCount = static_cast<int32_t>(count & 63);
   // The byte-wise reader's reach: the next literal/length lookup covers every earlier one,
   // but a distance lookup can reach further than what follows it.
-  if (lastDistanceP != nullptr) {
-    const int64_t lastDistance = (lastDistanceP - br.in) * 8 - (lastDistanceCount & 63);
-    br.highWater = std::max(br.highWater, lastDistance + dist.maxBits);
+  if (lastDistance != 0) {
+    const uint8_t* const at = reinterpret_cast<const uint8_t*>(lastDistance >> 6);
+    const int64_t bit = (at - br.in) * 8 - static_cast<int64_t>(lastDistance & 63);
+    br.highWater = std::max(br.highWater, bit + dist.maxBits);
   }
   outPos = o - out;
   return status;

@@ -61,28 +61,32 @@ uint32_t EntryFor(int32_t symbol, uint32_t len, Kind kind) {
   return 0;
 }
 
-// Main-table entries that hold a literal followed by a second literal whose code also lies
-// inside the main index become one entry for both. The entries of one first literal (code
-// `reversed`, `len` bits) are those at reversed + (j << len), and the second code is the
-// one at index j. Whether an entry joins is a select, not a branch: it depends on the data,
-// and a table is built for every block.
+// Main-table entries that hold a literal followed by a second literal, or by a length with
+// no extra bits, whose code also lies inside the main index become one entry for both (a
+// photograph's matches mostly follow a literal and are short). The entries of one first
+// literal (code `reversed`, `len` bits) are those at reversed + (j << len), and the second
+// code is the one at index j. Whether an entry joins is a select, not a branch: it depends
+// on the data, and a table is built for every block.
 struct FirstLiteral {
   uint16_t reversed;
   uint8_t len;
 };
-void JoinLiteralPairs(Table& t, const FirstLiteral* firsts, int32_t count) {
-  // What the code at index j adds to a pair entry (the literal's byte and its code length),
-  // or a length beyond any room where j begins no literal. A first code has at least one
-  // bit, so the seconds lie in the lower half.
-  uint32_t second[1 << (kLitMainBits - 1)];
-  for (uint32_t j = 0; j < 1u << (kLitMainBits - 1); ++j) {
-    const uint32_t e = t.entries[j];
-    second[j] = (e & kLiteral) != 0 ? Value(e) << 24 | CodeBits(e) : 0xFF;
-  }
+// What a code adds to a joined entry as its second code (its kind, the literal's byte or
+// the length, and its code length), or a length beyond any room where it joins none. A
+// first code has at least one bit, so the seconds are the codes of up to kLitMainBits - 1.
+constexpr int kSecondBits = kLitMainBits - 1;
+constexpr uint32_t kNoSecond = 0xFF;
+uint32_t SecondPart(uint32_t e) {
+  if ((e & kLiteral) != 0) return kPair | Value(e) << 24 | CodeBits(e);
+  const bool bareLength = (e & (kExceptional | kLink)) == 0 && TotalBits(e) == CodeBits(e) && Value(e) < 256;
+  return bareLength ? kExceptional | Value(e) << 24 | CodeBits(e) : kNoSecond;  // not 258
+}
+// `second` holds SecondPart of the code at each index of kSecondBits bits.
+void JoinLiteralPairs(Table& t, const FirstLiteral* firsts, int32_t count, const uint32_t* second) {
   for (int32_t f = 0; f < count; ++f) {
     const uint32_t len1 = firsts[f].len, at = firsts[f].reversed, room = kLitMainBits - len1;
     const uint32_t first = t.entries[at];  // not yet joined: each index has one first code
-    const uint32_t base = kLiteral | kPair | (Value(first) & 0xFF) << 16 | len1 << 8 | len1;
+    const uint32_t base = kLiteral | (Value(first) & 0xFF) << 16 | len1 << 8 | len1;
     for (uint32_t j = 0; j < 1u << room; ++j) {
       const uint32_t part = second[j];
       t.entries[at + (j << len1)] = (part & 0xFF) <= room ? base + part : first;
@@ -148,17 +152,24 @@ int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
   t.entries[0] = 0;
   uint32_t code = 0;  // the canonical code, counted up through the sorted symbols
   int32_t k = 0;
+  // The literal/length table's second parts grow the same way, up to kSecondBits.
   FirstLiteral firsts[256];
   int32_t firstCount = 0;
+  uint32_t second[1 << kSecondBits];
+  second[0] = kNoSecond;
   for (int32_t len = 1; len <= t.mainBits; ++len) {
     std::memcpy(t.entries + (1u << (len - 1)), t.entries, sizeof(uint32_t) << (len - 1));
+    const bool joins = kind == Kind::kLitLen && len <= kSecondBits;
+    if (joins) std::memcpy(second + (1u << (len - 1)), second, sizeof(uint32_t) << (len - 1));
     code <<= 1;
     for (; k < start[len + 1]; ++k, ++code) {
       const int32_t symbol = sorted[k];
       const uint32_t reversed = Reverse(code, len);
-      t.entries[reversed] = EntryFor(symbol, static_cast<uint32_t>(len), kind);
-      if (kind == Kind::kLitLen && symbol < 256 && len < kLitMainBits)
-        firsts[firstCount++] = {static_cast<uint16_t>(reversed), static_cast<uint8_t>(len)};
+      const uint32_t entry = EntryFor(symbol, static_cast<uint32_t>(len), kind);
+      t.entries[reversed] = entry;
+      if (!joins) continue;
+      second[reversed] = SecondPart(entry);
+      if (symbol < 256) firsts[firstCount++] = {static_cast<uint16_t>(reversed), static_cast<uint8_t>(len)};
     }
   }
   if (maxBits > t.mainBits) {
@@ -200,7 +211,7 @@ int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
       }
     }
   }
-  if (kind == Kind::kLitLen) JoinLiteralPairs(t, firsts, firstCount);
+  if (kind == Kind::kLitLen) JoinLiteralPairs(t, firsts, firstCount, second);
   return 0;
 }
 

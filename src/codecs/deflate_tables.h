@@ -7,10 +7,13 @@
 //   bits 0-7   total bits of the entry: code length + extra bits (two codes for a pair)
 //   bits 8-11  code length of the first code (the subtable's index width for a link)
 //   bit 12     literal                   bit 13  a pair of literals
-//   bit 14     exceptional: end of block or a length symbol without length (286, 287)
+//   bit 14     exceptional: end of block or a length symbol without length (286, 287);
+//              with bit 12, a literal and then a length without extra bits (3..10)
 //   bit 15     link to a subtable of the codes longer than the main index
-//   bits 16-31 literal (second literal of a pair in bits 24-31), base length or distance,
-//              or the subtable's start
+//   bits 16-31 literal (second literal of a pair, or the length after a literal, in bits
+//              24-31), base length or distance, or the subtable's start
+// A reader that takes one symbol at a time sees a pair or a literal-and-length entry as its
+// first literal: the code length field and the low byte of the value are that literal's.
 #include <cstdint>
 
 namespace codecs::inflate {

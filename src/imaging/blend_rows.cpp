@@ -1,6 +1,7 @@
 #include "imaging/blend_rows.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -196,8 +197,17 @@ template <bool IsFull>
 QM_AVX2 inline Group Avx2Group(const uint8_t* src, uint8_t* d, const Avx2Constants& k, const Lanes& l) {
   const __m256i s = Load8(src, l);
   // Eight transparent pixels leave the destination as it is; at full opacity eight
-  // opaque ones replace it. One test tells a mixed group from both.
-  if (!_mm256_testnzc_si256(s, k.alphaBytes)) {
+  // opaque ones replace it. One test tells a mixed group from both. The lanes a partial
+  // group leaves out read as transparent; they count as opaque for the opaque test, so
+  // that an opaque row's first and last pixels are stored without reading the
+  // destination, which may be a line not yet in the caches.
+  if (l.partial) {
+    if (_mm256_testz_si256(s, k.alphaBytes)) return Group::Passed;
+    if (IsFull && _mm256_testc_si256(_mm256_or_si256(s, _mm256_andnot_si256(l.mask, k.alphaBytes)), k.alphaBytes)) {
+      Store8(d, s, l);
+      return Group::Passed;
+    }
+  } else if (!_mm256_testnzc_si256(s, k.alphaBytes)) {
     if (_mm256_testz_si256(s, k.alphaBytes)) return Group::Passed;
     if (IsFull) {
       Store8(d, s, l);
@@ -261,6 +271,36 @@ QM_AVX2 inline bool Transparent(const uint8_t* s, const Avx2Constants& k) {
   return _mm256_testz_si256(any, k.alphaBytes);
 }
 
+// True when the 32 pixels from s on are all transparent or all opaque, and so read no
+// destination at full opacity.
+QM_AVX2 inline bool Uniform(const uint8_t* s, const Avx2Constants& k) {
+  const Lanes whole{false, _mm256_setzero_si256()};
+  const __m256i s0 = Load8(s, whole), s1 = Load8(s + 32, whole), s2 = Load8(s + 64, whole), s3 = Load8(s + 96, whole);
+  return _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), k.alphaBytes) ||
+         _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes);
+}
+
+// Which opaque blocks of a streamed run ask for the destination ahead, a streamed line
+// being one that must not be fetched first: those whose far pixel lies in the next row of
+// `period` pixels, where a row of another kind may start, when the block as far along
+// their own row as the far block lies along the next one reads its destination. A
+// picture changes little from one row to the next. Addresses are kept as numbers: they
+// may run past the picture.
+struct RowEnds {
+  uintptr_t periodBytes, rowEnd, back;  // back: from a pixel to the one above its far pixel
+
+  RowEnds(const uint8_t* run, int32_t x, int32_t period, int32_t distance)
+      : periodBytes(4 * static_cast<uintptr_t>(period)),
+        rowEnd(reinterpret_cast<uintptr_t>(run) + (static_cast<uintptr_t>(x / period) + 1) * periodBytes),
+        back(periodBytes - 4 * static_cast<uintptr_t>(distance % period)) {}
+
+  QM_AVX2 bool OpaqueAsks(const uint8_t* s, const Avx2Constants& k) {
+    const uintptr_t here = reinterpret_cast<uintptr_t>(s);
+    while (here >= rowEnd) rowEnd += periodBytes;
+    return here >= rowEnd - periodBytes + back && !Uniform(s - back, k);
+  }
+};
+
 // Where the rectangle loop stands: a row, a pixel in it, and, after a stop, the width of
 // the group with an overfull byte that stopped it.
 struct Position {
@@ -270,10 +310,11 @@ struct Position {
 // The rectangle from `at` on, each row as a head group that brings the destination onto a
 // 32-byte line, whole groups, and a tail group. Returns false at a group with an overfull
 // byte, `at` on it. The upper register halves are cleared on the way out, as the plain
-// code that runs next expects.
+// code that runs next expects. A row may be several rows of `period` pixels that follow
+// one another in memory on both sides; `period` then still tells where each of them ends.
 template <bool IsFull, bool Stream>
 QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst0, ptrdiff_t dstStride, int32_t n,
-                          int32_t rows, const BlendRowStyle& st, Position& at) {
+                          int32_t rows, int32_t period, const BlendRowStyle& st, Position& at) {
   const Avx2Constants k = MakeConstants(st.opacity);
   const Lanes whole{false, _mm256_setzero_si256()};
   bool ok = true;
@@ -281,6 +322,8 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
     const uint8_t* src = src0 + at.row * srcStride;
     uint8_t* d = dst0 + at.row * dstStride;
     int32_t x = at.x;
+    const int32_t distance = Stream ? kStreamingLookahead : kLookahead;
+    RowEnds ends(src, x, period, distance);
     if (x == 0 && (reinterpret_cast<uintptr_t>(d) & 3) == 0) {
       const int32_t head = std::min(n, static_cast<int32_t>(((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4));
       if (head > 0) {
@@ -298,15 +341,22 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
     const uint8_t* s = src + 4 * x;
     uint8_t* t = d + 4 * x;
     const uint8_t* const lastGroup = src + 4 * (static_cast<ptrdiff_t>(n) - 8);
-    const Lookahead ahead =
-        LookaheadFor(Stream ? kStreamingLookahead : kLookahead, src, srcStride, dstStride, n, at.row, rows);
+    const Lookahead ahead = LookaheadFor(distance, src, srcStride, dstStride, n, at.row, rows);
     // Streaming stores take whole cache lines: blocks then start on one, a group before
     // them bringing the destination there. A destination off the 4-byte grid never
     // reaches one and keeps the cached stores. A streamed line must not be fetched first,
-    // so while streaming only a blended block asks for the destination ahead, as does an
-    // opaque one whose far pixel lies in a row below, where a row of another kind may
-    // start: the far block is most likely of the asking block's kind.
+    // so while streaming a blended block asks for the destination ahead, and an opaque
+    // one only as RowEnds tells: the far block is most likely of the asking block's kind.
     const bool streams = Stream && (reinterpret_cast<uintptr_t>(t) & 31) == 0;
+    // Past its last block a streamed row ends on at most two lines of cached stores.
+    // Asked for now, they are in the caches when the row gets there, and the streamed
+    // stores queued behind theirs do not wait for memory.
+    if (streams) {
+      const uintptr_t first = (reinterpret_cast<uintptr_t>(t) + 63) & ~uintptr_t{63};
+      const uintptr_t end = reinterpret_cast<uintptr_t>(d + 4 * static_cast<ptrdiff_t>(n));
+      for (uintptr_t line = end > first ? first + (end - first) / 128 * 128 : end; line < end; line += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+    }
     while (s <= lastGroup) {
       if (s + 96 <= lastGroup && (!streams || (reinterpret_cast<uintptr_t>(t) & 63) == 0)) {
         Prefetch<true, !Stream>(s, t, ahead);
@@ -322,7 +372,7 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
         if (IsFull &&
             _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
           if (streams) {
-            if (s >= ahead.wrap) Prefetch<false, true>(s, t, ahead);
+            if (ends.OpaqueAsks(s, k)) Prefetch<false, true>(s, t, ahead);
             __m256i* line = reinterpret_cast<__m256i*>(t);
             _mm256_stream_si256(line, s0), _mm256_stream_si256(line + 1, s1);
             _mm256_stream_si256(line + 2, s2), _mm256_stream_si256(line + 3, s3);
@@ -367,9 +417,9 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
 
 template <bool IsFull, bool Stream = false>
 void Avx2HostRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* d, ptrdiff_t dstStride, int32_t n, int32_t rows,
-                  const BlendRowStyle& st) {
+                  int32_t period, const BlendRowStyle& st) {
   Position at;
-  while (!Avx2HostRect<IsFull, Stream>(src, srcStride, d, dstStride, n, rows, st, at)) {
+  while (!Avx2HostRect<IsFull, Stream>(src, srcStride, d, dstStride, n, rows, period, st, at)) {
     // The group with an overfull byte, in the plain loop.
     PlainRow<IsFull ? Case::ColourFull : Case::ColourFaded, 4>(src + at.row * srcStride + 4 * at.x,
                                                                  d + at.row * dstStride + 4 * at.x, at.stopped, st);
@@ -377,6 +427,9 @@ void Avx2HostRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* d, ptrdiff_t
     if (at.x >= n) ++at.row, at.x = 0;
   }
 }
+
+// The most pixels of one run, whose byte offsets the vector loop keeps in 32 bits.
+constexpr int64_t kLongestRun = INT32_MAX / 4;
 #endif
 
 }  // namespace
@@ -408,12 +461,17 @@ void BlendRows(SimdLevel level, int step, const uint8_t* src, ptrdiff_t srcStrid
                             ? static_cast<size_t>(n) * 4 * static_cast<size_t>(rows) >= kStreamingBlendBytes
                             : stores == BlendStores::Streaming;
     const auto rect = !full ? Avx2HostRows<false> : stream ? Avx2HostRows<true, true> : Avx2HostRows<true>;
-    return rect(src, srcStride, dst, dstStride, n, rows, st);
+    // Rows that follow one another in memory on both sides, as those of a picture as wide
+    // as its host, run as one: a row then starts and ends on part of a line only once.
+    const ptrdiff_t row = 4 * static_cast<ptrdiff_t>(n);
+    if (rows > 1 && srcStride == row && dstStride == row && static_cast<int64_t>(n) * rows <= kLongestRun)
+      return rect(src, 0, dst, 0, n * rows, 1, n, st);
+    return rect(src, srcStride, dst, dstStride, n, rows, n, st);
   }
   eachRow([&](const uint8_t* s, uint8_t* d) {
     const bool overlap = s != d && s < d + 4 * static_cast<size_t>(n) && d < s + 4 * static_cast<size_t>(n);
     if (overlap) PlainRowFor<4>(s, d, n, st);
-    else if (level == SimdLevel::Avx2) (full ? Avx2HostRows<true> : Avx2HostRows<false>)(s, 0, d, 0, n, 1, st);
+    else if (level == SimdLevel::Avx2) (full ? Avx2HostRows<true> : Avx2HostRows<false>)(s, 0, d, 0, n, 1, n, st);
     else (full ? Sse2HostRow<true> : Sse2HostRow<false>)(s, d, n, st);
   });
 #else

@@ -351,10 +351,27 @@ TEST(DeflateDecoder, FastLoopEqualsTheCarefulLoop) {
   EXPECT_GT(compared, 500);
 }
 
-// Every length class at every short period, at the distances where the copies change their
-// way (8, 16, 32 and 64 bytes) and at the window's far end, each after a few literals: the
-// decoded bytes are zlib's, and every path of the decoder gives the same buffer, status
-// and count for whole and cut streams, bounds inside copies and buffers ending inside them.
+// A stream that decodes to `expected`: every path gives it whole, and every path gives the
+// careful loop's buffer, status and count with room after the data, for bounds and buffer
+// ends every `step` bytes over the last `tail` bytes (most of them inside a copy), and for
+// the stream cut at `cuts`.
+void ExpectEveryPath(const Bytes& z, const Bytes& expected, int64_t tail, int64_t step, const std::vector<size_t>& cuts) {
+  const int64_t n = static_cast<int64_t>(expected.size());
+  for (Path path : kPaths) {
+    const Decoded whole = Decode(z, n, n, path);
+    ASSERT_TRUE(whole.ok) << static_cast<int>(path) << " status " << whole.status;
+    ASSERT_EQ(whole.produced, n);
+    ASSERT_TRUE(whole.out == expected) << static_cast<int>(path);
+  }
+  ExpectSamePaths(z, n + 300, n + 300, "room after the data");
+  for (int64_t end = n - tail; end <= n; end += step) {
+    ExpectSamePaths(z, n + 300, end, "bound " + std::to_string(end));
+    ExpectSamePaths(z, end, end, "buffer end " + std::to_string(end));
+  }
+  for (size_t cut : cuts)
+    ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
+}
+
 // A stream of fixed-code symbols and the bytes they decode to.
 struct FixedStream {
   BitWriter w;
@@ -369,6 +386,10 @@ struct FixedStream {
   }
 };
 
+// Every length class at every short period, at the distances where the copies change their
+// way (8, 16, 32 and 64 bytes) and at the window's far end, each after a few literals: the
+// decoded bytes are zlib's, and every path of the decoder gives the same buffer, status
+// and count for whole and cut streams, bounds inside copies and buffers ending inside them.
 TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
   std::mt19937 rng(2024);
   FixedStream s;
@@ -404,23 +425,72 @@ TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
   inflateEnd(&zs);
   ASSERT_TRUE(viaZlib == expected);
 
-  for (Path path : kPaths) {
-    const Decoded whole = Decode(z, n, n, path);
-    ASSERT_TRUE(whole.ok) << static_cast<int>(path);
-    ASSERT_EQ(whole.produced, n);
-    ASSERT_TRUE(whole.out == expected) << static_cast<int>(path);
-  }
-  ExpectSamePaths(z, n + 300, n + 300, "room after the data");
-  // The last 300 bytes, where the fast loop hands over to the careful one: bounds and
-  // buffer ends at every seventh byte, most of them inside a copy.
-  for (int64_t end = n - 300; end <= n; end += 7) {
-    ExpectSamePaths(z, n + 300, end, "bound " + std::to_string(end));
-    ExpectSamePaths(z, end, end, "buffer end " + std::to_string(end));
-  }
+  // The last 300 bytes are where the fast loop hands over to the careful one; the cuts lie
+  // inside the fast loop's input margin and in the middle.
+  ExpectEveryPath(z, expected, 300, 7, {z.size() - 1, z.size() - 6, z.size() - 9, z.size() - 17, z.size() - 30, z.size() / 2});
+  if (HasFatalFailure()) return;
   for (int64_t bound : {n / 3, n / 2 + 1, n - 1000}) ExpectSamePaths(z, n, bound, "bound " + std::to_string(bound));
-  // Input cut near its end (inside the fast loop's input margin) and in the middle.
-  for (size_t cut : {z.size() - 1, z.size() - 6, z.size() - 9, z.size() - 17, z.size() - 30, z.size() / 2})
-    ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
+}
+
+}  // namespace
+
+namespace {
+
+// A dynamic block whose short codes let a literal and the length after it share one table
+// entry (literals 200 and 201 of 3 bits, lengths 3 to 10 of 4 bits), so that every such
+// length, at every distance class, comes after 0 to 3 literals: first or second in the
+// fast loop's pass, after a single literal or after a pair. The decoded bytes are the
+// expected ones, and every path gives the same buffer for whole and cut streams, bounds and
+// buffer ends inside the copies.
+TEST(DeflateDecoder, LiteralThenShortLengthInEveryPosition) {
+  std::vector<int> litLen(265, 0);
+  for (int s = 0; s <= 126; ++s) litLen[s] = 9;
+  litLen[256] = 9;
+  litLen[200] = litLen[201] = 3;
+  for (int s = 257; s <= 264; ++s) litLen[s] = 4;
+  const std::vector<int> distLen(32, 5);
+  const std::vector<uint32_t> litCode = qmtest::CanonicalCodes(litLen), distCode = qmtest::CanonicalCodes(distLen);
+  std::vector<ClSymbol> lengths;
+  for (int l : litLen) lengths.push_back({l});
+  for (int l : distLen) lengths.push_back({l});
+
+  // Extra bits go least significant first; as a code (most significant first) reversed.
+  const auto bitsAsCode = [](uint32_t v, int n) {
+    uint32_t r = 0;
+    for (int i = 0; i < n; ++i) r |= ((v >> i) & 1u) << (n - 1 - i);
+    return std::pair<int, int>{static_cast<int>(r), n};
+  };
+  static const int kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+  std::mt19937 rng(31);
+  std::vector<std::pair<int, int>> codes;
+  Bytes expected;
+  const auto literal = [&](uint8_t b) {
+    codes.push_back({static_cast<int>(litCode[b]), litLen[b]});
+    expected.push_back(b);
+  };
+  const auto match = [&](int length, int distance) {
+    codes.push_back({static_cast<int>(litCode[254 + length]), 4});
+    int d = 29;
+    while (kDistBase[d] > distance) --d;
+    codes.push_back({static_cast<int>(distCode[d]), 5});
+    const int extra = d < 4 ? 0 : (d - 2) / 2;
+    if (extra) codes.push_back(bitsAsCode(static_cast<uint32_t>(distance - kDistBase[d]), extra));
+    for (int i = 0; i < length; ++i) expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
+  };
+  for (int i = 0; i < 33000; ++i) literal(static_cast<uint8_t>(200 + rng() % 2));
+  for (int distance : {1, 2, 3, 7, 8, 15, 16, 17, 31, 100, 5000, 32768})
+    for (int length = 3; length <= 10; ++length)
+      for (int before = 0; before <= 3; ++before) {
+        for (int k = 0; k < before; ++k) literal(static_cast<uint8_t>(200 + rng() % 2));
+        match(length, distance);
+      }
+  for (int i = 0; i < 50; ++i) literal(static_cast<uint8_t>(rng() % 127));  // long codes between
+  literal(201);
+  match(3, 5);
+  codes.push_back({static_cast<int>(litCode[256]), 9});
+  const Bytes z = DynamicBlock(8, 32, lengths, codes);
+  ExpectEveryPath(z, expected, 1200, 5, {z.size() - 1, z.size() - 7, z.size() - 20, z.size() - 200, z.size() / 2});
 }
 
 }  // namespace

@@ -83,18 +83,19 @@ TEST(BlendRows, EveryLevelMatchesThePlainLoop) {
 // Rows laid out as the vector loop meets them in blocks of 32 pixels: runs of 64
 // transparent, translucent and opaque pixels (each holding a whole block wherever the
 // blocks start), the same with an overfull byte inside a translucent run, transparent and
-// opaque runs broken by a lone translucent pixel, every alpha from 0 to 255 in turn; every
-// width up to 40 and longer ones, the destination and the source at each pixel position
-// within a vector line.
+// opaque runs broken by a lone translucent pixel, every alpha from 0 to 255 in turn, all
+// opaque (whose first and last pixels are parts of groups); every width up to 40 and
+// longer ones, the destination and the source at each pixel position within a vector line.
 TEST(BlendRows, BlocksOfPixelsMatchThePlainLoop) {
   std::mt19937 rng(9);
-  enum Layout { EveryAlpha, Runs, OverfullRuns, BrokenRuns, kLayouts };
+  enum Layout { EveryAlpha, Runs, OverfullRuns, BrokenRuns, Opaque, kLayouts };
   // n pixels from pixel `first` of the returned row on.
   const auto row = [&](Layout layout, int32_t n, int32_t first) {
     std::vector<uint8_t> px(4 * static_cast<size_t>(n + 8));
     for (int32_t j = 0; j < n; ++j) {
       const int32_t run = (j / 64) % 4;  // transparent, translucent, opaque, translucent
       const uint32_t a = layout == EveryAlpha                   ? static_cast<uint32_t>(j % 256)
+                         : layout == Opaque                     ? 255u
                          : layout == BrokenRuns && j % 37 == 36 ? 128u
                          : layout == BrokenRuns                 ? (run % 2 ? 255u : 0u)
                          : run == 0                             ? 0u
@@ -219,24 +220,63 @@ TEST(BlendRows, StreamedOpaqueRunsMatchThePlainLoop) {
           }
 }
 
+// Rows that follow one another in memory on both sides, which the vector loop takes as
+// one run: groups and blocks across the end of a row, an overfull byte in the last or
+// first group of a row, runs that go on from one row into the next, the destination at
+// every pixel position on a cache line (and off the pixel grid), cached and streamed.
+TEST(BlendRows, RowsFollowingOneAnotherInMemoryMatchThePlainLoop) {
+  std::mt19937 rng(14);
+  std::vector<int32_t> widths;
+  for (int32_t n = 1; n <= 40; ++n) widths.push_back(n);
+  for (int32_t n : {63, 97, 300, 1100}) widths.push_back(n);
+  for (SimdLevel level : VectorLevels())
+    for (BlendStores stores : {BlendStores::Cached, BlendStores::Streaming})
+      for (uint32_t opacity : {255u, 127u})
+        for (int32_t n : widths)
+          for (int32_t shift : {0, 4, 8, 20, 32, 44, 60, 2}) {
+            const int32_t rows = n < 64 ? 9 : 3;
+            const size_t bytes = 4 * static_cast<size_t>(n) * rows;
+            std::vector<uint8_t> srcBuffer(bytes + 128), plainBuffer(bytes + 128), fastBuffer(bytes + 128);
+            uint8_t* src = LineStart(srcBuffer, bytes + 64) + (shift * 5 + 12) % 64;
+            const std::vector<uint8_t> px = RunPixels(static_cast<size_t>(n) * rows, rng, 30);
+            std::copy(px.begin(), px.end(), src);
+            // An overfull byte in the last pixel of the first row and the first of the second.
+            src[4 * (n - 1) + 1] = 255, src[4 * (n - 1) + 3] = 100, src[4 * n] = 255, src[4 * n + 3] = 7;
+            uint8_t* plain = LineStart(plainBuffer, bytes + 64) + shift;
+            uint8_t* fast = LineStart(fastBuffer, bytes + 64) + shift;
+            for (size_t i = 0; i < bytes; ++i) plain[i] = fast[i] = static_cast<uint8_t>(rng());
+            const ptrdiff_t stride = 4 * ptrdiff_t{n};
+            BlendRowStyle style;
+            style.opacity = opacity;
+            for (int32_t r = 0; r < rows; ++r) BlendRow(SimdLevel::Plain, 4, src + r * stride, plain + r * stride, n, style);
+            BlendRows(level, 4, src, stride, fast, stride, n, rows, style, stores);
+            // The pixel after the last row too, which nothing writes.
+            ASSERT_EQ(std::vector<uint8_t>(fast, fast + bytes + 4), std::vector<uint8_t>(plain, plain + bytes + 4))
+                << SimdLevelName(level) << " streamed " << (stores == BlendStores::Streaming) << " opacity " << opacity
+                << " width " << n << " shift " << shift;
+          }
+}
+
 // A rectangle just beyond the size from which opaque runs are streamed, each row starting
-// elsewhere on a cache line.
+// elsewhere on a cache line, or its rows following one another in memory.
 TEST(BlendRows, ARectangleBeyondTheCachesMatchesThePlainLoop) {
   std::mt19937 rng(13);
-  const int32_t n = 2048, pitch = n + 3;
+  const int32_t n = 2048;
   const int32_t rows = static_cast<int32_t>(kStreamingBlendBytes / (4 * static_cast<size_t>(n))) + 1;
-  const std::vector<uint8_t> src = RunPixels(static_cast<size_t>(pitch) * rows, rng, 500);
-  std::vector<uint8_t> start(src.size());
-  for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<uint8_t>(i * 7 + i / 4093);
-  const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
-  const BlendRowStyle style;
-  std::vector<uint8_t> plain = start;
-  for (int32_t r = 0; r < rows; ++r)
-    BlendRow(SimdLevel::Plain, 4, src.data() + r * stride, plain.data() + r * stride, n, style);
-  for (SimdLevel level : VectorLevels()) {
-    std::vector<uint8_t> got = start;
-    BlendRows(level, 4, src.data(), stride, got.data(), stride, n, rows, style);
-    ASSERT_TRUE(got == plain) << SimdLevelName(level);
+  for (int32_t pitch : {n + 3, n}) {
+    const std::vector<uint8_t> src = RunPixels(static_cast<size_t>(pitch) * rows, rng, 500);
+    std::vector<uint8_t> start(src.size());
+    for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<uint8_t>(i * 7 + i / 4093);
+    const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
+    const BlendRowStyle style;
+    std::vector<uint8_t> plain = start;
+    for (int32_t r = 0; r < rows; ++r)
+      BlendRow(SimdLevel::Plain, 4, src.data() + r * stride, plain.data() + r * stride, n, style);
+    for (SimdLevel level : VectorLevels()) {
+      std::vector<uint8_t> got = start;
+      BlendRows(level, 4, src.data(), stride, got.data(), stride, n, rows, style);
+      ASSERT_TRUE(got == plain) << SimdLevelName(level) << " pitch " << pitch;
+    }
   }
 }
 
