@@ -166,24 +166,6 @@ void PutBackAhead(const uint8_t* kept, uint8_t* o, const uint8_t* end) {
   for (; o < end; ++o) *o = kept[(reinterpret_cast<uintptr_t>(o) & (kAheadRing - 1)) + kAheadRing];
 }
 
-// A run of one byte longer than 32: a flat graphic's rows are made of them.
-template <bool Wide>
-[[gnu::always_inline]] inline void Run(uint8_t* dst, uint32_t len, LastRun& run) {
-  if (dst != run.end) run.byte = dst[-1];
-  run.end = dst + len;
-  if (Wide) {
-    const Bytes32 v = Bytes32{} + run.byte;
-    uint32_t i = 0;
-    do {
-      std::memcpy(dst + i, &v, 32);
-      i += 32;
-    } while (i + 32 < len);
-    std::memcpy(dst + len - 32, &v, 32);
-  } else {
-    std::memset(dst, run.byte, len);  // the library's widest stores
-  }
-}
-
 // The copies other than the short one (longer than 16 bytes or from less than 16 back, a
 // small part of a photograph's); they write exactly the match. `Wide`: the AVX2 build, which
 // moves 32 bytes at a time itself where the plain build calls the library. Called out of
@@ -249,8 +231,20 @@ template <bool Wide>
     Move<8>(dst + len - 8, src + len - 8);
     return;
   }
-  if (dist == 1 && len > 32) {
-    Run<Wide>(dst, len, run);
+  if (dist == 1 && len > 32) {  // a run of one byte
+    if (dst != run.end) run.byte = dst[-1];
+    run.end = dst + len;
+    if (Wide) {
+      const Bytes32 v = Bytes32{} + run.byte;
+      uint32_t i = 0;
+      do {
+        std::memcpy(dst + i, &v, 32);
+        i += 32;
+      } while (i + 32 < len);
+      std::memcpy(dst + len - 32, &v, 32);
+    } else {
+      std::memset(dst, run.byte, len);  // the library's widest stores
+    }
     return;
   }
   CopyShortPeriod(dst, dist, len);
@@ -282,10 +276,6 @@ template <bool Wide>
     return;
   }
   if constexpr (Wide) {
-    // Long runs (most of a flat graphic's output, one after another) are written here: out
-    // of line, the loop's state spilled and reloaded around each call lay on the path from
-    // one symbol to the next. (The plain build's runs gain nothing from it.)
-    if (dist == 1 && len > 32) return Run<true>(dst, len, run);
     CopyOtherWide(dst, dist, len, run);
   } else {
     CopyOtherPlain(dst, dist, len, run);
