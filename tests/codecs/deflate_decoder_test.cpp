@@ -372,19 +372,31 @@ void ExpectEveryPath(const Bytes& z, const Bytes& expected, int64_t tail, int64_
     ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
 }
 
+// A stream of fixed-code symbols and the bytes they decode to.
+struct FixedStream {
+  BitWriter w;
+  Bytes expected;
+  void Literal(uint8_t b) {
+    w.FixedLit(b);
+    expected.push_back(b);
+  }
+  void Match(int length, int distance) {
+    w.FixedMatch(length, distance);
+    for (int i = 0; i < length; ++i) expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
+  }
+};
+
 // Every length class at every short period, at the distances where the copies change their
 // way (8, 16, 32 and 64 bytes) and at the window's far end, each after a few literals: the
 // decoded bytes are zlib's, and every path of the decoder gives the same buffer, status
 // and count for whole and cut streams, bounds inside copies and buffers ending inside them.
 TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
   std::mt19937 rng(2024);
-  BitWriter w;
+  FixedStream s;
+  BitWriter& w = s.w;
+  const Bytes& expected = s.expected;
   w.Put(1, 1).Put(1, 2);
-  Bytes expected;
-  const auto literal = [&](uint8_t b) {
-    w.FixedLit(b);
-    expected.push_back(b);
-  };
+  const auto literal = [&](uint8_t b) { s.Literal(b); };
   for (int i = 0; i < 33000; ++i) literal(static_cast<uint8_t>(rng()));
   std::vector<int> lengths;
   for (int len = 3; len <= 40; ++len) lengths.push_back(len);
@@ -395,8 +407,7 @@ TEST(DeflateDecoder, EveryLengthAtEveryDistanceClass) {
   for (int distance : distances)
     for (int length : lengths) {
       for (int k = static_cast<int>(rng() % 3); k > 0; --k) literal(static_cast<uint8_t>(rng()));
-      w.FixedMatch(length, distance);
-      for (int i = 0; i < length; ++i) expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
+      s.Match(length, distance);
     }
   w.FixedLit(256);
   const Bytes z = w.Zlib();
@@ -525,6 +536,112 @@ TEST(DeflateDecoder, StreamStoppingAfterAShortFarCopyKeepsTheBytesPastTheData) {
         ExpectSamePaths(w.Zlib(), size, size, what);
         if (HasFatalFailure()) return;
       }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs of one byte, the same match again and again (a flat graphic's rows), with what ends
+// them: a literal, a run of another length or extra bits, a copy from further back, the end
+// of the block (then a stored block), the bound, the buffer's end or the input's. They
+// start at many offsets in a cache line, so the run's stores meet the lines in every way.
+TEST(DeflateDecoder, RunsOfOneByteEqualTheCarefulLoop) {
+  enum class After { kLiteral, kOtherLength, kOtherExtraBits, kFarCopy, kEndOfBlock };
+  struct Case {
+    int length, repeats;
+    After after;
+  };
+  const Case cases[] = {
+      {258, 1, After::kLiteral},       {258, 2, After::kLiteral},    {258, 62, After::kLiteral},
+      {258, 400, After::kOtherLength}, {33, 9, After::kOtherLength}, {100, 30, After::kOtherExtraBits},
+      {257, 5, After::kFarCopy},       {258, 40, After::kEndOfBlock}, {131, 200, After::kEndOfBlock},
+  };
+  std::mt19937 rng(5);
+  for (const Case& c : cases)
+    for (int lead : {8, 9, 31, 40, 63, 64, 65, 71}) {
+      FixedStream s;
+      BitWriter& w = s.w;
+      Bytes& expected = s.expected;
+      w.Put(0, 1).Put(1, 2);
+      const auto literal = [&](uint8_t b) { s.Literal(b); };
+      const auto match = [&](int length, int distance) { s.Match(length, distance); };
+      for (int i = 0; i < lead; ++i) literal(static_cast<uint8_t>(rng()));
+      for (int i = 0; i < c.repeats; ++i) match(c.length, 1);
+      switch (c.after) {
+        case After::kLiteral: literal(static_cast<uint8_t>(expected.back() + 1)); break;
+        case After::kOtherLength: match(c.length - 1, 1); break;
+        case After::kOtherExtraBits: match(c.length + 1, 1); break;
+        case After::kFarCopy: match(258, c.length * c.repeats / 2); break;
+        case After::kEndOfBlock: break;
+      }
+      for (int i = 0; i < 40; ++i) literal(static_cast<uint8_t>(rng()));
+      w.FixedLit(256);
+      if (c.after == After::kEndOfBlock) {  // a stored block after it: its header's place
+        w.Put(1, 1).Put(0, 2);
+        Bytes stored(w.Bytes());
+        for (uint8_t b : {3, 0, 0xFC, 0xFF, 1, 2, 3}) stored.push_back(b);
+        for (uint8_t b : {1, 2, 3}) expected.push_back(b);
+        BitWriter whole;
+        for (uint8_t b : stored) whole.Put(b, 8);
+        w = whole;
+      } else {
+        w.Put(1, 1).Put(1, 2).FixedLit(256);
+      }
+      const Bytes z = w.Zlib();
+      const int64_t n = static_cast<int64_t>(expected.size());
+      const std::string what = std::to_string(c.repeats) + " x " + std::to_string(c.length) + " after " +
+                               std::to_string(lead) + " kind " + std::to_string(static_cast<int>(c.after));
+      for (Path path : kPaths) {
+        const Decoded d = Decode(z, n, n, path);
+        ASSERT_TRUE(d.ok) << what << " path " << static_cast<int>(path) << " status " << d.status;
+        ASSERT_TRUE(d.out == expected) << what << " path " << static_cast<int>(path);
+      }
+      ExpectSamePaths(z, n + 300, n + 300, what + ", room after the data");
+      // Bounds and buffer ends inside the runs, at their ends and just past them.
+      const int64_t runsEnd = lead + static_cast<int64_t>(c.length) * c.repeats;
+      for (int64_t end : {int64_t{lead} + c.length, runsEnd - 300, runsEnd - 275, runsEnd - 274, runsEnd - 1, runsEnd,
+                          runsEnd + 1, n - 1}) {
+        if (end <= lead || end > n) continue;
+        ExpectSamePaths(z, n + 300, end, what + ", bound " + std::to_string(end));
+        ExpectSamePaths(z, end, end, what + ", buffer end " + std::to_string(end));
+      }
+      // The input cut inside the runs and near its end (inside the fast loop's margin).
+      for (size_t cut = z.size() - 1; cut + 40 > z.size() && cut > 8; --cut)
+        ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, what + ", cut " + std::to_string(cut));
+      ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(z.size() / 2)), n, n, what + ", cut in half");
+      if (HasFatalFailure()) return;
+    }
+}
+
+// zlib's run-length and default streams of a flat graphic's filtered rows: long runs of
+// zero and of other bytes under dynamic codes, where a run's code takes only a few bits.
+TEST(DeflateDecoder, FlatRowsUnderDynamicCodesEqualTheCarefulLoop) {
+  std::mt19937 rng(11);
+  Bytes rows;
+  for (int y = 0; y < 300; ++y) {
+    rows.push_back(static_cast<uint8_t>(y % 5 == 0 ? 1 : 2));
+    for (int x = 0; x < 4 * 2000;) {
+      const int run = static_cast<int>(rng() % (y % 3 == 0 ? 9000 : 700)) + 1;
+      const uint8_t b = rng() % 4 == 0 ? static_cast<uint8_t>(rng()) : 0;
+      for (int i = 0; i < run && x < 4 * 2000; ++i, ++x) rows.push_back(b);
+    }
+  }
+  const int64_t n = static_cast<int64_t>(rows.size());
+  for (int strategy : {Z_RLE, Z_DEFAULT_STRATEGY}) {
+    const Bytes z = Compress(rows, 6, strategy);
+    const Decoded whole = Decode(z, n, n, Path::kAvx2);
+    ASSERT_TRUE(whole.ok && whole.out == rows) << strategy;
+    ExpectSamePaths(z, n, n, "whole");
+    ExpectSamePaths(z, n + 300, n + 300, "room after the data");
+    for (int64_t bound : {n / 3, n / 2 + 7, n - 275, n - 1}) {
+      ExpectSamePaths(z, n + 300, bound, "bound " + std::to_string(bound));
+      ExpectSamePaths(z, bound, bound, "buffer end " + std::to_string(bound));
+    }
+    for (size_t cut : {z.size() / 2, z.size() - 7, z.size() - 17, z.size() - 25})
+      ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
