@@ -290,20 +290,57 @@ QM_AVX2 inline bool Opaque(const uint8_t* s, __m256i alphaBytes) {
   return _mm256_testc_si256(all, alphaBytes);
 }
 
-// The opaque run from s on, block by block while a whole block lies before `lastGroup`'s
-// end, at most kCopiedPiece bytes, copied to t with the processor's string copy; returns
-// where it ends. The test reads the piece's source, which the copy then finds in the
-// nearest cache; the destination is not asked for ahead, as the copy overwrites whole
-// lines. Out of line, so that the block loop keeps its registers.
-[[gnu::noinline]] QM_AVX2 const uint8_t* CopyOpaqueRun(const uint8_t* s, uint8_t* t, const uint8_t* lastGroup,
-                                                       const Lookahead& ahead) {
-  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const uint8_t* e = s;
+// `bytes` (a multiple of 128) from s to t through the vector stores.
+[[gnu::always_inline]] QM_AVX2 inline void StoreBlocks(const uint8_t* s, uint8_t* t, ptrdiff_t bytes) {
+  const Lanes whole{false, _mm256_setzero_si256()};
+  for (ptrdiff_t o = 0; o < bytes; o += 128)
+    Store8(t + o, Load8(s + o, whole), whole), Store8(t + o + 32, Load8(s + o + 32, whole), whole),
+    Store8(t + o + 64, Load8(s + o + 64, whole), whole), Store8(t + o + 96, Load8(s + o + 96, whole), whole);
+}
+
+// One piece of an opaque run at full opacity, from its opaque first block at s on: block
+// by block while a whole block lies before `lastGroup`'s end, at most kCopiedPiece bytes;
+// returns where it ends. With `copy` the piece is first tested, which brings its source
+// into the nearest cache, then, if whole, copied to t with the processor's string copy,
+// its destination not asked for ahead, as the copy overwrites whole lines. Otherwise, and
+// for a piece cut short, the blocks are stored as the block loop stores them.
+[[gnu::always_inline]] QM_AVX2 inline const uint8_t* OpaquePiece(const uint8_t* s, uint8_t* t, const uint8_t* lastGroup,
+                                                                 const Lookahead& ahead, __m256i alphaBytes, bool copy) {
   const uint8_t* const stop = s + kCopiedPiece;
-  while (e + 96 <= lastGroup && e < stop && Opaque(e, alphaBytes)) Prefetch<true, false>(e, t, ahead), e += 128;
-  size_t bytes = static_cast<size_t>(e - s);
-  asm volatile("rep movsb" : "+D"(t), "+S"(s), "+c"(bytes) : : "memory");
+  const uint8_t* e = s + 128;
+  if (copy) {
+    while (e + 96 <= lastGroup && e < stop && Opaque(e, alphaBytes)) Prefetch<true, false>(e, t, ahead), e += 128;
+    if (e == stop) {
+      size_t bytes = static_cast<size_t>(kCopiedPiece);
+      asm volatile("rep movsb" : "+D"(t), "+S"(s), "+c"(bytes) : : "memory");
+    } else {
+      StoreBlocks(s, t, e - s);
+    }
+    return e;
+  }
+  StoreBlocks(s, t, 128);
+  while (e + 96 <= lastGroup && e < stop && Opaque(e, alphaBytes)) {
+    Prefetch<true, true>(e, t + (e - s), ahead);
+    StoreBlocks(e, t + (e - s), 128);
+    e += 128;
+  }
   return e;
+}
+
+// The opaque run from s on, where the destination t starts a piece, piece after piece to
+// t while they are whole, the pieces after the first kOpaquePiecesBeforeCopies copied;
+// returns where the run ends. Out of line: inside the block loop the same code cost rows
+// that never get here a few percent, as the loop then lost registers and its layout.
+[[gnu::noinline]] QM_AVX2 const uint8_t* OpaqueRun(const uint8_t* s, uint8_t* t, const uint8_t* lastGroup,
+                                                   const Lookahead& ahead) {
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  for (int32_t wholePieces = 0; s + 96 <= lastGroup && Opaque(s, alphaBytes); ++wholePieces) {
+    const uint8_t* e = OpaquePiece(s, t, lastGroup, ahead, alphaBytes, wholePieces >= kOpaquePiecesBeforeCopies);
+    t += e - s;
+    if (e - s < kCopiedPiece) return e;
+    s = e;
+  }
+  return s;
 }
 
 // Which opaque blocks of a streamed run ask for the destination ahead, a streamed line
@@ -383,8 +420,6 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
       for (uintptr_t line = end > first ? first + (end - first) / 128 * 128 : end; line < end; line += 64)
         _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
     }
-    // The opaque run the last opaque block belongs to, for the copies.
-    const uint8_t *runStart = nullptr, *runEnd = nullptr;
     while (s <= lastGroup) {
       if (s + 96 <= lastGroup && (!streams || (reinterpret_cast<uintptr_t>(t) & 63) == 0)) {
         Prefetch<true, !Stream>(s, t, ahead);
@@ -408,13 +443,10 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
             Store8(t, s0, whole), Store8(t + 32, s1, whole), Store8(t + 64, s2, whole), Store8(t + 96, s3, whole);
           }
           s += 128, t += 128;
-          if (Copy) {
-            if (runEnd != s - 128) runStart = s - 128;
-            if (s - runStart >= kShortestCopiedRun) {
-              const uint8_t* e = CopyOpaqueRun(s, t, lastGroup, ahead);
-              t += e - s, s = e;
-            }
-            runEnd = s;
+          if (Copy && (reinterpret_cast<uintptr_t>(t) & (kCopiedPiece - 1)) < 128) [[unlikely]] {
+            // Past a piece boundary of the destination an opaque run goes on piece by piece.
+            const uint8_t* e = OpaqueRun(s, t, lastGroup, ahead);
+            t += e - s, s = e;
           }
           continue;
         }

@@ -24,18 +24,21 @@ void BlendRow(SimdLevel level, int step, const uint8_t* src, uint8_t* dst, int32
 
 // How the AVX2 loop writes the opaque runs of a blend at full opacity, which are copies of
 // the source: through the caches with its own stores; with streaming stores, which write
-// memory without first reading it but leave the lines out of the caches; or, past their
-// first kShortestCopiedRun bytes, in pieces of kCopiedPiece bytes with the processor's
-// string copy (`rep movsb`), which moves lines held in the caches faster than the stores
-// where the processor has ERMS, once its start-up cost is paid. BySize streams a
-// destination rectangle of kStreamingBlendBytes or more, far beyond what the caches keep,
-// and copies in smaller ones on a processor with ERMS; the other three choose for tests.
-// The result is the same bytes every way.
+// memory without first reading it but leave the lines out of the caches; or in pieces of
+// kCopiedPiece bytes, each from a piece boundary of the destination, with the processor's
+// string copy (`rep movsb`) once a run has filled kOpaquePiecesBeforeCopies whole pieces.
+// Where the processor has ERMS the string copy moves lines held in the caches faster than
+// the stores, once its start-up cost is paid. BySize streams a destination rectangle of
+// kStreamingBlendBytes or more, far beyond what the caches keep, and copies in smaller
+// ones on a processor with ERMS; the other three choose for tests. The result is the same
+// bytes every way.
 enum class BlendStores { BySize, Cached, Streaming, Copied };
 constexpr size_t kStreamingBlendBytes = size_t{16} << 20;
-// Measured: shorter runs, and runs of one or two pieces past the start, ran no faster
-// copied, some slower; a piece of 8 KB copied faster than 4 KB and 16 KB.
-constexpr ptrdiff_t kShortestCopiedRun = 32 << 10, kCopiedPiece = 8 << 10;
+// Measured: copies of runs shorter than about 32 KB ran no faster, some slower (the
+// blocks after them find no destination asked for ahead); a piece of 8 KB copied faster
+// than 4 KB and 16 KB.
+constexpr ptrdiff_t kCopiedPiece = 8 << 10;
+constexpr int32_t kOpaquePiecesBeforeCopies = 3;
 
 // `rows` such rows, one after another: src and dst move on by their strides (in bytes,
 // either sign) from one row to the next. The result is that of BlendRow on each row in

@@ -257,21 +257,24 @@ TEST(BlendRows, RowsFollowingOneAnotherInMemoryMatchThePlainLoop) {
           }
 }
 
-// Long opaque runs, whose part past kShortestCopiedRun bytes is copied in pieces, against
-// the plain loop: runs just shorter and longer than that and than a piece or two more,
-// starting and ending inside a block of 32 pixels and inside a row, ending at a row's
-// end and at the rectangle's end, going on into the next row where the rows follow one
-// another in memory, followed by an overfull, a translucent or a transparent pixel, with
-// the destination at several places on a cache line (one off the pixel grid). The
-// bytes after the rectangle, which nothing writes, are compared too.
+// Long opaque runs, which are copied in pieces once they have filled a few, against the
+// plain loop: runs just shorter and longer than the shortest copied one and than a piece
+// or two more, starting and ending inside a block of 32 pixels and inside a row, ending at
+// a row's end, at the rectangle's end and on a piece boundary of the destination, going on
+// into the next row where the rows follow one another in memory, followed by an overfull,
+// a translucent or a transparent pixel, with the destination at several places on a cache
+// line (one off the pixel grid). The bytes after the rectangle, which nothing writes, are
+// compared too.
 TEST(BlendRows, CopiedOpaqueRunsMatchThePlainLoop) {
-  constexpr int32_t T = kShortestCopiedRun / 4, P = kCopiedPiece / 4;  // in pixels
+  // In pixels: a piece, and the shortest run copied wherever the destination lies.
+  constexpr int32_t P = kCopiedPiece / 4, T = (kOpaquePiecesBeforeCopies + 1) * P;
   enum After { Overfull, Translucent, Transparent };
   struct Case {
     int32_t n, rows;
     int32_t pad;  // pixels between rows in memory; 0: the rows follow one another
     int64_t start, length;  // the run, in pixels counted row after row
     After after;
+    bool toPiece = false;  // the run made longer, up to a piece boundary of the destination
   };
   const int32_t wide = T + 2 * P + 100;
   const Case cases[] = {
@@ -293,6 +296,9 @@ TEST(BlendRows, CopiedOpaqueRunsMatchThePlainLoop) {
       {3000, 20, 0, 1000, 3000 * 20 - 1000, Overfull},
       {1920, 40, 0, 17, 1920 * 40 - 317, Overfull},
       {1920, 40, 0, 17, 1920 * 40 - 317, Translucent},
+      {1920, 40, 0, 17, 1920 * 30, Translucent, true},
+      {1920, 40, 0, 17, 1920 * 30, Overfull, true},
+      {wide, 1, 0, 40, T + P, Transparent, true},
   };
   std::mt19937 rng(21);
   for (SimdLevel level : VectorLevels())
@@ -304,25 +310,29 @@ TEST(BlendRows, CopiedOpaqueRunsMatchThePlainLoop) {
         uint8_t* src = LineStart(srcBuffer, bytes + 64) + (shift * 3 + 8) % 64;
         const std::vector<uint8_t> px = RunPixels(static_cast<size_t>(pitch) * c.rows, rng, 30);
         std::copy(px.begin(), px.end(), src);
+        uint8_t* plain = LineStart(plainBuffer, bytes + 64) + shift;
+        uint8_t* fast = LineStart(fastBuffer, bytes + 64) + shift;
+        int64_t length = c.length;
+        if (c.toPiece)
+          length += (kCopiedPiece - reinterpret_cast<uintptr_t>(fast + 4 * (c.start + length)) % kCopiedPiece) %
+                    kCopiedPiece / 4;
         const auto pixel = [&](int64_t i) { return src + 4 * ((i / c.n) * pitch + i % c.n); };
-        for (int64_t i = c.start; i < c.start + c.length; ++i) {
+        for (int64_t i = c.start; i < c.start + length; ++i) {
           uint8_t* q = pixel(i);
           q[0] = static_cast<uint8_t>(rng()), q[1] = static_cast<uint8_t>(rng()), q[2] = static_cast<uint8_t>(rng());
           q[3] = 255;
         }
-        if (const int64_t next = c.start + c.length; next < int64_t{c.n} * c.rows) {
+        if (const int64_t next = c.start + length; next < int64_t{c.n} * c.rows) {
           static const uint8_t kinds[][4] = {{9, 255, 9, 100}, {30, 60, 90, 128}, {0, 0, 0, 0}};
           std::copy(kinds[c.after], kinds[c.after] + 4, pixel(next));
         }
-        uint8_t* plain = LineStart(plainBuffer, bytes + 64) + shift;
-        uint8_t* fast = LineStart(fastBuffer, bytes + 64) + shift;
         for (size_t i = 0; i < bytes + 4; ++i) plain[i] = fast[i] = static_cast<uint8_t>(rng());
         const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
         const BlendRowStyle style;
         for (int32_t r = 0; r < c.rows; ++r) BlendRow(SimdLevel::Plain, 4, src + r * stride, plain + r * stride, c.n, style);
         BlendRows(level, 4, src, stride, fast, stride, c.n, c.rows, style, BlendStores::Copied);
         ASSERT_TRUE(std::equal(fast, fast + bytes + 4, plain))
-            << SimdLevelName(level) << " width " << c.n << " rows " << c.rows << " run " << c.start << "+" << c.length
+            << SimdLevelName(level) << " width " << c.n << " rows " << c.rows << " run " << c.start << "+" << length
             << " shift " << shift;
       }
 }
