@@ -34,9 +34,8 @@ void BlendRow(SimdLevel level, int step, const uint8_t* src, uint8_t* dst, int32
 // bytes every way.
 enum class BlendStores { BySize, Cached, Streaming, Copied };
 constexpr size_t kStreamingBlendBytes = size_t{16} << 20;
-// Measured: copies of runs shorter than about 32 KB ran no faster, some slower (the
-// blocks after them find no destination asked for ahead); a piece of 8 KB copied faster
-// than 4 KB and 16 KB.
+// Measured: runs copied from less than about 32 KB on ran no faster, some slower; pieces
+// of 8 KB copied faster than pieces of 4 KB and 16 KB.
 constexpr ptrdiff_t kCopiedPiece = 8 << 10;
 constexpr int32_t kOpaquePiecesBeforeCopies = 3;
 
