@@ -98,8 +98,8 @@ class Table {
     char date[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    std::printf("\n%s, load average %.2f %.2f %.2f; times are %s, the median of the rounds; own/peer is the\n"
-                "median of the rounds' ratios\n",
+    std::printf("\n%s, load average %.2f %.2f %.2f; times are medians of the rounds' %s;\n"
+                "own/peer is the median of the rounds' own/peer ratios\n",
                 date, load[0], load[1], load[2], times_.c_str());
     std::printf("%-30s %-14s %-28s %9s %9s %8s  %s\n", "operation", "picture", "peer", "own ms", "peer ms",
                 "own/peer", "outputs");
