@@ -66,7 +66,8 @@ bool DeflateDecoder::Inflate(uint8_t* out, int64_t outSize, const uint8_t* in, i
   BitReader br(in, inLength);
   br.Seek(2);  // the zlib header is not read
   Table dynLit, dynDist;
-  const auto fastLoop = avx2_ && CpuHasAvx2() && CpuHasBmi2() ? inflate::FastSymbolsAvx2 : inflate::FastSymbolsPlain;
+  runFormBlocks_ = 0;
+  const bool wide = avx2_ && CpuHasAvx2() && CpuHasBmi2();
   try {
     for (;;) {
       const uint32_t final = br.GetBits(1);
@@ -106,6 +107,12 @@ bool DeflateDecoder::Inflate(uint8_t* out, int64_t outSize, const uint8_t* in, i
         // The fast loop needs room for a whole match before the first position a copy may
         // not write; Deflate64's long lengths always take the careful loop.
         const int64_t fastOutEnd = fast_ && !deflate64 ? stop - inflate::kFastOutMargin : 0;
+        const bool runs = wide && (runForm_ == RunForm::kAlways ||
+                                   (runForm_ == RunForm::kByCode && inflate::TakesRunForm(*lit)));
+        const auto fastLoop = runs ? inflate::FastSymbolsAvx2Runs
+                              : wide ? inflate::FastSymbolsAvx2
+                                     : inflate::FastSymbolsPlain;
+        runFormBlocks_ += runs && outPos < fastOutEnd;
         for (;;) {
           if (outPos < fastOutEnd) {
             const int32_t failed = fastLoop(br, *lit, *dist, out, outPos, fastOutEnd);

@@ -34,6 +34,13 @@ class DeflateDecoder {
   // The fast loop's AVX2 build is taken where the processor has AVX2 and BMI2; off, its
   // plain build (the tests compare the two).
   void SetAvx2(bool on) { avx2_ = on; }
+  // The AVX2 build's two forms of the loop: each block takes the one its literal/length
+  // code suits (kByCode: the form for runs where length 258 has a short code); the others
+  // force one form on every block (the tests compare the forms, the benches time them).
+  enum class RunForm { kByCode, kNever, kAlways };
+  void SetRunForm(RunForm form) { runForm_ = form; }
+  // Blocks of the last Inflate that took the form for runs.
+  int32_t runFormBlocks() const { return runFormBlocks_; }
 
   int32_t status() const { return status_; }
   // Bytes written from the start of the output (the highest written index + 1).
@@ -44,6 +51,8 @@ class DeflateDecoder {
   int64_t produced_ = 0;
   bool fast_ = true;
   bool avx2_ = true;
+  RunForm runForm_ = RunForm::kByCode;
+  int32_t runFormBlocks_ = 0;
 };
 
 // Builds the canonical code of `count` code lengths (0 = unused). Returns 0 for a

@@ -4,7 +4,8 @@
 // the caller's bytes there are kept first and put back when the loop stops, so the output
 // beyond the decoded data stays as the caller made it. Built twice from one template: a
 // plain build and an AVX2 one (with BMI2's shifts), which moves 32 bytes at a time where
-// the plain one calls the library; the decoder picks by the processor.
+// the plain one calls the library; the decoder picks by the processor. The AVX2 build has
+// a second form for blocks made of runs, picked by the block's code.
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -166,6 +167,35 @@ void PutBackAhead(const uint8_t* kept, uint8_t* o, const uint8_t* end) {
   for (; o < end; ++o) *o = kept[(reinterpret_cast<uintptr_t>(o) & (kAheadRing - 1)) + kAheadRing];
 }
 
+// A copy longer than 32 bytes from at least 32 back, in chunks of 32: chunks no longer than
+// the distance read only bytes already written.
+[[gnu::always_inline]] inline void CopyFar32(uint8_t* dst, const uint8_t* src, uint32_t len) {
+  uint32_t i = 0;
+  do {
+    Move32(dst + i, src + i);
+    i += 32;
+  } while (i + 32 < len);
+  Move32(dst + len - 32, src + len - 32);
+}
+
+// A run of one byte longer than 32 (a flat graphic's rows are made of them).
+template <bool Wide>
+[[gnu::always_inline]] inline void Run(uint8_t* dst, uint32_t len, LastRun& run) {
+  if (dst != run.end) run.byte = dst[-1];
+  run.end = dst + len;
+  if (Wide) {
+    const Bytes32 v = Bytes32{} + run.byte;
+    uint32_t i = 0;
+    do {
+      std::memcpy(dst + i, &v, 32);
+      i += 32;
+    } while (i + 32 < len);
+    std::memcpy(dst + len - 32, &v, 32);
+  } else {
+    std::memset(dst, run.byte, len);  // the library's widest stores
+  }
+}
+
 // The copies other than the short one (longer than 16 bytes or from less than 16 back, a
 // small part of a photograph's); they write exactly the match. `Wide`: the AVX2 build, which
 // moves 32 bytes at a time itself where the plain build calls the library. Called out of
@@ -199,16 +229,7 @@ template <bool Wide>
       }
       return;
     }
-    if (Wide && dist >= 32 && len > 32) {
-      // Chunks no longer than the distance read only bytes already written.
-      uint32_t i = 0;
-      do {
-        Move32(dst + i, src + i);
-        i += 32;
-      } while (i + 32 < len);
-      Move32(dst + len - 32, src + len - 32);
-      return;
-    }
+    if (Wide && dist >= 32 && len > 32) return CopyFar32(dst, src, len);
     if (!Wide && len > 64 && dist >= len) {  // a long copy from far back: the library's block move
       std::memcpy(dst, src, len);
       return;
@@ -231,20 +252,8 @@ template <bool Wide>
     Move<8>(dst + len - 8, src + len - 8);
     return;
   }
-  if (dist == 1 && len > 32) {  // a run of one byte
-    if (dst != run.end) run.byte = dst[-1];
-    run.end = dst + len;
-    if (Wide) {
-      const Bytes32 v = Bytes32{} + run.byte;
-      uint32_t i = 0;
-      do {
-        std::memcpy(dst + i, &v, 32);
-        i += 32;
-      } while (i + 32 < len);
-      std::memcpy(dst + len - 32, &v, 32);
-    } else {
-      std::memset(dst, run.byte, len);  // the library's widest stores
-    }
+  if (dist == 1 && len > 32) {
+    Run<Wide>(dst, len, run);
     return;
   }
   CopyShortPeriod(dst, dist, len);
@@ -266,14 +275,22 @@ template <bool Wide>
 
 // Copies `len` (3..258) bytes from `dist` bytes back. Copies of at most 16 bytes from at
 // least 16 back (nearly all of a photograph's) store one 16-byte word, with no branch on
-// the length; the bytes it covers past the match are kept in `ahead` first.
-template <bool Wide>
+// the length; the bytes it covers past the match are kept in `ahead` first. `InlineRuns`:
+// long runs of one byte, and in the AVX2 build long copies from far back (a flat graphic's
+// rows copied from the row above), are written here, not through the call, whose spills
+// and reloads of the loop's state lie on the path from one copy to the next (a flat
+// graphic's output is mostly such copies); it costs a photograph's loop a register it needs.
+template <bool Wide, bool InlineRuns>
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run, Ahead& ahead) {
   const uint8_t* src = dst - dist;
   if (__builtin_expect(len <= 16 && dist >= 16, 1)) {
     if (__builtin_expect(dst + 16 > ahead.end, 0)) ahead.end = KeepAhead(ahead.kept, dst, ahead.end);
     Move<16>(dst, src);
     return;
+  }
+  if constexpr (InlineRuns) {
+    if (dist == 1 && len > 32) return Run<Wide>(dst, len, run);
+    if (Wide && dist >= 32 && len > 32) return CopyFar32(dst, src, len);
   }
   if constexpr (Wide) {
     CopyOtherWide(dst, dist, len, run);
@@ -325,7 +342,7 @@ struct Lookuper {
 // The loop of both builds. It starts only 8 bytes into the output (the short-period copy
 // reads the 8 bytes before a match). Every way out passes `done`, which puts back the
 // caller's bytes that short copies covered.
-template <bool Wide>
+template <bool Wide, bool InlineRuns>
 [[gnu::always_inline]] inline int32_t Loop(BitReader& br, const Table& lit, const Table& dist, uint8_t* out,
                                            int64_t& outPos, int64_t fastOutEnd) {
   if (br.length - br.pos <= kFastInMargin || outPos >= fastOutEnd || outPos < 8) return 0;
@@ -441,9 +458,40 @@ template <bool Wide>
         status = DeflateDecoder::kDistanceTooFar;
         goto done;
       }
-      CopyMatch<Wide>(o, distance, length, lastRun, ahead);
+      CopyMatch<Wide, InlineRuns>(o, distance, length, lastRun, ahead);
       o += length;
       refill();
+      if constexpr (InlineRuns) {
+        // A run of 258 followed by the same run again (a flat graphic's wide fills repeat it
+        // many times): the repeats are counted from their bits alone, each length and
+        // distance code being the same bits, and written as one stretch. Each repeat takes
+        // one pass of the stretch's budget; its bits are in the window already.
+        if (distance == 1 && length == 258 && Value(e) == 258 && (e & (kLiteral | kExceptional | kLink)) == 0) {
+          const uint32_t lengthBits = e & 63;
+          if (distLookup.entries[(buf >> lengthBits) & ((1u << kDistMainBits) - 1)] == d) {
+            const uint32_t bits = lengthBits + (d & 63);
+            const uint64_t mask = ~(~uint64_t{0} << bits), pattern = buf & mask;
+            const uint64_t room = std::min<uint64_t>((count & 63) / bits, passes - 1);
+            uint32_t n = 0;
+            uint64_t rest = buf;
+            while (n < room && (rest & mask) == pattern) {
+              rest >>= bits;
+              ++n;
+            }
+            if (n != 0) {
+              Run<Wide>(o, 258 * n, lastRun);
+              o += 258 * n;
+              passes -= n;
+              buf = rest;
+              count -= n * bits;
+              // The last repeat's distance lookup began its code's length before here.
+              lastDistance = reinterpret_cast<uintptr_t>(p) << 6 | ((count & 63) + (d & 63));
+              refill();
+              e = litLookup(buf);
+            }
+          }
+        }
+      }
     } while (--passes != 0);
   }
 done:
@@ -466,18 +514,26 @@ done:
 
 int32_t FastSymbolsPlain(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
                          int64_t fastOutEnd) {
-  return Loop<false>(br, lit, dist, out, outPos, fastOutEnd);
+  return Loop<false, false>(br, lit, dist, out, outPos, fastOutEnd);
 }
 
 #if defined(__x86_64__)
 [[gnu::target("avx2,bmi2")]] int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist,
                                                     uint8_t* out, int64_t& outPos, int64_t fastOutEnd) {
-  return Loop<true>(br, lit, dist, out, outPos, fastOutEnd);
+  return Loop<true, false>(br, lit, dist, out, outPos, fastOutEnd);
+}
+[[gnu::target("avx2,bmi2")]] int32_t FastSymbolsAvx2Runs(BitReader& br, const Table& lit, const Table& dist,
+                                                        uint8_t* out, int64_t& outPos, int64_t fastOutEnd) {
+  return Loop<true, true>(br, lit, dist, out, outPos, fastOutEnd);
 }
 #else
 int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
                         int64_t fastOutEnd) {
-  return Loop<false>(br, lit, dist, out, outPos, fastOutEnd);
+  return Loop<false, false>(br, lit, dist, out, outPos, fastOutEnd);
+}
+int32_t FastSymbolsAvx2Runs(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
+                            int64_t fastOutEnd) {
+  return Loop<false, true>(br, lit, dist, out, outPos, fastOutEnd);
 }
 #endif
 

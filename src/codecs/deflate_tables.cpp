@@ -129,6 +129,7 @@ int32_t Build(Table& t, const uint8_t* lengths, int32_t n, Kind kind) {
   // The literal/length and distance tables keep their full main width even for short codes
   // (the entries repeat), so the fast loop indexes them with constant masks.
   t.maxBits = maxBits;
+  t.runBits = kind == Kind::kLitLen && n > 285 ? lengths[285] : 0;
   t.mainBits = kind == Kind::kLitLen ? kLitMainBits : kind == Kind::kDistance ? kDistMainBits : std::min(maxBits, 7);
   const uint32_t mainSize = 1u << t.mainBits;
   const uint32_t mainMask = mainSize - 1;

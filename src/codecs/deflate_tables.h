@@ -37,6 +37,7 @@ inline uint32_t Value(uint32_t e) { return e >> 16; }
 struct Table {
   int32_t maxBits = 0;  // the longest code length (the reach of one symbol's lookup)
   int32_t mainBits = 0; // kLitMainBits and kDistMainBits for those kinds, whatever the code
+  int32_t runBits = 0;  // a literal/length code's length for 258 (symbol 285), 0 where it has none
   uint32_t entries[(1 << kLitMainBits) + 2048];
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/cpu_features.h"
 #include "test_bits.h"
 
 namespace {
@@ -253,10 +254,12 @@ struct Decoded {
   Bytes out;
 };
 
-// The decoder's three ways through a block: every symbol by the careful loop, and the fast
-// loop's plain and AVX2 builds (the AVX2 one where the processor has it).
-enum class Path { kCareful, kPlain, kAvx2 };
-constexpr Path kPaths[] = {Path::kCareful, Path::kPlain, Path::kAvx2};
+// The decoder's ways through a block: every symbol by the careful loop, and the fast loop's
+// plain build and the two forms of its AVX2 build, each forced on every block (the AVX2 ones
+// where the processor has it).
+enum class Path { kCareful, kPlain, kAvx2, kAvx2Runs };
+constexpr Path kPaths[] = {Path::kCareful, Path::kPlain, Path::kAvx2, Path::kAvx2Runs};
+const char* const kPathNames[] = {"careful", "plain", "avx2", "avx2 runs"};
 
 // One decode into a buffer pre-filled with a pattern that differs from byte to byte, so
 // that any byte written past the data, or moved, shows.
@@ -266,7 +269,8 @@ Decoded Decode(const Bytes& in, int64_t outSize, int64_t bound, Path path) {
   for (size_t i = 0; i < r.out.size(); ++i) r.out[i] = static_cast<uint8_t>(i * 151 + 7);
   DeflateDecoder d;
   d.SetFastLoop(path != Path::kCareful);
-  d.SetAvx2(path == Path::kAvx2);
+  d.SetAvx2(path == Path::kAvx2 || path == Path::kAvx2Runs);
+  d.SetRunForm(path == Path::kAvx2Runs ? DeflateDecoder::RunForm::kAlways : DeflateDecoder::RunForm::kNever);
   r.ok = d.Inflate(r.out.data(), outSize, in.data(), static_cast<int64_t>(in.size()), bound);
   r.status = d.status();
   r.produced = d.produced();
@@ -277,14 +281,38 @@ Decoded Decode(const Bytes& in, int64_t outSize, int64_t bound, Path path) {
 // byte of the buffer.
 void ExpectSamePaths(const Bytes& in, int64_t outSize, int64_t bound, const std::string& what) {
   const Decoded careful = Decode(in, outSize, bound, Path::kCareful);
-  for (Path path : {Path::kPlain, Path::kAvx2}) {
+  for (Path path : {Path::kPlain, Path::kAvx2, Path::kAvx2Runs}) {
     const Decoded fast = Decode(in, outSize, bound, path);
-    const std::string where = what + (path == Path::kPlain ? " plain" : " avx2");
+    const std::string where = what + " " + kPathNames[static_cast<int>(path)];
     ASSERT_EQ(fast.ok, careful.ok) << where;
     ASSERT_EQ(fast.status, careful.status) << where;
     ASSERT_EQ(fast.produced, careful.produced) << where;
     ASSERT_TRUE(fast.out == careful.out) << where;
   }
+}
+
+// Image rows, filtered as a photograph's: small differences, few runs.
+Bytes PhotoRows(std::mt19937& rng) {
+  Bytes rows;
+  for (int y = 0; y < 400; ++y) {
+    rows.push_back(4);
+    for (int x = 0; x < 2999; ++x) rows.push_back(static_cast<uint8_t>((rng() % 9) - 4 + (x % 97 == 0 ? 60 : 0)));
+  }
+  return rows;
+}
+
+// A flat graphic's filtered rows: long runs of zero and of other bytes.
+Bytes FlatRows(std::mt19937& rng) {
+  Bytes rows;
+  for (int y = 0; y < 300; ++y) {
+    rows.push_back(static_cast<uint8_t>(y % 5 == 0 ? 1 : 2));
+    for (int x = 0; x < 4 * 2000;) {
+      const int run = static_cast<int>(rng() % (y % 3 == 0 ? 9000 : 700)) + 1;
+      const uint8_t b = rng() % 4 == 0 ? static_cast<uint8_t>(rng()) : 0;
+      for (int i = 0; i < run && x < 4 * 2000; ++i, ++x) rows.push_back(b);
+    }
+  }
+  return rows;
 }
 
 // The fast loop against the careful one, byte for byte, on streams of every block kind
@@ -313,12 +341,7 @@ TEST(DeflateDecoder, FastLoopEqualsTheCarefulLoop) {
     v = static_cast<uint8_t>(__builtin_ctz(x | 0x80000000u) * 8 + (x >> 29));
   }
   inputs.push_back(skewed);
-  Bytes rows;  // image rows, filtered as a photograph's
-  for (int y = 0; y < 400; ++y) {
-    rows.push_back(4);
-    for (int x = 0; x < 2999; ++x) rows.push_back(static_cast<uint8_t>((rng() % 9) - 4 + (x % 97 == 0 ? 60 : 0)));
-  }
-  inputs.push_back(rows);
+  inputs.push_back(PhotoRows(rng));
   Bytes big(1 << 20);
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>((i / 3000) ^ (rng() % 4 == 0 ? rng() : 0));
   inputs.push_back(big);
@@ -618,15 +641,7 @@ TEST(DeflateDecoder, RunsOfOneByteEqualTheCarefulLoop) {
 // zero and of other bytes under dynamic codes, where a run's code takes only a few bits.
 TEST(DeflateDecoder, FlatRowsUnderDynamicCodesEqualTheCarefulLoop) {
   std::mt19937 rng(11);
-  Bytes rows;
-  for (int y = 0; y < 300; ++y) {
-    rows.push_back(static_cast<uint8_t>(y % 5 == 0 ? 1 : 2));
-    for (int x = 0; x < 4 * 2000;) {
-      const int run = static_cast<int>(rng() % (y % 3 == 0 ? 9000 : 700)) + 1;
-      const uint8_t b = rng() % 4 == 0 ? static_cast<uint8_t>(rng()) : 0;
-      for (int i = 0; i < run && x < 4 * 2000; ++i, ++x) rows.push_back(b);
-    }
-  }
+  const Bytes rows = FlatRows(rng);
   const int64_t n = static_cast<int64_t>(rows.size());
   for (int strategy : {Z_RLE, Z_DEFAULT_STRATEGY}) {
     const Bytes z = Compress(rows, 6, strategy);
@@ -641,6 +656,43 @@ TEST(DeflateDecoder, FlatRowsUnderDynamicCodesEqualTheCarefulLoop) {
     for (size_t cut : {z.size() / 2, z.size() - 7, z.size() - 17, z.size() - 25})
       ExpectSamePaths(Bytes(z.begin(), z.begin() + static_cast<long>(cut)), n, n, "cut " + std::to_string(cut));
     if (HasFatalFailure()) return;
+  }
+}
+
+// Each block takes the form of the AVX2 loop that its code suits: the form for runs where
+// length 258 has a short code (a flat graphic's blocks), today's form for a photograph's
+// and under the fixed code (8 bits for 258); forced forms hold on every block.
+TEST(DeflateDecoder, BlocksOfRunsTakeTheRunForm) {
+  if (!codecs::CpuHasAvx2() || !codecs::CpuHasBmi2()) GTEST_SKIP() << "no AVX2 build on this processor";
+  using Form = DeflateDecoder::RunForm;
+  std::mt19937 rng(3);
+  const Bytes flat = FlatRows(rng), photo = PhotoRows(rng);
+  struct Case {
+    const char* what;
+    const Bytes* data;
+    int strategy;
+    Form form;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"flat, run-length", &flat, Z_RLE, Form::kByCode, true},
+      {"flat, default", &flat, Z_DEFAULT_STRATEGY, Form::kByCode, true},
+      {"flat, fixed code", &flat, Z_FIXED, Form::kByCode, false},
+      {"flat, literals only", &flat, Z_HUFFMAN_ONLY, Form::kByCode, false},
+      {"photograph", &photo, Z_DEFAULT_STRATEGY, Form::kByCode, false},
+      {"photograph, run-length", &photo, Z_RLE, Form::kByCode, false},
+      {"flat, forced off", &flat, Z_RLE, Form::kNever, false},
+      {"photograph, forced on", &photo, Z_DEFAULT_STRATEGY, Form::kAlways, true},
+  };
+  for (const Case& c : cases) {
+    const Bytes z = Compress(*c.data, 6, c.strategy);
+    Bytes out(c.data->size());
+    DeflateDecoder d;
+    d.SetRunForm(c.form);
+    const int64_t n = static_cast<int64_t>(out.size());
+    ASSERT_TRUE(d.Inflate(out.data(), n, z.data(), static_cast<int64_t>(z.size()), n)) << c.what;
+    EXPECT_TRUE(out == *c.data) << c.what;
+    EXPECT_EQ(d.runFormBlocks() > 0, c.runs) << c.what << ": " << d.runFormBlocks() << " blocks";
   }
 }
 
