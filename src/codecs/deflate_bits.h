@@ -105,13 +105,15 @@ int32_t FastSymbolsPlain(BitReader& br, const Table& lit, const Table& dist, uin
 int32_t FastSymbolsAvx2(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
                         int64_t fastOutEnd);
 // The AVX2 build's form for blocks made of runs of one byte (a flat graphic's rows): it
-// writes long runs inside the loop, which a photograph's loop pays for, so a block takes it
-// only where its code says runs of 258 are common (TakesRunForm). Same results.
+// writes long runs and long copies from far back inside the loop, which a photograph's loop
+// pays for, so a block takes it only where its code says runs of 258 are common
+// (TakesRunForm). Same results.
 int32_t FastSymbolsAvx2Runs(BitReader& br, const Table& lit, const Table& dist, uint8_t* out, int64_t& outPos,
                             int64_t fastOutEnd);
 
-// The longest code for length 258 that marks a block of runs: an encoder gives a symbol
-// that makes most of the output a short code; a photograph's blocks have a long one or none.
+// The longest code for length 258 that marks a block of runs: an encoder gives the symbol
+// that makes most of the output a short code (1 or 2 bits in a flat graphic's blocks); a
+// photograph's blocks have a long one or none.
 constexpr int32_t kRunFormBits = 4;
 inline bool TakesRunForm(const Table& lit) { return lit.runBits != 0 && lit.runBits <= kRunFormBits; }
 
