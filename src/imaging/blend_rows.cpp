@@ -273,21 +273,18 @@ QM_AVX2 inline bool Transparent(const uint8_t* s, const Avx2Constants& k) {
   return _mm256_testz_si256(any, k.alphaBytes);
 }
 
-// True when the 32 pixels from s on are all transparent or all opaque, and so read no
-// destination at full opacity.
-QM_AVX2 inline bool Uniform(const uint8_t* s, const Avx2Constants& k) {
-  const Lanes whole{false, _mm256_setzero_si256()};
-  const __m256i s0 = Load8(s, whole), s1 = Load8(s + 32, whole), s2 = Load8(s + 64, whole), s3 = Load8(s + 96, whole);
-  return _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3)), k.alphaBytes) ||
-         _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes);
-}
-
 // True when the 32 pixels from s on are all opaque.
 QM_AVX2 inline bool Opaque(const uint8_t* s, __m256i alphaBytes) {
   const Lanes whole{false, _mm256_setzero_si256()};
   const __m256i all = _mm256_and_si256(_mm256_and_si256(Load8(s, whole), Load8(s + 32, whole)),
                                        _mm256_and_si256(Load8(s + 64, whole), Load8(s + 96, whole)));
   return _mm256_testc_si256(all, alphaBytes);
+}
+
+// True when the 32 pixels from s on are all transparent or all opaque, and so read no
+// destination at full opacity.
+QM_AVX2 inline bool Uniform(const uint8_t* s, const Avx2Constants& k) {
+  return Transparent(s, k) || Opaque(s, k.alphaBytes);
 }
 
 // `bytes` (a multiple of 128) from s to t through the vector stores.
