@@ -139,6 +139,10 @@ QM_AVX2 inline void Store8(uint8_t* p, __m256i v, const Lanes& l) {
 
 struct Avx2Constants {
   __m256i low, c255, m, O, alphaBytes, toBytes, toLanes;
+  // At reduced opacity a * O \ 255 = (a * fade) >> 16 with fade = ceil(O * 65536 / 255):
+  // the rounding up adds less than 255 / 65536 to a * O / 255, whose fraction is at most
+  // 254 / 255, so the quotient never reaches the next whole number.
+  __m256i fade;
 };
 
 // Hides a constant's value from the compiler, which would otherwise build it again inside
@@ -151,6 +155,7 @@ QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
   k.c255 = _mm256_set1_epi16(255);
   k.m = _mm256_set1_epi16(static_cast<short>(0x8081));
   k.O = _mm256_set1_epi16(static_cast<short>(opacity));
+  k.fade = _mm256_set1_epi16(static_cast<short>(opacity < 255 ? (opacity * 65536 + 254) / 255 : 0));
   k.alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   // Alpha into all four bytes of its pixel, and into both 16-bit lanes of it.
   k.toBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11,
@@ -159,6 +164,7 @@ QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
                                -1, 11, -1, 15, -1, 15, -1);
   KeepInRegister(k.low), KeepInRegister(k.c255), KeepInRegister(k.m), KeepInRegister(k.O);
   KeepInRegister(k.alphaBytes), KeepInRegister(k.toBytes), KeepInRegister(k.toLanes);
+  KeepInRegister(k.fade);
   return k;
 }
 
@@ -186,7 +192,7 @@ QM_AVX2 inline void BlendGroup(__m256i s, uint8_t* d, const Avx2Constants& k, co
   } else {
     const __m256i a = _mm256_shuffle_epi8(s, k.toLanes);
     const __m256i se = _mm256_and_si256(s, k.low), so = _mm256_srli_epi16(s, 8);
-    const __m256i f = _mm256_sub_epi16(k.c255, Div255(_mm256_mullo_epi16(a, k.O), k.m));
+    const __m256i f = _mm256_sub_epi16(k.c255, _mm256_mulhi_epu16(a, k.fade));
     const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, k.O)), k.m);
     const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, f), _mm256_mullo_epi16(so, k.O)), k.m);
     Store8(d, _mm256_or_si256(re, _mm256_slli_epi16(ro, 8)), l);
@@ -340,6 +346,33 @@ QM_AVX2 inline bool Uniform(const uint8_t* s, const Avx2Constants& k) {
   return s;
 }
 
+// The opaque run from s on at reduced opacity, block by block onto t; returns where it
+// ends. Every pixel of it leaves the destination the weight 255 - 255 * O \ 255 = 255 - O,
+// and no colour byte of an opaque pixel exceeds its alpha, so the blocks need neither
+// their own weights nor the overfull test. Out of line, as OpaqueRun, for the registers
+// of the block loop.
+[[gnu::noinline]] QM_AVX2 const uint8_t* FadedOpaqueRun(const uint8_t* s, uint8_t* t, const uint8_t* lastGroup,
+                                                        const Lookahead& ahead, uint32_t opacity) {
+  const Lanes whole{false, _mm256_setzero_si256()};
+  const __m256i low = _mm256_set1_epi32(kLow), m = _mm256_set1_epi16(static_cast<short>(0x8081));
+  const __m256i O = _mm256_set1_epi16(static_cast<short>(opacity));
+  const __m256i f = _mm256_set1_epi16(static_cast<short>(255 - opacity));
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  do {
+    Prefetch<true, true>(s, t, ahead);
+    for (int g = 0; g < 128; g += 32) {
+      const __m256i p = Load8(s + g, whole), q = Load8(t + g, whole);
+      const __m256i de = _mm256_and_si256(q, low), dO = _mm256_srli_epi16(q, 8);
+      const __m256i se = _mm256_and_si256(p, low), so = _mm256_srli_epi16(p, 8);
+      const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, O)), m);
+      const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, f), _mm256_mullo_epi16(so, O)), m);
+      Store8(t + g, _mm256_or_si256(re, _mm256_slli_epi16(ro, 8)), whole);
+    }
+    s += 128, t += 128;
+  } while (s + 96 <= lastGroup && Opaque(s, alphaBytes));
+  return s;
+}
+
 // Which opaque blocks of a streamed run ask for the destination ahead, a streamed line
 // being one that must not be fetched first: those whose far pixel lies in the next row of
 // `period` pixels, where a row of another kind may start, when the block as far along
@@ -445,6 +478,12 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
             const uint8_t* e = OpaqueRun(s, t, lastGroup, ahead);
             t += e - s, s = e;
           }
+          continue;
+        }
+        if (!IsFull &&
+            _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
+          const uint8_t* e = FadedOpaqueRun(s, t, lastGroup, ahead, st.opacity);
+          t += e - s, s = e;
           continue;
         }
         const __m256i over = _mm256_or_si256(_mm256_or_si256(OverfullBytes(s0, k), OverfullBytes(s1, k)),

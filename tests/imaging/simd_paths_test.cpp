@@ -337,6 +337,86 @@ TEST(BlendRows, CopiedOpaqueRunsMatchThePlainLoop) {
       }
 }
 
+// The weight each alpha gives the destination at every opacity, which the vector loop
+// finds without a division: every alpha with colours up to it, over random destinations.
+TEST(BlendRows, EveryAlphaAtEveryOpacityMatchesThePlainLoop) {
+  std::mt19937 rng(22);
+  const int32_t n = 512;
+  std::vector<uint8_t> src(4 * n), start(4 * n);
+  for (int32_t j = 0; j < n; ++j) {
+    const uint32_t a = static_cast<uint32_t>(j % 256);
+    for (int k = 0; k < 3; ++k) src[4 * j + k] = static_cast<uint8_t>(j < 256 ? rng() % (a + 1) : a);
+    src[4 * j + 3] = static_cast<uint8_t>(a);
+  }
+  for (auto& b : start) b = static_cast<uint8_t>(rng());
+  for (SimdLevel level : VectorLevels())
+    for (uint32_t opacity = 0; opacity <= 255; ++opacity) {
+      std::vector<uint8_t> plain = start, fast = start;
+      BlendRowStyle style;
+      style.opacity = opacity;
+      BlendRow(SimdLevel::Plain, 4, src.data(), plain.data(), n, style);
+      BlendRow(level, 4, src.data(), fast.data(), n, style);
+      ASSERT_EQ(fast, plain) << SimdLevelName(level) << " opacity " << opacity;
+    }
+}
+
+// Opaque runs at reduced opacity, which the vector loop blends with one weight for every
+// pixel, against the plain loop: runs starting and ending inside a block of 32 pixels and
+// on its edges, ending at a row's end or at the rectangle's end, going on into the next
+// row where the rows follow one another in memory, followed by an overfull, a translucent
+// or a transparent pixel, the destination at several places on a cache line (one off the
+// pixel grid). The bytes after the rectangle, which nothing writes, are compared too.
+TEST(BlendRows, OpaqueRunsAtReducedOpacityMatchThePlainLoop) {
+  enum After { Overfull, Translucent, Transparent };
+  struct Case {
+    int32_t n, rows;
+    int32_t pad;  // pixels between rows in memory; 0: the rows follow one another
+    int64_t start, length;  // the run, in pixels counted row after row
+    After after;
+  };
+  const Case cases[] = {
+      {400, 1, 0, 0, 31, Overfull},      {400, 1, 0, 0, 32, Overfull},       {400, 1, 0, 0, 33, Translucent},
+      {400, 1, 0, 3, 64, Overfull},      {400, 1, 0, 8, 96, Transparent},    {400, 1, 0, 13, 127, Overfull},
+      {400, 1, 0, 32, 129, Translucent}, {400, 1, 0, 37, 300, Overfull},     {400, 1, 0, 100, 300, Overfull},
+      {400, 1, 0, 41, 359, Overfull},    {400, 3, 5, 17, 383, Translucent},  {400, 3, 5, 402, 700, Overfull},
+      {400, 3, 0, 250, 700, Overfull},   {97, 12, 0, 5, 97 * 12 - 5, Overfull}, {97, 12, 0, 30, 500, Transparent},
+  };
+  std::mt19937 rng(23);
+  for (SimdLevel level : VectorLevels())
+    for (uint32_t opacity : {127u, 1u, 254u})
+      for (const Case& c : cases)
+        for (int32_t shift : {0, 4, 20, 36, 2}) {
+          const int32_t pitch = c.n + c.pad;
+          const size_t bytes = 4 * static_cast<size_t>(pitch) * c.rows;
+          std::vector<uint8_t> srcBuffer(bytes + 128), plainBuffer(bytes + 128), fastBuffer(bytes + 128);
+          uint8_t* src = LineStart(srcBuffer, bytes + 64) + (shift * 3 + 8) % 64;
+          const std::vector<uint8_t> px = RunPixels(static_cast<size_t>(pitch) * c.rows, rng, 30);
+          std::copy(px.begin(), px.end(), src);
+          uint8_t* plain = LineStart(plainBuffer, bytes + 64) + shift;
+          uint8_t* fast = LineStart(fastBuffer, bytes + 64) + shift;
+          const auto pixel = [&](int64_t i) { return src + 4 * ((i / c.n) * pitch + i % c.n); };
+          for (int64_t i = c.start; i < c.start + c.length; ++i) {
+            uint8_t* q = pixel(i);
+            q[0] = static_cast<uint8_t>(rng()), q[1] = static_cast<uint8_t>(rng()), q[2] = static_cast<uint8_t>(rng());
+            q[3] = 255;
+          }
+          if (const int64_t next = c.start + c.length; next < int64_t{c.n} * c.rows) {
+            static const uint8_t kinds[][4] = {{9, 255, 9, 100}, {30, 60, 90, 128}, {0, 0, 0, 0}};
+            std::copy(kinds[c.after], kinds[c.after] + 4, pixel(next));
+          }
+          for (size_t i = 0; i < bytes + 4; ++i) plain[i] = fast[i] = static_cast<uint8_t>(rng());
+          const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
+          BlendRowStyle style;
+          style.opacity = opacity;
+          for (int32_t r = 0; r < c.rows; ++r)
+            BlendRow(SimdLevel::Plain, 4, src + r * stride, plain + r * stride, c.n, style);
+          BlendRows(level, 4, src, stride, fast, stride, c.n, c.rows, style);
+          ASSERT_TRUE(std::equal(fast, fast + bytes + 4, plain))
+              << SimdLevelName(level) << " opacity " << opacity << " width " << c.n << " rows " << c.rows << " run "
+              << c.start << "+" << c.length << " shift " << shift;
+        }
+}
+
 // A rectangle just beyond the size from which opaque runs are streamed, each row starting
 // elsewhere on a cache line, or its rows following one another in memory.
 TEST(BlendRows, ARectangleBeyondTheCachesMatchesThePlainLoop) {
