@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "imaging/bilinear_rows.h"
@@ -257,6 +258,56 @@ TEST(BlendRows, RowsFollowingOneAnotherInMemoryMatchThePlainLoop) {
           }
 }
 
+// A rectangle holding one opaque run, and what follows it.
+enum class After { Overfull, Translucent, Transparent };
+struct OpaqueRunCase {
+  int32_t n, rows;
+  int32_t pad;  // pixels between rows in memory; 0: the rows follow one another
+  int64_t start, length;  // the run, in pixels counted row after row
+  After after;
+  bool toPiece = false;  // the run made longer, up to a piece boundary of the destination
+};
+
+// Blends the rectangle of `c`, its other pixels runs of every kind, at `level` and in the
+// plain loop onto the same random destination `shift` bytes past a cache line; returns a
+// description of the case when the results differ, the bytes after the rectangle included.
+std::string OpaqueRunDiffers(SimdLevel level, const OpaqueRunCase& c, int32_t shift, uint32_t opacity,
+                             BlendStores stores, std::mt19937& rng) {
+  const int32_t pitch = c.n + c.pad;
+  const size_t bytes = 4 * static_cast<size_t>(pitch) * c.rows;
+  std::vector<uint8_t> srcBuffer(bytes + 128), plainBuffer(bytes + 128), fastBuffer(bytes + 128);
+  uint8_t* src = LineStart(srcBuffer, bytes + 64) + (shift * 3 + 8) % 64;
+  const std::vector<uint8_t> px = RunPixels(static_cast<size_t>(pitch) * c.rows, rng, 30);
+  std::copy(px.begin(), px.end(), src);
+  uint8_t* plain = LineStart(plainBuffer, bytes + 64) + shift;
+  uint8_t* fast = LineStart(fastBuffer, bytes + 64) + shift;
+  int64_t length = c.length;
+  if (c.toPiece)
+    length += (kCopiedPiece - reinterpret_cast<uintptr_t>(fast + 4 * (c.start + length)) % kCopiedPiece) %
+              kCopiedPiece / 4;
+  const auto pixel = [&](int64_t i) { return src + 4 * ((i / c.n) * pitch + i % c.n); };
+  for (int64_t i = c.start; i < c.start + length; ++i) {
+    uint8_t* q = pixel(i);
+    q[0] = static_cast<uint8_t>(rng()), q[1] = static_cast<uint8_t>(rng()), q[2] = static_cast<uint8_t>(rng());
+    q[3] = 255;
+  }
+  if (const int64_t next = c.start + length; next < int64_t{c.n} * c.rows) {
+    static const uint8_t kinds[][4] = {{9, 255, 9, 100}, {30, 60, 90, 128}, {0, 0, 0, 0}};
+    const uint8_t* kind = kinds[static_cast<int>(c.after)];
+    std::copy(kind, kind + 4, pixel(next));
+  }
+  for (size_t i = 0; i < bytes + 4; ++i) plain[i] = fast[i] = static_cast<uint8_t>(rng());
+  const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
+  BlendRowStyle style;
+  style.opacity = opacity;
+  for (int32_t r = 0; r < c.rows; ++r) BlendRow(SimdLevel::Plain, 4, src + r * stride, plain + r * stride, c.n, style);
+  BlendRows(level, 4, src, stride, fast, stride, c.n, c.rows, style, stores);
+  if (std::equal(fast, fast + bytes + 4, plain)) return {};
+  return std::string(SimdLevelName(level)) + " opacity " + std::to_string(opacity) + " width " + std::to_string(c.n) +
+         " rows " + std::to_string(c.rows) + " run " + std::to_string(c.start) + "+" + std::to_string(length) +
+         " shift " + std::to_string(shift);
+}
+
 // Long opaque runs, which are copied in pieces once they have filled a few, against the
 // plain loop: runs just shorter and longer than the shortest copied one and than a piece
 // or two more, starting and ending inside a block of 32 pixels and inside a row, ending at
@@ -268,16 +319,9 @@ TEST(BlendRows, RowsFollowingOneAnotherInMemoryMatchThePlainLoop) {
 TEST(BlendRows, CopiedOpaqueRunsMatchThePlainLoop) {
   // In pixels: a piece, and the shortest run copied wherever the destination lies.
   constexpr int32_t P = kCopiedPiece / 4, T = (kOpaquePiecesBeforeCopies + 1) * P;
-  enum After { Overfull, Translucent, Transparent };
-  struct Case {
-    int32_t n, rows;
-    int32_t pad;  // pixels between rows in memory; 0: the rows follow one another
-    int64_t start, length;  // the run, in pixels counted row after row
-    After after;
-    bool toPiece = false;  // the run made longer, up to a piece boundary of the destination
-  };
+  using enum After;
   const int32_t wide = T + 2 * P + 100;
-  const Case cases[] = {
+  const OpaqueRunCase cases[] = {
       {wide, 1, 0, 0, T - 1, Overfull},
       {wide, 1, 0, 0, T, Overfull},
       {wide, 1, 0, 0, T + 1, Overfull},
@@ -302,38 +346,10 @@ TEST(BlendRows, CopiedOpaqueRunsMatchThePlainLoop) {
   };
   std::mt19937 rng(21);
   for (SimdLevel level : VectorLevels())
-    for (const Case& c : cases)
+    for (const OpaqueRunCase& c : cases)
       for (int32_t shift : {0, 4, 20, 36, 2}) {
-        const int32_t pitch = c.n + c.pad;
-        const size_t bytes = 4 * static_cast<size_t>(pitch) * c.rows;
-        std::vector<uint8_t> srcBuffer(bytes + 128), plainBuffer(bytes + 128), fastBuffer(bytes + 128);
-        uint8_t* src = LineStart(srcBuffer, bytes + 64) + (shift * 3 + 8) % 64;
-        const std::vector<uint8_t> px = RunPixels(static_cast<size_t>(pitch) * c.rows, rng, 30);
-        std::copy(px.begin(), px.end(), src);
-        uint8_t* plain = LineStart(plainBuffer, bytes + 64) + shift;
-        uint8_t* fast = LineStart(fastBuffer, bytes + 64) + shift;
-        int64_t length = c.length;
-        if (c.toPiece)
-          length += (kCopiedPiece - reinterpret_cast<uintptr_t>(fast + 4 * (c.start + length)) % kCopiedPiece) %
-                    kCopiedPiece / 4;
-        const auto pixel = [&](int64_t i) { return src + 4 * ((i / c.n) * pitch + i % c.n); };
-        for (int64_t i = c.start; i < c.start + length; ++i) {
-          uint8_t* q = pixel(i);
-          q[0] = static_cast<uint8_t>(rng()), q[1] = static_cast<uint8_t>(rng()), q[2] = static_cast<uint8_t>(rng());
-          q[3] = 255;
-        }
-        if (const int64_t next = c.start + length; next < int64_t{c.n} * c.rows) {
-          static const uint8_t kinds[][4] = {{9, 255, 9, 100}, {30, 60, 90, 128}, {0, 0, 0, 0}};
-          std::copy(kinds[c.after], kinds[c.after] + 4, pixel(next));
-        }
-        for (size_t i = 0; i < bytes + 4; ++i) plain[i] = fast[i] = static_cast<uint8_t>(rng());
-        const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
-        const BlendRowStyle style;
-        for (int32_t r = 0; r < c.rows; ++r) BlendRow(SimdLevel::Plain, 4, src + r * stride, plain + r * stride, c.n, style);
-        BlendRows(level, 4, src, stride, fast, stride, c.n, c.rows, style, BlendStores::Copied);
-        ASSERT_TRUE(std::equal(fast, fast + bytes + 4, plain))
-            << SimdLevelName(level) << " width " << c.n << " rows " << c.rows << " run " << c.start << "+" << length
-            << " shift " << shift;
+        const std::string differs = OpaqueRunDiffers(level, c, shift, 255, BlendStores::Copied, rng);
+        ASSERT_TRUE(differs.empty()) << differs;
       }
 }
 
@@ -367,14 +383,8 @@ TEST(BlendRows, EveryAlphaAtEveryOpacityMatchesThePlainLoop) {
 // or a transparent pixel, the destination at several places on a cache line (one off the
 // pixel grid). The bytes after the rectangle, which nothing writes, are compared too.
 TEST(BlendRows, OpaqueRunsAtReducedOpacityMatchThePlainLoop) {
-  enum After { Overfull, Translucent, Transparent };
-  struct Case {
-    int32_t n, rows;
-    int32_t pad;  // pixels between rows in memory; 0: the rows follow one another
-    int64_t start, length;  // the run, in pixels counted row after row
-    After after;
-  };
-  const Case cases[] = {
+  using enum After;
+  const OpaqueRunCase cases[] = {
       {400, 1, 0, 0, 31, Overfull},      {400, 1, 0, 0, 32, Overfull},       {400, 1, 0, 0, 33, Translucent},
       {400, 1, 0, 3, 64, Overfull},      {400, 1, 0, 8, 96, Transparent},    {400, 1, 0, 13, 127, Overfull},
       {400, 1, 0, 32, 129, Translucent}, {400, 1, 0, 37, 300, Overfull},     {400, 1, 0, 100, 300, Overfull},
@@ -384,36 +394,10 @@ TEST(BlendRows, OpaqueRunsAtReducedOpacityMatchThePlainLoop) {
   std::mt19937 rng(23);
   for (SimdLevel level : VectorLevels())
     for (uint32_t opacity : {127u, 1u, 254u})
-      for (const Case& c : cases)
+      for (const OpaqueRunCase& c : cases)
         for (int32_t shift : {0, 4, 20, 36, 2}) {
-          const int32_t pitch = c.n + c.pad;
-          const size_t bytes = 4 * static_cast<size_t>(pitch) * c.rows;
-          std::vector<uint8_t> srcBuffer(bytes + 128), plainBuffer(bytes + 128), fastBuffer(bytes + 128);
-          uint8_t* src = LineStart(srcBuffer, bytes + 64) + (shift * 3 + 8) % 64;
-          const std::vector<uint8_t> px = RunPixels(static_cast<size_t>(pitch) * c.rows, rng, 30);
-          std::copy(px.begin(), px.end(), src);
-          uint8_t* plain = LineStart(plainBuffer, bytes + 64) + shift;
-          uint8_t* fast = LineStart(fastBuffer, bytes + 64) + shift;
-          const auto pixel = [&](int64_t i) { return src + 4 * ((i / c.n) * pitch + i % c.n); };
-          for (int64_t i = c.start; i < c.start + c.length; ++i) {
-            uint8_t* q = pixel(i);
-            q[0] = static_cast<uint8_t>(rng()), q[1] = static_cast<uint8_t>(rng()), q[2] = static_cast<uint8_t>(rng());
-            q[3] = 255;
-          }
-          if (const int64_t next = c.start + c.length; next < int64_t{c.n} * c.rows) {
-            static const uint8_t kinds[][4] = {{9, 255, 9, 100}, {30, 60, 90, 128}, {0, 0, 0, 0}};
-            std::copy(kinds[c.after], kinds[c.after] + 4, pixel(next));
-          }
-          for (size_t i = 0; i < bytes + 4; ++i) plain[i] = fast[i] = static_cast<uint8_t>(rng());
-          const ptrdiff_t stride = 4 * ptrdiff_t{pitch};
-          BlendRowStyle style;
-          style.opacity = opacity;
-          for (int32_t r = 0; r < c.rows; ++r)
-            BlendRow(SimdLevel::Plain, 4, src + r * stride, plain + r * stride, c.n, style);
-          BlendRows(level, 4, src, stride, fast, stride, c.n, c.rows, style);
-          ASSERT_TRUE(std::equal(fast, fast + bytes + 4, plain))
-              << SimdLevelName(level) << " opacity " << opacity << " width " << c.n << " rows " << c.rows << " run "
-              << c.start << "+" << c.length << " shift " << shift;
+          const std::string differs = OpaqueRunDiffers(level, c, shift, opacity, BlendStores::BySize, rng);
+          ASSERT_TRUE(differs.empty()) << differs;
         }
 }
 
