@@ -149,13 +149,15 @@ struct Avx2Constants {
 // the loop instead of keeping it in a register.
 QM_AVX2 inline void KeepInRegister(__m256i& v) { asm("" : "+x"(v)); }
 
+// At full opacity `fade` is left out, so that it takes no register.
+template <bool IsFull>
 QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
   Avx2Constants k;
   k.low = _mm256_set1_epi32(kLow);
   k.c255 = _mm256_set1_epi16(255);
   k.m = _mm256_set1_epi16(static_cast<short>(0x8081));
   k.O = _mm256_set1_epi16(static_cast<short>(opacity));
-  k.fade = _mm256_set1_epi16(static_cast<short>(opacity < 255 ? (opacity * 65536 + 254) / 255 : 0));
+  k.fade = IsFull ? _mm256_setzero_si256() : _mm256_set1_epi16(static_cast<short>((opacity * 65536 + 254) / 255));
   k.alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   // Alpha into all four bytes of its pixel, and into both 16-bit lanes of it.
   k.toBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11,
@@ -164,7 +166,7 @@ QM_AVX2 inline Avx2Constants MakeConstants(uint32_t opacity) {
                                -1, 11, -1, 15, -1, 15, -1);
   KeepInRegister(k.low), KeepInRegister(k.c255), KeepInRegister(k.m), KeepInRegister(k.O);
   KeepInRegister(k.alphaBytes), KeepInRegister(k.toBytes), KeepInRegister(k.toLanes);
-  KeepInRegister(k.fade);
+  if constexpr (!IsFull) KeepInRegister(k.fade);
   return k;
 }
 
@@ -408,7 +410,7 @@ struct Position {
 template <bool IsFull, bool Stream, bool Copy>
 QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst0, ptrdiff_t dstStride, int32_t n,
                           int32_t rows, int32_t period, const BlendRowStyle& st, Position& at) {
-  const Avx2Constants k = MakeConstants(st.opacity);
+  const Avx2Constants k = MakeConstants<IsFull>(st.opacity);
   const Lanes whole{false, _mm256_setzero_si256()};
   bool ok = true;
   for (; at.row < rows && ok; ++at.row, at.x = 0) {
