@@ -39,18 +39,19 @@ QM_AVX2 inline __m256d Widen(const uint8_t* p) { return _mm256_cvtepi32_pd(_mm_c
 // lets a row at a whole-numbered height, and a column at a whole-numbered position, leave
 // out the terms of their second row or column, as scaling by 1/2, 2/3 or 2 often does.
 template <bool TwoRows>
-QM_AVX2 void Avx2Row(const uint8_t* r0, const uint8_t* r1, double v0, double v1, const BilinearColumn* columns,
-                     int32_t n, uint8_t* out) {
-  const __m256d v = _mm256_setr_pd(v0, v0, v1, v1);
-  alignas(32) double f[4];
+struct Avx2Pixels {
+  const uint8_t *r0, *r1;
+  __m256d v0, v1;  // each row's factor in all four lanes
   // The last column's two source pixels of each row as doubles, for a column that starts
   // where the last one started or ended (as columns do when scaling up).
   int32_t last0 = -1, last1 = -1;
   __m256d a0 = _mm256_setzero_pd(), a1 = a0, b0 = a0, b1 = a0;
-  for (int32_t i = 0; i < n; ++i, out += 4) {
-    const BilinearColumn& c = columns[i];
-    // f00, f01, f10, f11 = h0 v0, h1 v0, h0 v1, h1 v1 in one product.
-    _mm256_store_pd(f, _mm256_mul_pd(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(&c.h0)), v));
+
+  // One output pixel's four channels, truncated to 32-bit integers. Each of f00 = h0 v0,
+  // f01, f10 and f11 is its own product in all four lanes: going through memory to spread
+  // one product of (h0, h1, h0, h1) and (v0, v0, v1, v1) over the lanes took longer.
+  QM_AVX2 __m128i At(const BilinearColumn& c) {
+    const __m256d h0 = _mm256_broadcast_sd(&c.h0), h1 = _mm256_broadcast_sd(&c.h1);
     __m256d p00, p10;
     if (c.o0 == last0) p00 = a0, p10 = b0;
     else if (c.o0 == last1) p00 = a1, p10 = b1;
@@ -63,13 +64,29 @@ QM_AVX2 void Avx2Row(const uint8_t* r0, const uint8_t* r1, double v0, double v1,
     }
     last0 = c.o0, last1 = twoColumns ? c.o1 : -1;
     a0 = p00, a1 = p01, b0 = p10, b1 = p11;
-    __m256d sum = _mm256_mul_pd(p00, _mm256_broadcast_sd(&f[0]));
-    if (twoColumns) sum = _mm256_add_pd(sum, _mm256_mul_pd(p01, _mm256_broadcast_sd(&f[1])));
+    __m256d sum = _mm256_mul_pd(p00, _mm256_mul_pd(h0, v0));
+    if (twoColumns) sum = _mm256_add_pd(sum, _mm256_mul_pd(p01, _mm256_mul_pd(h1, v0)));
     if constexpr (TwoRows) {
-      sum = _mm256_add_pd(sum, _mm256_mul_pd(p10, _mm256_broadcast_sd(&f[2])));
-      if (twoColumns) sum = _mm256_add_pd(sum, _mm256_mul_pd(p11, _mm256_broadcast_sd(&f[3])));
+      sum = _mm256_add_pd(sum, _mm256_mul_pd(p10, _mm256_mul_pd(h0, v1)));
+      if (twoColumns) sum = _mm256_add_pd(sum, _mm256_mul_pd(p11, _mm256_mul_pd(h1, v1)));
     }
-    const __m128i q = _mm256_cvttpd_epi32(sum);
+    return _mm256_cvttpd_epi32(sum);
+  }
+};
+
+// Four pixels at a time are packed to bytes together and stored as one word.
+template <bool TwoRows>
+QM_AVX2 void Avx2Row(const uint8_t* r0, const uint8_t* r1, double v0, double v1, const BilinearColumn* columns,
+                     int32_t n, uint8_t* out) {
+  Avx2Pixels<TwoRows> px{r0, r1, _mm256_set1_pd(v0), _mm256_set1_pd(v1)};
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4, out += 16) {
+    const __m128i q0 = px.At(columns[i]), q1 = px.At(columns[i + 1]);
+    const __m128i q2 = px.At(columns[i + 2]), q3 = px.At(columns[i + 3]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(_mm_packus_epi32(q0, q1), _mm_packus_epi32(q2, q3)));
+  }
+  for (; i < n; ++i, out += 4) {
+    const __m128i q = px.At(columns[i]);
     _mm_storeu_si32(out, _mm_packus_epi16(_mm_packus_epi32(q, q), q));
   }
 }

@@ -139,17 +139,20 @@ bool c32bppDIB::ScaleToArray(WorkArray& outArray, WorkArray& srcArray, c32bppDIB
     offsets.reserve(columns.size());
     for (const BilinearColumn& c : columns) offsets.push_back(c.o0);
   }
+  const auto rowOf = [&](int32_t j) {
+    return std::clamp(static_cast<int32_t>(std::floor((j + offY) * yRatio)) + srcYb, srcYb, T);
+  };
   int32_t lastRow = -1;
   const uint8_t* lastOut = nullptr;
   for (int32_t j = outH - 1; j >= 0; --j) {
     uint8_t* out = target + static_cast<size_t>(j) * static_cast<size_t>(outW) * 4;
     if (!highQuality_) {
-      const int32_t row = std::clamp(static_cast<int32_t>(std::floor((j + offY) * yRatio)) + srcYb, srcYb, T);
+      const int32_t row = rowOf(j);
       if (row == lastRow && level == SimdLevel::Plain) {
         std::memcpy(out, lastOut, static_cast<size_t>(outW) * 4);
         continue;
       }
-      NearestRow(level, src.at(0, row), offsets.data(), outW, out);
+      NearestRow(level, src.at(0, row), offsets.data(), outW, out, j > 0 ? src.at(0, rowOf(j - 1)) : nullptr);
       lastRow = row;
       lastOut = out;
       continue;

@@ -485,7 +485,8 @@ TEST(BilinearRows, EveryLevelMatchesThePlainLoop) {
       for (double fy : {0.0, 0.25, 0.5, 0.1, 0.3, 1.0 / 3.0, 0.7, unit(rng)}) {
         const bool lastRow = fy == 0.0 && rng() % 2;
         const uint8_t* second = lastRow ? r0.data() : r1.data();
-        std::vector<uint8_t> plain(4 * static_cast<size_t>(n)), fast(plain.size());
+        // The fast row stores several pixels at once: the bytes after its last pixel stay.
+        std::vector<uint8_t> plain(4 * static_cast<size_t>(n) + 16, 0xA5), fast(plain);
         BilinearRow(SimdLevel::Plain, r0.data(), second, 1.0 - fy, fy, columns.data(), n, plain.data());
         BilinearRow(level, r0.data(), second, 1.0 - fy, fy, columns.data(), n, fast.data());
         ASSERT_EQ(fast, plain) << SimdLevelName(level) << " width " << n << " fy " << fy;
