@@ -466,6 +466,12 @@ template <bool Wide, bool InlineRuns>
         // many times): the repeats are counted from their bits alone, each length and
         // distance code being the same bits, and written as one stretch. Each repeat takes
         // one pass of the stretch's budget; its bits are in the window already.
+        // The first run is written before the count, and the count keeps its branches (the
+        // rows repeat, so they are predicted): holding the first run's stores back behind the
+        // count, or counting without branches, made a flat graphic about a fifth slower. The
+        // stretch takes `Run`'s plain stores: the string store (`rep stosb`, twice as slow at
+        // these lengths), stores aligned to the output's lines and 64-byte stores measured
+        // no faster.
         if (distance == 1 && length == 258 && Value(e) == 258 && (e & (kLiteral | kExceptional | kLink)) == 0) {
           const uint32_t lengthBits = e & 63;
           if (distLookup.entries[(buf >> lengthBits) & ((1u << kDistMainBits) - 1)] == d) {
