@@ -2,7 +2,8 @@
 // icon) through the reader program, against the road it replaced: the same engine in a
 // forked child of this process. A fork copies the parent's page tables, so both are
 // measured with this process as large as a freshly started window. Both roads' pictures
-// are checked equal; the table at the end gives the best elapsed times and their ratio.
+// are checked equal; the table at the end gives the median elapsed times of interleaved
+// rounds and the median of their ratios.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -5,9 +5,10 @@
 // 64..255) and cut out by a soft-edged ellipse, and the flat graphic, at 2 and 12 M pixels.
 //
 // Run it pinned to one core (`taskset -c N`): Qt then runs its helper threads on that core
-// too, and the times, best process CPU times of interleaved rounds, count them. Before a
-// row is timed both outputs are checked: the own result at the best vector level must
-// equal the plain loops byte for byte, and Qt's must agree with it within Qt's rounding.
+// too, and the times, process CPU times of interleaved rounds, count them (each row gives
+// the median of each side and of the rounds' ratios). Before a row is timed both outputs
+// are checked: the own result at the best vector level must equal the plain loops byte
+// for byte, and Qt's must agree with it within Qt's rounding.
 #include <QImage>
 #include <QPainter>
 #include <algorithm>

@@ -7,7 +7,7 @@
 //   same size (what the loader did before). Beside the times, the peak memory each side
 //   needs above what the process held before, as a multiple of the picture that is kept.
 // Both sides' outputs are checked. Run it pinned to one core (`taskset -c N`); the times
-// are best process CPU times of interleaved rounds.
+// are process CPU times of interleaved rounds, as medians of each side and of their ratios.
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
