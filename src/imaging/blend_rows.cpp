@@ -178,26 +178,33 @@ QM_AVX2 inline __m256i AlphaBytes(__m256i s, const Avx2Constants& k) { return _m
 // Nonzero where a colour byte of the group exceeds its pixel's alpha.
 QM_AVX2 inline __m256i OverfullBytes(__m256i s, const Avx2Constants& k) { return _mm256_subs_epu8(s, AlphaBytes(s, k)); }
 
+// Source s over destination t at reduced opacity O, the destination weighed by f in both
+// 16-bit lanes of each pixel: (t f + s O) \ 255 for each byte.
+QM_AVX2 inline __m256i Faded(__m256i s, __m256i t, __m256i f, __m256i O, __m256i low, __m256i m) {
+  const __m256i de = _mm256_and_si256(t, low), dO = _mm256_srli_epi16(t, 8);
+  const __m256i se = _mm256_and_si256(s, low), so = _mm256_srli_epi16(s, 8);
+  const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, O)), m);
+  const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, f), _mm256_mullo_epi16(so, O)), m);
+  return _mm256_or_si256(re, _mm256_slli_epi16(ro, 8));
+}
+
 // Blends a group free of overfull bytes onto d; the blend is exact for every alpha, 0 and
 // 255 included. At full opacity it takes the alpha bytes the overfull test made, which the
 // compiler then builds once.
 template <bool IsFull>
 QM_AVX2 inline void BlendGroup(__m256i s, uint8_t* d, const Avx2Constants& k, const Lanes& l) {
   const __m256i t = Load8(d, l);
-  const __m256i de = _mm256_and_si256(t, k.low), dO = _mm256_srli_epi16(t, 8);
   if constexpr (IsFull) {
     // 255 - a in both 16-bit lanes of a pixel is its inverted alpha byte. No byte exceeds
     // 255 here, so the source is added bytewise.
+    const __m256i de = _mm256_and_si256(t, k.low), dO = _mm256_srli_epi16(t, 8);
     const __m256i inv = _mm256_andnot_si256(AlphaBytes(s, k), k.low);
     const __m256i qe = Div255(_mm256_mullo_epi16(de, inv), k.m), qo = Div255(_mm256_mullo_epi16(dO, inv), k.m);
     Store8(d, _mm256_add_epi8(_mm256_or_si256(qe, _mm256_slli_epi16(qo, 8)), s), l);
   } else {
     const __m256i a = _mm256_shuffle_epi8(s, k.toLanes);
-    const __m256i se = _mm256_and_si256(s, k.low), so = _mm256_srli_epi16(s, 8);
     const __m256i f = _mm256_sub_epi16(k.c255, _mm256_mulhi_epu16(a, k.fade));
-    const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, k.O)), k.m);
-    const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, f), _mm256_mullo_epi16(so, k.O)), k.m);
-    Store8(d, _mm256_or_si256(re, _mm256_slli_epi16(ro, 8)), l);
+    Store8(d, Faded(s, t, f, k.O, k.low, k.m), l);
   }
 }
 
@@ -362,14 +369,8 @@ QM_AVX2 inline bool Uniform(const uint8_t* s, const Avx2Constants& k) {
   const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   do {
     Prefetch<true, true>(s, t, ahead);
-    for (int g = 0; g < 128; g += 32) {
-      const __m256i p = Load8(s + g, whole), q = Load8(t + g, whole);
-      const __m256i de = _mm256_and_si256(q, low), dO = _mm256_srli_epi16(q, 8);
-      const __m256i se = _mm256_and_si256(p, low), so = _mm256_srli_epi16(p, 8);
-      const __m256i re = Div255(_mm256_add_epi16(_mm256_mullo_epi16(de, f), _mm256_mullo_epi16(se, O)), m);
-      const __m256i ro = Div255(_mm256_add_epi16(_mm256_mullo_epi16(dO, f), _mm256_mullo_epi16(so, O)), m);
-      Store8(t + g, _mm256_or_si256(re, _mm256_slli_epi16(ro, 8)), whole);
-    }
+    for (int g = 0; g < 128; g += 32)
+      Store8(t + g, Faded(Load8(s + g, whole), Load8(t + g, whole), f, O, low, m), whole);
     s += 128, t += 128;
   } while (s + 96 <= lastGroup && Opaque(s, alphaBytes));
   return s;
@@ -464,8 +465,12 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
           while (s + 96 <= lastGroup && Transparent(s, k));
           continue;
         }
-        if (IsFull &&
-            _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
+        if (_mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
+          if constexpr (!IsFull) {
+            const uint8_t* e = FadedOpaqueRun(s, t, lastGroup, ahead, st.opacity);
+            t += e - s, s = e;
+            continue;
+          }
           if (streams) {
             if (ends.OpaqueAsks(s, k)) Prefetch<false, true>(s, t, ahead);
             __m256i* line = reinterpret_cast<__m256i*>(t);
@@ -480,12 +485,6 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
             const uint8_t* e = OpaqueRun(s, t, lastGroup, ahead);
             t += e - s, s = e;
           }
-          continue;
-        }
-        if (!IsFull &&
-            _mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), k.alphaBytes)) {
-          const uint8_t* e = FadedOpaqueRun(s, t, lastGroup, ahead, st.opacity);
-          t += e - s, s = e;
           continue;
         }
         const __m256i over = _mm256_or_si256(_mm256_or_si256(OverfullBytes(s0, k), OverfullBytes(s1, k)),
