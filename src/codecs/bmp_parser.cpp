@@ -203,6 +203,19 @@ bool cBMPparser::LoadStream(const std::vector<uint8_t>& inStream, Host& cHost, i
   }
   if (cHost.Handle() != 0) return true;
   if (platform_ == nullptr) return false;
+  // A run-length BMP goes straight into the host: the pixels, size, alpha and image type
+  // that the loader's bitmap gives through ConvertstdPicTo32bpp below, without the bitmap of
+  // indices between. Only where that conversion makes the host the bitmap's own size.
+  const auto bitsFor = [&](int32_t w, int32_t h) -> uint8_t* {
+    if (HimetricToPixels(ole::PixelsToHimetric(w), true) != w || HimetricToPixels(ole::PixelsToHimetric(h), false) != h)
+      return nullptr;
+    return cHost.InitializeDIBToFill(w, h) ? cHost.BitsPointer() : nullptr;
+  };
+  if (platform_->DecodeRunLengthOpaque(base, length, bitsFor)) {
+    cHost.SetAlpha(AlphaNone);
+    cHost.SetImageType(imgBitmap);
+    return true;
+  }
   std::unique_ptr<StdPicture> picture = platform_->ArrayToStdPicture(base, length);
   if (!picture) return false;
   return ConvertstdPicTo32bpp(picture.get(), 0, cHost, headerBitCount);

@@ -3,7 +3,9 @@
 // reading a bitmap handle, drawing one into a host, the OLE picture loader and the screen's
 // twips per pixel. The imaging library installs the real layer (SetBmpPlatform); without
 // one, only the codec's own 32 bpp paths work.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "codecs/host.h"
@@ -56,6 +58,15 @@ class BmpPlatform {
   virtual bool BitBltToHost(uintptr_t bitmap, int32_t width, int32_t height, Host& target) const = 0;
   // The OLE picture loader over a byte range; null when it decodes nothing.
   virtual std::unique_ptr<StdPicture> ArrayToStdPicture(const uint8_t* data, size_t size) const = 0;
+  // A run-length BMP decoded straight into the memory `bitsFor(width, height)` gives (the
+  // bottom-up rows of a 32-bit picture of the bitmap's size, not zeroed; null refuses):
+  // the pixels the loader's bitmap draws when it is drawn opaque over such a picture. False
+  // when the data are no such BMP that ArrayToStdPicture decodes, when `bitsFor` refused,
+  // or (by default) when the platform has no such path.
+  virtual bool DecodeRunLengthOpaque(const uint8_t* /*data*/, size_t /*size*/,
+                                     const std::function<uint8_t*(int32_t, int32_t)>& /*bitsFor*/) const {
+    return false;
+  }
   // Twips per pixel of the screen (15 at 96 dpi).
   virtual double TwipsPerPixelX() const { return 15.0; }
   virtual double TwipsPerPixelY() const { return 15.0; }

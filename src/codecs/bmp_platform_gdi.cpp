@@ -105,6 +105,10 @@ class GdiLayer : public BmpPlatform {
     if (!picture) return nullptr;
     return std::make_unique<OlePicture>(std::move(picture));
   }
+  bool DecodeRunLengthOpaque(const uint8_t* data, size_t size,
+                             const std::function<uint8_t*(int32_t, int32_t)>& bitsFor) const override {
+    return ole::DecodeRunLengthBmpOpaque(data, size, bitsFor);
+  }
 };
 
 }  // namespace

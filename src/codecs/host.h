@@ -41,6 +41,9 @@ class Host {
   // Replaces any image by a blank one (all bytes 0, ImageType 0, Alpha 1); a negative
   // height is made positive. False leaves the host empty.
   virtual bool InitializeDIB(int32_t width, int32_t height) = 0;
+  // InitializeDIB for a reader that writes every pixel before anything reads one: the
+  // bytes need not start zeroed. By default they do.
+  virtual bool InitializeDIBToFill(int32_t width, int32_t height) { return InitializeDIB(width, height); }
   virtual void DestroyDIB() = 0;
 
   // Non-zero while the host holds an image.

@@ -103,7 +103,11 @@ void c32bppDIB::SetManageOwnDC(bool manage) {
   manageOwnDC_ = manage;
 }
 
-bool c32bppDIB::InitializeDIB(int32_t width, int32_t height) {
+bool c32bppDIB::InitializeDIB(int32_t width, int32_t height) { return MakeDIB(width, height, true); }
+
+bool c32bppDIB::InitializeDIBToFill(int32_t width, int32_t height) { return MakeDIB(width, height, false); }
+
+bool c32bppDIB::MakeDIB(int32_t width, int32_t height, bool zeroed) {
   DestroyDIB();
   // INT32_MIN has no positive counterpart: refused like any size beyond 32 bits.
   if (width < 0 || height == 0 || height == INT32_MIN) return false;
@@ -118,14 +122,16 @@ bool c32bppDIB::InitializeDIB(int32_t width, int32_t height) {
   info.bmiHeader.biSizeImage = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4;
   const gdi::HDC screen = gdi::GetDC(0);
   void* bits = nullptr;
-  handle_ = gdi::CreateDIBSection(screen, &info, gdi::DIB_RGB_COLORS, &bits, 0, 0);
+  handle_ = zeroed ? gdi::CreateDIBSection(screen, &info, gdi::DIB_RGB_COLORS, &bits, 0, 0)
+                   : gdi::CreateDIBSectionToFill(&info, &bits);
   if (handle_ && manageOwnDC_ && !ownDC_) ownDC_ = gdi::CreateCompatibleDC(screen);
   gdi::ReleaseDC(0, screen);
   if (!handle_) return false;
   bits_ = static_cast<uint8_t*>(bits);
   width_ = width;
   height_ = height;
-  // A new DIB section starts zeroed: the blank image without another pass over it.
+  // A new DIB section starts zeroed: the blank image without another pass over it (the
+  // caller of InitializeDIBToFill makes the image itself).
   imageType_ = codecs::imgBlank;
   alpha_ = codecs::AlphaSimple;
   return true;

@@ -98,6 +98,7 @@ class c32bppDIB : public codecs::Host {
 
   // ---- Life cycle ---------------------------------------------------------------------
   bool InitializeDIB(int32_t width, int32_t height) override;
+  bool InitializeDIBToFill(int32_t width, int32_t height) override;
   void DestroyDIB() override;
   void EraseDIB();
   // true: selects the DIB into the own DC and returns it; false: takes it out, returns 0.
@@ -294,6 +295,7 @@ class c32bppDIB : public codecs::Host {
   bool isSelectedInOwnDC() const { return previousBitmap_ != 0; }
 
  private:
+  bool MakeDIB(int32_t width, int32_t height, bool zeroed);
   std::any tag_;
   std::shared_ptr<codecs::cPNGwriter> pngWriter_;
   bool highQuality_ = false;

@@ -96,10 +96,11 @@ std::unique_ptr<Surface> SurfaceShape(int32_t width, int32_t height, uint16_t bp
   return s;
 }
 
-std::unique_ptr<Surface> NewSurface(int32_t width, int32_t height, uint16_t bpp, bool bottomUp, bool isDib) {
+std::unique_ptr<Surface> NewSurface(int32_t width, int32_t height, uint16_t bpp, bool bottomUp, bool isDib,
+                                    bool zeroed = true) {
   auto s = SurfaceShape(width, height, bpp, bottomUp, isDib);
   if (!s) return nullptr;
-  s->storage = ZeroedPixels(s->byteSize());
+  s->storage = zeroed ? ZeroedPixels(s->byteSize()) : UnfilledPixels(s->byteSize());
   if (!s->storage) return nullptr;
   if (bpp == 1) s->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
   return s;
@@ -115,15 +116,15 @@ int ColorCount(const BITMAPINFOHEADER& h) {
 
 namespace {
 
-// A DIB section of the header, over `memory` or (null) over new zeroed memory.
-HBITMAP MakeDIBSection(const BITMAPINFO* info, void* memory, void** bits) {
+// A DIB section of the header, over `memory` or (null) over new memory, zeroed or not.
+HBITMAP MakeDIBSection(const BITMAPINFO* info, void* memory, void** bits, bool zeroed = true) {
   if (bits) *bits = nullptr;
   if (!info) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < 40 || h.biCompression != BI_RGB || h.biHeight == INT32_MIN) return 0;
   const int32_t height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
   auto s = memory ? SurfaceShape(h.biWidth, height, h.biBitCount, h.biHeight > 0, true)
-                  : NewSurface(h.biWidth, height, h.biBitCount, h.biHeight > 0, true);
+                  : NewSurface(h.biWidth, height, h.biBitCount, h.biHeight > 0, true, zeroed);
   if (!s) return 0;
   s->external = static_cast<uint8_t*>(memory);
   if (h.biBitCount <= 8) s->palette.assign(info->bmiColors, info->bmiColors + ColorCount(h));
@@ -143,6 +144,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, uint32_t usage, void** bit
   }
   return MakeDIBSection(info, nullptr, bits);
 }
+
+HBITMAP CreateDIBSectionToFill(const BITMAPINFO* info, void** bits) { return MakeDIBSection(info, nullptr, bits, false); }
 
 HBITMAP CreateDIBSectionOverBits(const BITMAPINFO* info, void* bits, bool opaque) {
   if (!bits) return 0;

@@ -13,6 +13,9 @@ namespace gdi {
 // a zero or negative width, a zero height or a size beyond 2 GiB.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, uintptr_t section = 0,
                          uint32_t offset = 0);
+// CreateDIBSection (DIB_RGB_COLORS) for a caller that writes every byte of the pixel memory,
+// row padding too, before anything reads it: the bytes start undefined.
+HBITMAP CreateDIBSectionToFill(const BITMAPINFO* info, void** bits);
 // A DIB section over pixel memory the caller owns, laid out as the header describes; the
 // memory must outlive the bitmap, which draws on it in place. 0 as for CreateDIBSection.
 // With `opaque`, drawing that sets the fourth byte of a 32-bit pixel itself (everything

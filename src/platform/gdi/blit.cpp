@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gdi/convert_rows.h"
 #include "platform/gdi/objects.h"
 
 namespace gdi {
@@ -59,25 +60,6 @@ bool KnownRop(uint32_t rop) {
   return rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT || rop == SRCINVERT || rop == BLACKNESS || rop == WHITENESS;
 }
 
-// One row of ConvertingCopy: n pixels from source column `first`, through the colour table
-// (indexed sources) or with the fourth byte `alpha` (24-bit ones).
-template <int SrcBpp, int DstBpp>
-void ConvertRow(const uint8_t* in, int32_t first, int32_t n, const uint32_t* table, uint32_t alpha, uint8_t* out) {
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t c = first + k;
-    uint32_t v;
-    if constexpr (SrcBpp == 8) v = table[in[c]];
-    else if constexpr (SrcBpp == 4) v = table[(c & 1) ? (in[c / 2] & 0x0F) : (in[c / 2] >> 4)];
-    else v = in[3 * c] | (uint32_t{in[3 * c + 1]} << 8) | (uint32_t{in[3 * c + 2]} << 16) | alpha;
-    if constexpr (DstBpp == 32) {
-      std::memcpy(out + 4 * static_cast<size_t>(k), &v, 4);
-    } else {
-      uint8_t* o = out + 3 * static_cast<size_t>(k);
-      o[0] = static_cast<uint8_t>(v), o[1] = static_cast<uint8_t>(v >> 8), o[2] = static_cast<uint8_t>(v >> 16);
-    }
-  }
-}
-
 // An unscaled SRCCOPY from a 4- or 8-bit or a 24-bit surface into a 24- or 32-bit one, a
 // row at a time through a colour table. It gives the pixels of the general loop of Stretch:
 // the parts outside either surface are left alone, an index beyond the palette is black,
@@ -97,10 +79,7 @@ void ConvertingCopy(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, co
     const RGBQUAD q = k < src.palette.size() ? src.palette[k] : RGBQUAD{};
     table[k] = q.rgbBlue | (uint32_t{q.rgbGreen} << 8) | (uint32_t{q.rgbRed} << 16) | alpha;
   }
-  auto row = ConvertRow<8, 32>;
-  if (src.bpp == 8) row = dst.bpp == 32 ? ConvertRow<8, 32> : ConvertRow<8, 24>;
-  else if (src.bpp == 4) row = dst.bpp == 32 ? ConvertRow<4, 32> : ConvertRow<4, 24>;
-  else row = dst.bpp == 32 ? ConvertRow<24, 32> : ConvertRow<24, 24>;
+  const ConvertRowFn row = RowConverter(src.bpp, dst.bpp);
   const int32_t n = static_cast<int32_t>(i1 - i0), first = sx + static_cast<int32_t>(i0);
   for (int64_t j = j0; j < j1; ++j)
     row(src.row(sy + static_cast<int32_t>(j)), first, n, table, alpha,

@@ -27,6 +27,9 @@ struct FreePixels {
 using PixelStorage = std::unique_ptr<uint8_t[], FreePixels>;
 // Null when the memory cannot be had.
 inline PixelStorage ZeroedPixels(size_t bytes) { return PixelStorage(static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1))); }
+// Pixel memory whose bytes start undefined, for a caller that writes every one of them
+// before anything reads it; a block the allocator serves again needs no pass to zero it.
+inline PixelStorage UnfilledPixels(size_t bytes) { return PixelStorage(static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1))); }
 
 // Pixel memory of a bitmap: 1, 4, 8, 24 or 32 bits a pixel, rows of `stride` bytes in
 // either order. Coordinates given to its accessors count rows from the top.

@@ -5,6 +5,7 @@
 // section. Other data (PNG, TGA, metafiles) give no picture.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/ole/picture.h"
 #include "platform/ole/stream.h"
@@ -26,5 +27,15 @@ inline constexpr int64_t kGifPixelsPerCode = 4097;
 // or are malformed).
 gdi::HBITMAP DecodeBmp(const uint8_t* data, size_t size);
 gdi::HBITMAP DecodeGif(const uint8_t* data, size_t size);
+
+// A run-length BMP (RLE8, RLE4) straight into 32-bit pixels: what the bitmap of DecodeBmp
+// draws when it is drawn opaque over an image of its own size (each pixel the colour of its
+// index, an index beyond the colour table black, unreached pixels index 0, 255 in every
+// fourth byte), with no bitmap of indices between. `bitsFor(width, height)` gives the memory
+// of the picture's bottom-up rows of 4 * width bytes, which need not be zeroed (every byte
+// is written), or null to refuse it. False when the data are no run-length BMP that
+// DecodeBmp decodes (then `bitsFor` is not called) or when `bitsFor` refused.
+bool DecodeRunLengthBmpOpaque(const uint8_t* data, size_t size,
+                              const std::function<uint8_t*(int32_t width, int32_t height)>& bitsFor);
 
 }  // namespace ole
