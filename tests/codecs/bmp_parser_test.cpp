@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <cstring>
+#include <random>
+#include <string>
 
 #include "support/test_env.h"
 #include "writer_test_util.h"
@@ -327,6 +329,27 @@ std::vector<uint8_t> JpegFile() {
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+// The file through the reader as it is and on the plain path: both refuse it, or both give
+// the same size, pixels, alpha kind and image type.
+::testing::AssertionResult LoadsAsThePlainPathDoes(const std::vector<uint8_t>& file, const std::string& name) {
+  const PlainPlatform plain;
+  MemHost fast, slow;
+  const bool loaded = cBMPparser().LoadStream(file, fast);
+  if (loaded != cBMPparser(&plain).LoadStream(file, slow))
+    return ::testing::AssertionFailure() << name << ": loaded on one path only";
+  if (!loaded) return ::testing::AssertionSuccess();
+  if (fast.Width() != slow.Width() || fast.Height() != slow.Height())
+    return ::testing::AssertionFailure() << name << ": sizes differ";
+  if (fast.ImageType() != slow.ImageType() || fast.Alpha() != slow.Alpha())
+    return ::testing::AssertionFailure() << name << ": image type or alpha kind differ";
+  const size_t bytes = static_cast<size_t>(fast.scanWidth()) * fast.Height();
+  for (size_t i = 0; i < bytes; ++i)
+    if (fast.BitsPointer()[i] != slow.BitsPointer()[i])
+      return ::testing::AssertionFailure() << name << ": pixel " << i / 4 % fast.Width() << ","
+                                           << i / 4 / fast.Width() << " (from the bottom) differs";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // Pictures of every depth drawn opaque in one pass come out as the plain drawing followed by
@@ -353,17 +376,48 @@ TEST(BmpReaderTest, OnePassOpaqueDrawingEqualsThePlainPath) {
       {"32 bit bit fields", BmpFile(w, h, 32, 3, 0, Pattern(52 * h), {0xFF0000, 0xFF00, 0xFF})},
       {"JPEG", JpegFile()},
   };
-  const PlainPlatform plain;
   for (const Case& c : cases) {
-    MemHost fast, slow;
-    ASSERT_TRUE(cBMPparser().LoadStream(c.file, fast)) << c.name;
-    ASSERT_TRUE(cBMPparser(&plain).LoadStream(c.file, slow)) << c.name;
-    ASSERT_EQ(fast.Width(), slow.Width()) << c.name;
-    ASSERT_EQ(fast.Height(), slow.Height()) << c.name;
-    EXPECT_EQ(fast.ImageType(), slow.ImageType()) << c.name;
-    EXPECT_EQ(fast.Alpha(), slow.Alpha()) << c.name;
-    const size_t bytes = static_cast<size_t>(fast.scanWidth()) * fast.Height();
-    EXPECT_EQ(0, std::memcmp(fast.BitsPointer(), slow.BitsPointer(), bytes)) << c.name;
+    ASSERT_TRUE(LoadsAsThePlainPathDoes(c.file, c.name));
+    MemHost fast;
+    ASSERT_TRUE(cBMPparser().LoadStream(c.file, fast));
     EXPECT_EQ(fast.Pixel(w - 1, h - 1)[3], 255) << c.name;
+  }
+}
+
+// Run-length data of every kind at random (runs and absolute runs past the row's end,
+// deltas, ends of line, an early end of the bitmap, data cut short, indices beyond the
+// colour table) in pictures of odd and even sizes: decoded straight into the host (whose
+// bytes start as 0xA5 there, so every byte must be written) they give what the loader's
+// bitmap gives on the plain path, or both refuse.
+TEST(BmpReaderTest, RunLengthPicturesStraightIntoTheHostEqualThePlainPath) {
+  std::mt19937 rng(5);
+  const auto any = [&](uint32_t n) { return static_cast<uint8_t>(rng() % n); };
+  for (int round = 0; round < 400; ++round) {
+    const bool four = round & 1;
+    const int32_t w = 1 + any(40), h = 1 + any(9);
+    std::vector<uint8_t> data;
+    for (int c = any(50); c > 0; --c) {
+      switch (any(8)) {
+        case 0: case 1: case 2:
+          data.push_back(static_cast<uint8_t>(1 + any(static_cast<uint32_t>(w + 8)))), data.push_back(any(256));
+          break;
+        case 3: case 4: {
+          const uint8_t n = static_cast<uint8_t>(3 + any(static_cast<uint32_t>(w + 6)));
+          const int bytes = four ? (n + 1) / 2 : n;
+          data.push_back(0), data.push_back(n);
+          for (int k = 0; k < bytes; ++k) data.push_back(any(256));
+          if (bytes & 1) data.push_back(0);
+          break;
+        }
+        case 5: data.push_back(0), data.push_back(0); break;
+        case 6: data.push_back(0), data.push_back(2), data.push_back(any(6)), data.push_back(any(3)); break;
+        default:
+          if (any(4) == 0) data.push_back(0), data.push_back(1);
+      }
+    }
+    if (any(4) == 0 && !data.empty()) data.resize(rng() % data.size());
+    const size_t colours = four ? 1 + any(16) : 1 + rng() % 256;
+    const auto file = BmpFile(w, h, four ? 4 : 8, four ? 2 : 1, colours, data);
+    ASSERT_TRUE(LoadsAsThePlainPathDoes(file, "round " + std::to_string(round)));
   }
 }

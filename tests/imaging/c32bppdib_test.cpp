@@ -39,34 +39,38 @@ TEST_F(ImageObject, StartsEmpty) {
   EXPECT_TRUE(d.HighQualityInterpolation());
 }
 
+// The image for a reader that fills it itself is the same but for its first bytes.
 TEST_F(ImageObject, InitializeMakesBottomUpBlankImage) {
-  c32bppDIB d;
-  ASSERT_TRUE(d.InitializeDIB(10, -5));
-  EXPECT_NE(d.Handle(), 0u);
-  EXPECT_GT(d.Handle(), uintptr_t{0xFFFFFFFF}) << "handles are pointer-sized";
-  EXPECT_EQ(d.Width(), 10);
-  EXPECT_EQ(d.Height(), 5);
-  EXPECT_EQ(d.scanWidth(), 40);
-  EXPECT_EQ(d.ImageType(), 0);
-  EXPECT_EQ(d.Alpha(), 1);
-  EXPECT_TRUE(AllZero(d));
-  EXPECT_TRUE(gdi::IsBottomUp(d.Handle()));
-  gdi::BITMAP bm;
-  ASSERT_TRUE(gdi::GetObject(d.Handle(), &bm));
-  EXPECT_EQ(bm.bmBits, d.BitsPointer());
-  EXPECT_EQ(bm.bmBitsPixel, 32);
+  for (bool toFill : {false, true}) {
+    c32bppDIB d;
+    ASSERT_TRUE(toFill ? d.InitializeDIBToFill(10, -5) : d.InitializeDIB(10, -5));
+    EXPECT_NE(d.Handle(), 0u);
+    EXPECT_GT(d.Handle(), uintptr_t{0xFFFFFFFF}) << "handles are pointer-sized";
+    EXPECT_EQ(d.Width(), 10);
+    EXPECT_EQ(d.Height(), 5);
+    EXPECT_EQ(d.scanWidth(), 40);
+    EXPECT_EQ(d.ImageType(), 0);
+    EXPECT_EQ(d.Alpha(), 1);
+    EXPECT_TRUE(toFill || AllZero(d));
+    EXPECT_TRUE(gdi::IsBottomUp(d.Handle()));
+    gdi::BITMAP bm;
+    ASSERT_TRUE(gdi::GetObject(d.Handle(), &bm));
+    EXPECT_EQ(bm.bmBits, d.BitsPointer());
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+  }
 }
 
 TEST_F(ImageObject, RefusedSizesLeaveTheObjectEmpty) {
   const std::pair<int32_t, int32_t> sizes[] = {{-1, 5}, {5, 0}, {0, 5}, {40000, 40000}, {5, INT32_MIN}};
-  for (auto [w, h] : sizes) {
-    c32bppDIB d;
-    ASSERT_TRUE(d.InitializeDIB(3, 3));
-    EXPECT_FALSE(d.InitializeDIB(w, h)) << w << " x " << h;
-    EXPECT_EQ(d.Handle(), 0u);
-    EXPECT_EQ(d.Width(), 0);
-    EXPECT_EQ(d.ImageType(), -1);
-  }
+  for (bool toFill : {false, true})
+    for (auto [w, h] : sizes) {
+      c32bppDIB d;
+      ASSERT_TRUE(d.InitializeDIB(3, 3));
+      EXPECT_FALSE(toFill ? d.InitializeDIBToFill(w, h) : d.InitializeDIB(w, h)) << w << " x " << h;
+      EXPECT_EQ(d.Handle(), 0u);
+      EXPECT_EQ(d.Width(), 0);
+      EXPECT_EQ(d.ImageType(), -1);
+    }
 }
 
 TEST_F(ImageObject, EraseClearsPixelsOnlyWhenThereIsAnImage) {

@@ -1,5 +1,6 @@
 #pragma once
 // A plain in-memory host for codec tests: the host protocol without any platform bitmap.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -21,6 +22,12 @@ class MemHost : public codecs::Host {
     height_ = height;
     type_ = codecs::imgBlank;
     alpha_ = codecs::AlphaSimple;
+    return true;
+  }
+  // The bytes start as 0xA5, not 0: a reader that takes this promise must write them all.
+  bool InitializeDIBToFill(int32_t width, int32_t height) override {
+    if (!InitializeDIB(width, height)) return false;
+    std::fill(bits_.begin(), bits_.end(), uint8_t{0xA5});
     return true;
   }
   void DestroyDIB() override {

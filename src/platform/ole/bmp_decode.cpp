@@ -1,6 +1,5 @@
 // BMP files of every depth and compression (bmp_layout.h) into a DIB section of their
 // indices or colours. The result is always bottom-up.
-#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
@@ -10,9 +9,6 @@
 
 namespace ole {
 namespace {
-
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // Value of a channel under its field, scaled to 8 bits.
 uint8_t Channel(uint32_t v, const BmpField& f) {

@@ -10,7 +10,7 @@ namespace {
 
 // Writes the pixels in the order the decoder hands them over, and fills what it skipped
 // (and at the end, what it never reached) with the colour of index 0, as the zeroed
-// bitmap of indices shows it: so every pixel is written exactly once.
+// bitmap of indices shows it: so every pixel is written, the last time with its own colour.
 class OpaqueSink {
  public:
   OpaqueSink(uint8_t* bits, int64_t width, int64_t height, const uint32_t* table)
@@ -18,8 +18,9 @@ class OpaqueSink {
         copy_(gdi::RowConverter(8, 32)) {}
   void Run(int64_t y, int64_t x, int64_t n, uint8_t index) {
     uint8_t* out = Reach(y, x);
-    // A short run as one block of eight where the picture has room: the pixels past the run
-    // are written again, in order, before the decoding ends.
+    // A short run as one block of eight where the picture has room, which costs less than
+    // a fill of its exact length: the pixels past the run come later in the order, so they
+    // are written again before the decoding ends.
     if (n <= 8 && next_ + 8 <= end_) gdi::FillEightPixels32(out, table_[index]);
     else gdi::FillPixels32(out, table_[index], static_cast<size_t>(n));
     next_ += static_cast<size_t>(n);
@@ -32,7 +33,7 @@ class OpaqueSink {
     gdi::FillPixels32(Reach(y, x), table_[index], 1);
     ++next_;
   }
-  // Fills to pixel `end`, and at the end of the data to the picture's end.
+  // After the last command: the pixels the data never reached.
   void Finish() { FillTo(end_); }
 
  private:

@@ -12,9 +12,6 @@
 namespace ole {
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 // False for a mask whose set bits are not one run, which the format does not allow.
 bool MakeField(uint32_t mask, BmpField& f) {
   f = BmpField{mask, 0, 0};

@@ -9,6 +9,10 @@
 
 namespace ole {
 
+// Little-endian fields of the file.
+inline uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
+inline uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
 // A bit-field mask as its lowest bit and its width; a zero mask gives a zero channel.
 struct BmpField {
   uint32_t mask = 0;

@@ -80,20 +80,28 @@ TEST_F(Gdi, ABitmapSelectedIntoAContextCannotBeDeletedOrSelectedTwice) {
   EXPECT_TRUE(DeleteObject(b));
 }
 
+// Also those made for a caller that fills them itself: the same bitmaps but for the
+// bytes they start with.
 TEST_F(Gdi, DibSectionsOfEveryDepthAndRowOrder) {
-  for (uint16_t bpp : {1, 4, 8, 24, 32}) {
-    for (int32_t h : {3, -3}) {
-      void* bits = nullptr;
-      const HBITMAP b = Dib(5, h, bpp, &bits);
-      ASSERT_NE(b, 0u) << bpp;
-      BITMAP bm;
-      GetObject(b, &bm);
-      EXPECT_EQ(bm.bmWidthBytes, ((bpp * 5 + 31) & ~31) / 8);
-      EXPECT_EQ(bm.bmHeight, 3);
-      EXPECT_EQ(IsBottomUp(b), h > 0);
-      DeleteObject(b);
+  for (bool toFill : {false, true})
+    for (uint16_t bpp : {1, 4, 8, 24, 32}) {
+      for (int32_t h : {3, -3}) {
+        BITMAPINFO info;
+        info.bmiHeader.biWidth = 5;
+        info.bmiHeader.biHeight = h;
+        info.bmiHeader.biBitCount = bpp;
+        void* bits = nullptr;
+        const HBITMAP b = toFill ? CreateDIBSectionToFill(&info, &bits) : Dib(5, h, bpp, &bits);
+        ASSERT_NE(b, 0u) << bpp;
+        BITMAP bm;
+        GetObject(b, &bm);
+        EXPECT_EQ(bm.bmWidthBytes, ((bpp * 5 + 31) & ~31) / 8);
+        EXPECT_EQ(bm.bmHeight, 3);
+        EXPECT_EQ(bm.bmBits, bits);
+        EXPECT_EQ(IsBottomUp(b), h > 0);
+        DeleteObject(b);
+      }
     }
-  }
   void* bits = nullptr;
   EXPECT_EQ(Dib(0, 5, 32, &bits), 0u);
   EXPECT_EQ(Dib(5, 0, 32, &bits), 0u);
@@ -205,10 +213,18 @@ struct Source {
   BITMAPINFO info;
   Canvas canvas;
   int32_t w, h, stride;
-  Source(int32_t width, int32_t height, uint16_t bpp, bool topDown, std::mt19937& rng)
+  // Bytes at random, or with `runs` in runs of 3 to 12 of one index (both nibbles alike at
+  // 4 bits), of which flat pictures are made.
+  Source(int32_t width, int32_t height, uint16_t bpp, bool topDown, std::mt19937& rng, bool runs = false)
       : info(RandomHeader(width, height, bpp, topDown, rng)), canvas(info), w(width), h(height),
         stride(((bpp * width + 31) & ~31) / 8) {
-    for (int32_t i = 0; i < stride * h; ++i) canvas.bits[i] = static_cast<uint8_t>(rng());
+    if (!runs)
+      for (int32_t i = 0; i < stride * h; ++i) canvas.bits[i] = static_cast<uint8_t>(rng());
+    for (int32_t i = 0; runs && i < stride * h;) {
+      const int32_t n = 3 + static_cast<int32_t>(rng() % 10);
+      const uint8_t v = static_cast<uint8_t>(bpp == 4 ? (rng() % 16) * 0x11 : rng());
+      for (int32_t k = 0; k < n && i < stride * h; ++k) canvas.bits[i++] = v;
+    }
   }
   HDC dc() const { return canvas.dc; }
   // B, G, R of pixel (x, y) from the top: an index beyond the palette is black.
@@ -229,29 +245,30 @@ TEST_F(Gdi, UnscaledCopiesFromIndexedAnd24BitSurfacesGiveEveryPixelItsColour) {
   // Inside; past every edge of the destination and of the source; one pixel.
   const Place places[] = {{2, 1, 9, 5, 1, 1},   {-3, 0, 13, 7, 0, 0},  {10, 4, 13, 7, 0, 0}, {0, -2, 13, 7, 0, 0},
                           {0, 0, 13, 7, -4, -3}, {0, 0, 17, 9, 5, 2},  {5, 5, 1, 1, 12, 6},  {-20, 0, 5, 5, 0, 0}};
-  for (uint16_t srcBpp : {4, 8, 24})
-    for (bool topDown : {false, true})
-      for (uint16_t dstBpp : {24, 32})
-        for (const Place& p : places) {
-          const Source src(13, 7, srcBpp, topDown, rng);
-          Canvas dst(17, 9, dstBpp);
-          const int32_t dstStride = ((dstBpp * 17 + 31) & ~31) / 8, step = dstBpp / 8;
-          for (int32_t i = 0; i < dstStride * 9; ++i) dst.bits[i] = static_cast<uint8_t>(rng());
-          std::vector<uint8_t> expect(dst.bits, dst.bits + dstStride * 9);
-          for (int32_t ty = 0; ty < 9; ++ty)
-            for (int32_t tx = 0; tx < 17; ++tx) {
-              const int32_t i = tx - p.x, j = ty - p.y, fx = p.sx + i, fy = p.sy + j;
-              if (i < 0 || j < 0 || i >= p.w || j >= p.h || fx < 0 || fy < 0 || fx >= 13 || fy >= 7) continue;
-              const RGBQUAD q = src.At(fx, fy);
-              uint8_t* e = expect.data() + static_cast<size_t>(8 - ty) * dstStride + step * tx;
-              e[0] = q.rgbBlue, e[1] = q.rgbGreen, e[2] = q.rgbRed;
-              if (step == 4) e[3] = 0;  // plain drawing leaves alpha 0 on own bitmaps
-            }
-          ASSERT_TRUE(BitBlt(dst.dc, p.x, p.y, p.w, p.h, src.dc(), p.sx, p.sy, SRCCOPY));
-          ASSERT_EQ(std::vector<uint8_t>(dst.bits, dst.bits + dstStride * 9), expect)
-              << srcBpp << " bits " << (topDown ? "top-down" : "bottom-up") << " into " << dstBpp << " bits at " << p.x
-              << "," << p.y << " " << p.w << "x" << p.h << " from " << p.sx << "," << p.sy;
-        }
+  for (bool runs : {false, true})
+    for (uint16_t srcBpp : {4, 8, 24})
+      for (bool topDown : {false, true})
+        for (uint16_t dstBpp : {24, 32})
+          for (const Place& p : places) {
+            const Source src(13, 7, srcBpp, topDown, rng, runs);
+            Canvas dst(17, 9, dstBpp);
+            const int32_t dstStride = ((dstBpp * 17 + 31) & ~31) / 8, step = dstBpp / 8;
+            for (int32_t i = 0; i < dstStride * 9; ++i) dst.bits[i] = static_cast<uint8_t>(rng());
+            std::vector<uint8_t> expect(dst.bits, dst.bits + dstStride * 9);
+            for (int32_t ty = 0; ty < 9; ++ty)
+              for (int32_t tx = 0; tx < 17; ++tx) {
+                const int32_t i = tx - p.x, j = ty - p.y, fx = p.sx + i, fy = p.sy + j;
+                if (i < 0 || j < 0 || i >= p.w || j >= p.h || fx < 0 || fy < 0 || fx >= 13 || fy >= 7) continue;
+                const RGBQUAD q = src.At(fx, fy);
+                uint8_t* e = expect.data() + static_cast<size_t>(8 - ty) * dstStride + step * tx;
+                e[0] = q.rgbBlue, e[1] = q.rgbGreen, e[2] = q.rgbRed;
+                if (step == 4) e[3] = 0;  // plain drawing leaves alpha 0 on own bitmaps
+              }
+            ASSERT_TRUE(BitBlt(dst.dc, p.x, p.y, p.w, p.h, src.dc(), p.sx, p.sy, SRCCOPY));
+            ASSERT_EQ(std::vector<uint8_t>(dst.bits, dst.bits + dstStride * 9), expect)
+                << srcBpp << " bits " << (topDown ? "top-down" : "bottom-up") << " into " << dstBpp << " bits at " << p.x
+                << "," << p.y << " " << p.w << "x" << p.h << " from " << p.sx << "," << p.sy << (runs ? ", runs" : "");
+          }
   // A window image is opaque: the copy writes alpha 255 there.
   QImage window(4, 2, QImage::Format_RGB32);
   window.fill(Qt::black);

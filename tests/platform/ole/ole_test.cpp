@@ -166,6 +166,27 @@ TEST_F(PictureLoader, Rle8RunsAndAbsoluteRunsAreCutAtTheRowEnd) {
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
       EXPECT_EQ(PixelOf(p, x, h - 1 - y), gdi::RGB(expect[y][x], 0, 0)) << "column " << x << " row " << y << " from the bottom";
+
+  // Straight into opaque 32-bit pixels: the same colours, every pixel written; other BMPs
+  // are not asked for memory, and refused memory gives false.
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(DecodeRunLengthBmpOpaque(file.data(), file.size(), [&](int32_t bw, int32_t bh) {
+    EXPECT_EQ(bw, w);
+    EXPECT_EQ(bh, h);
+    pixels.assign(static_cast<size_t>(w * h), 0xA5A5A5A5u);
+    return reinterpret_cast<uint8_t*>(pixels.data());
+  }));
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      EXPECT_EQ(pixels[static_cast<size_t>(y * w + x)], 0xFF000000u | uint32_t{expect[y][x]} << 16) << x << "," << y;
+  EXPECT_FALSE(DecodeRunLengthBmpOpaque(file.data(), file.size(), [](int32_t, int32_t) -> uint8_t* { return nullptr; }));
+  bool asked = false;
+  const Bytes uncompressed = Bmp(2, 1, 8, 0, palette, {0, 1, 0, 0});
+  EXPECT_FALSE(DecodeRunLengthBmpOpaque(uncompressed.data(), uncompressed.size(), [&](int32_t, int32_t) -> uint8_t* {
+    asked = true;
+    return nullptr;
+  }));
+  EXPECT_FALSE(asked);
 }
 
 TEST_F(PictureLoader, BitFieldMasks) {
