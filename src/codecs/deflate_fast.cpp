@@ -283,7 +283,10 @@ template <bool Wide>
 template <bool Wide, bool InlineRuns>
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run, Ahead& ahead) {
   const uint8_t* src = dst - dist;
-  if (__builtin_expect(len <= 16 && dist >= 16, 1)) {
+  // A block of runs has few short copies, most of them after output written far past what
+  // was kept: keeping the bytes ahead there would wait on lines not yet in the caches. They
+  // take the exact copy of the call instead, and this form stores nothing past a match.
+  if (__builtin_expect(!InlineRuns && len <= 16 && dist >= 16, 1)) {
     if (__builtin_expect(dst + 16 > ahead.end, 0)) ahead.end = KeepAhead(ahead.kept, dst, ahead.end);
     Move<16>(dst, src);
     return;
