@@ -504,7 +504,7 @@ template <bool Wide, bool InlineRuns>
     } while (--passes != 0);
   }
 done:
-  PutBackAhead(kept, o, ahead.end);
+  if constexpr (!InlineRuns) PutBackAhead(kept, o, ahead.end);  // the run form keeps nothing
   br.pos = p - br.in;
   br.buffer = buf;
   br.bitCount = static_cast<int32_t>(count & 63);

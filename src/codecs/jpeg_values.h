@@ -29,8 +29,10 @@ inline int32_t Category(int32_t v) {
 // The colour conversion, on one float or on float lanes of any width (the operators of the
 // compiler's vector types work lane by lane, a scalar standing for all lanes): the fast
 // forms do each pixel's arithmetic exactly as the plain form does.
+// (By reference: clang refuses 32-byte vectors passed by value to a function built
+// without AVX, even one that is always inlined.)
 template <class V>
-[[gnu::always_inline]] inline void ToYCbCr(V r, V g, V b, V& y, V& cb, V& cr) {
+[[gnu::always_inline]] inline void ToYCbCr(const V& r, const V& g, const V& b, V& y, V& cb, V& cr) {
   y = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
   cb = -0.16874f * r - 0.33126f * g + 0.5f * b;
   cr = 0.5f * r - 0.41869f * g - 0.08131f * b;
