@@ -75,10 +75,7 @@ void ConvertingCopy(Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, co
   static_assert(std::endian::native == std::endian::little);
   uint32_t table[256];
   const uint32_t alpha = uint32_t{dst.plainAlpha} << 24;
-  for (size_t k = 0; k < 256; ++k) {
-    const RGBQUAD q = k < src.palette.size() ? src.palette[k] : RGBQUAD{};
-    table[k] = q.rgbBlue | (uint32_t{q.rgbGreen} << 8) | (uint32_t{q.rgbRed} << 16) | alpha;
-  }
+  ColourTable(src.palette.data(), src.palette.size(), alpha, table);
   const ConvertRowFn row = RowConverter(src.bpp, dst.bpp);
   const int32_t n = static_cast<int32_t>(i1 - i0), first = sx + static_cast<int32_t>(i0);
   for (int64_t j = j0; j < j1; ++j)

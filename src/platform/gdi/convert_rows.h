@@ -7,7 +7,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/gdi/types.h"
+
 namespace gdi {
+
+// The colour table of the converters from `count` palette entries: B, G, R, then `fourth`
+// (already in the top byte) as little-endian words, black beyond the palette.
+inline void ColourTable(const RGBQUAD* palette, size_t count, uint32_t fourth, uint32_t table[256]) {
+  for (size_t k = 0; k < 256; ++k) {
+    const RGBQUAD q = k < count ? palette[k] : RGBQUAD{};
+    table[k] = q.rgbBlue | (uint32_t{q.rgbGreen} << 8) | (uint32_t{q.rgbRed} << 16) | fourth;
+  }
+}
 
 using ConvertRowFn = void (*)(const uint8_t* in, int32_t first, int32_t n, const uint32_t* table, uint32_t alpha,
                               uint8_t* out);

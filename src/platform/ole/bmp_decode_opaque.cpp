@@ -61,13 +61,9 @@ bool DecodeRunLengthBmpOpaque(const uint8_t* data, size_t size,
   if (!ReadBmpLayout(data, size, layout) || !layout.runLength()) return false;
   uint8_t* bits = bitsFor(static_cast<int32_t>(layout.width), static_cast<int32_t>(layout.height));
   if (!bits) return false;
-  // B, G, R, 255 as little-endian words; black beyond the colour table.
+  // Opaque: 255 in every fourth byte.
   uint32_t table[256];
-  const uint32_t colours = layout.info.bmiHeader.biClrUsed;
-  for (uint32_t k = 0; k < 256; ++k) {
-    const gdi::RGBQUAD q = k < colours ? layout.info.bmiColors[k] : gdi::RGBQUAD{};
-    table[k] = q.rgbBlue | (uint32_t{q.rgbGreen} << 8) | (uint32_t{q.rgbRed} << 16) | 0xFF000000u;
-  }
+  gdi::ColourTable(layout.info.bmiColors, layout.info.bmiHeader.biClrUsed, 0xFF000000u, table);
   OpaqueSink sink(bits, layout.width, layout.height, table);
   DecodeRunLength(layout.pixels, layout.available, layout.compression == 2, layout.width, layout.height, sink);
   sink.Finish();
