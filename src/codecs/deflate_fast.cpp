@@ -5,7 +5,8 @@
 // beyond the decoded data stays as the caller made it. Built twice from one template: a
 // plain build and an AVX2 one (with BMI2's shifts), which moves 32 bytes at a time where
 // the plain one calls the library; the decoder picks by the processor. The AVX2 build has
-// a second form for blocks made of runs, picked by the block's code.
+// a second form for blocks made of runs, picked by the block's code, which copies short
+// matches exactly and so keeps nothing.
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -280,12 +281,12 @@ template <bool Wide>
 // rows copied from the row above), are written here, not through the call, whose spills
 // and reloads of the loop's state lie on the path from one copy to the next (a flat
 // graphic's output is mostly such copies); it costs a photograph's loop a register it needs.
+// That form's short copies, few and mostly after output written far past what was kept,
+// take the exact copy of the call instead: keeping the bytes ahead there would wait on
+// lines not yet in the caches. It stores nothing past a match, and `ahead` goes unused.
 template <bool Wide, bool InlineRuns>
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, LastRun& run, Ahead& ahead) {
   const uint8_t* src = dst - dist;
-  // A block of runs has few short copies, most of them after output written far past what
-  // was kept: keeping the bytes ahead there would wait on lines not yet in the caches. They
-  // take the exact copy of the call instead, and this form stores nothing past a match.
   if (__builtin_expect(!InlineRuns && len <= 16 && dist >= 16, 1)) {
     if (__builtin_expect(dst + 16 > ahead.end, 0)) ahead.end = KeepAhead(ahead.kept, dst, ahead.end);
     Move<16>(dst, src);
