@@ -8,6 +8,7 @@
 #include "imaging/c32bppdib.h"
 #include "imaging/c_gdiplus.h"
 #include "imaging/nearest_rows.h"
+#include "imaging/rotate_rows.h"
 
 namespace imaging {
 namespace {
@@ -20,27 +21,6 @@ struct Pixels {
     return bits + (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
   }
 };
-
-// Bilinear sample at (x, y) over a rectangle with last column R and top row T.
-inline void Bilinear(const Pixels& s, double x, double y, int32_t R, int32_t T, uint8_t out[4]) {
-  const double fxi = std::floor(x), fyi = std::floor(y);
-  const int32_t xi = static_cast<int32_t>(fxi), yi = static_cast<int32_t>(fyi);
-  const double fx = x - fxi, fy = y - fyi;
-  double h[2] = {1.0, 0.0}, v[2] = {1.0, 0.0};
-  if (xi < R) { h[0] = 1.0 - fx; h[1] = fx; }
-  if (yi < T) { v[0] = 1.0 - fy; v[1] = fy; }
-  double sum[4] = {0, 0, 0, 0};
-  for (int r = 0; r < 2; ++r) {
-    if (v[r] == 0) continue;
-    for (int c = 0; c < 2; ++c) {
-      if (h[c] == 0) continue;
-      const uint8_t* p = s.at(xi + c, yi + r);
-      const double f = h[c] * v[r];
-      for (int k = 0; k < 4; ++k) sum[k] += p[k] * f;
-    }
-  }
-  for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(std::floor(sum[k]));
-}
 
 }  // namespace
 
@@ -208,39 +188,32 @@ bool c32bppDIB::RenderRotated(gdi::HDC destinationDC, float Angle, int32_t destX
   const int64_t n64 = static_cast<int64_t>(std::nearbyint(std::sqrt(static_cast<double>(sq))));
   if (n64 < 1 || n64 > INT32_MAX) return false;
   const int32_t N = static_cast<int32_t>(n64);
+  // Every byte of the square is written below, clear or drawn, so it is not zero-filled first.
   WorkArray square;
-  if (!square.allocate(N, N)) return false;
+  if (!square.allocateUnfilled(N, N)) return false;
   const int32_t srcYb = src.height - srcHeight - SrcY;
   if (SrcX < 0 || srcYb < 0 || SrcX + int64_t{srcWidth} > src.width) return false;
-  const int32_t right = SrcX + srcWidth, top = srcYb + srcHeight;
-  const int32_t cx = srcWidth / 2 + SrcX, cy = srcHeight / 2 + srcYb;
-  const int32_t ox = (N - srcWidth) / 2 - SrcX, oy = (N - srcHeight) / 2 - srcYb;
+  Rotation t;
+  t.bits = src.bits;
+  t.width = src.width;
+  t.left = SrcX, t.bottom = srcYb, t.right = SrcX + srcWidth, t.top = srcYb + srcHeight;
+  t.cx = srcWidth / 2 + SrcX, t.cy = srcHeight / 2 + srcYb;
+  t.ox = (N - srcWidth) / 2 - SrcX, t.oy = (N - srcHeight) / 2 - srcYb;
+  t.xScale = xScale, t.yScale = yScale;
+  t.bilinear = highQuality_;
+  t.n = N;
   // Quarter and half turns take their sine and cosine exactly (the library's values of
   // cos(pi / 2) and sin(pi) are not 0), and every position is formed from its own whole
   // (u, v) rather than by adding steps along the row: a position that lies exactly on a
   // pixel edge stays there, so no edge line of the picture is added or dropped.
-  double cosT = std::cos(theta), sinT = std::sin(theta);
+  t.cosT = std::cos(theta), t.sinT = std::sin(theta);
   if (std::fmod(r, 90.0) == 0) {
     const int quarter = static_cast<int>(((static_cast<int64_t>(-r) / 90) % 4 + 4) % 4);
     static constexpr int kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
-    cosT = kCos[quarter];
-    sinT = kSin[quarter];
+    t.cosT = kCos[quarter];
+    t.sinT = kSin[quarter];
   }
-  for (int32_t row = 0; row < N; ++row) {
-    const double v = row - oy - cy;
-    uint8_t* out = square.bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(N) * 4;
-    for (int32_t c = 0; c < N; ++c) {
-      const double u = c - ox - cx;
-      const double x = cx + (u * cosT + v * sinT) / xScale;
-      const double y = cy + (v * cosT - u * sinT) / yScale;
-      if (x < SrcX || x >= right || y < srcYb || y >= top) continue;
-      if (!highQuality_) {
-        std::memcpy(out + 4 * static_cast<size_t>(c), src.at(static_cast<int32_t>(std::floor(x)), static_cast<int32_t>(std::floor(y))), 4);
-      } else {
-        Bilinear(src, x, y, right - 1, top - 1, out + 4 * static_cast<size_t>(c));
-      }
-    }
-  }
+  RotateSquare(BestSimdLevel(), t, square.bytes.data());
   prepared.clear();
   const int32_t left = destX + destWidth / 2 - N / 2;
   const int32_t topY = destY + destHeight / 2 - N / 2;
