@@ -97,8 +97,6 @@ ColumnSpan Run(int32_t n, double slope, double lo, double hi, Position p, Guess 
   return here >= lo && here < hi ? ColumnSpan{0, n} : ColumnSpan{0, 0};
 }
 
-constexpr int32_t kBand = 1, kChunk = 1000000;
-
 #if defined(__x86_64__)
 // Without "fma" in the target no multiply and add are fused: every operation rounds as
 // the plain loop's does.
@@ -142,28 +140,46 @@ QM_AVX2 void Avx2Nearest(const Rotation& t, double v, int32_t first, int32_t end
   PlainPixels(t, v, c, end, out);
 }
 
-// The four source pixels of four square pixels: their byte offsets and factors, pixel j
-// in lane j. Kept in registers: spreading them through memory stalled the loads that
-// read them back.
+// The source pixels of four square pixels, pixel j's in lane j: the factors of the four
+// and the byte offsets of the left pixel in each row (o00, o10; with Pairs the right one
+// follows it) or of all four.
+template <bool Pairs>
 struct Corners {
-  __m128i o00, o01, o10, o11;
   __m256d f00, f01, f10, f11;
+  __m128i o00, o01, o10, o11;
   // Pixel J's channels, each the sum of its four weighted source bytes, truncated.
   template <int J>
   QM_AVX2 __m128i Sample(const uint8_t* bits) const {
     constexpr int spread = J * 0x55;
-    __m256d sum = _mm256_mul_pd(Widen(bits + _mm_extract_epi32(o00, J)), _mm256_permute4x64_pd(f00, spread));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(Widen(bits + _mm_extract_epi32(o01, J)), _mm256_permute4x64_pd(f01, spread)));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(Widen(bits + _mm_extract_epi32(o10, J)), _mm256_permute4x64_pd(f10, spread)));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(Widen(bits + _mm_extract_epi32(o11, J)), _mm256_permute4x64_pd(f11, spread)));
+    __m256d p00, p01, p10, p11;
+    if constexpr (Pairs) {
+      const __m256i w0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bits + _mm_extract_epi32(o00, J))));
+      const __m256i w1 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bits + _mm_extract_epi32(o10, J))));
+      p00 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(w0)), p01 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(w0, 1));
+      p10 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(w1)), p11 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(w1, 1));
+    } else {
+      p00 = Widen(bits + _mm_extract_epi32(o00, J)), p01 = Widen(bits + _mm_extract_epi32(o01, J));
+      p10 = Widen(bits + _mm_extract_epi32(o10, J)), p11 = Widen(bits + _mm_extract_epi32(o11, J));
+    }
+    __m256d sum = _mm256_mul_pd(p00, _mm256_permute4x64_pd(f00, spread));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(p01, _mm256_permute4x64_pd(f01, spread)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(p10, _mm256_permute4x64_pd(f10, spread)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(p11, _mm256_permute4x64_pd(f11, spread)));
     return _mm256_cvttpd_epi32(sum);
   }
 };
 
-// Each channel's sum is formed in the plain loop's order, top-left, top-right,
-// bottom-left, bottom-right. A factor of 0 adds the term +0 where the plain loop leaves it
-// out, and adding +0 to a sum of non-negative terms changes nothing; its pixel is read at
-// the rectangle's last column or top row itself, never beyond.
+// The bilinear sample of four square pixels at a time. Each channel's sum is formed in the
+// plain loop's order, top-left, top-right, bottom-left, bottom-right; a term whose factor
+// is 0 is +0 here where the plain loop leaves it out, and adding +0 to a sum of
+// non-negative terms changes nothing. Pixels are read only inside the rectangle.
+//
+// With Pairs (a rectangle at least two columns wide) each row's two pixels come in one
+// 8-byte read from column xi, or at the last column from the one before it: there the
+// left pixel gets the factor 0 and the right one, the last column itself, takes the
+// whole row factor, as the plain loop's single column does. Without Pairs the last
+// column's neighbour is the column itself, with the factor 0.
+template <bool Pairs>
 QM_AVX2 void Avx2Bilinear(const Rotation& t, double v, int32_t first, int32_t end, uint8_t* out) {
   const Avx2Positions pos(t, v);
   const __m256d one = _mm256_set1_pd(1.0);
@@ -177,19 +193,25 @@ QM_AVX2 void Avx2Bilinear(const Rotation& t, double v, int32_t first, int32_t en
     const __m256d fxi = _mm256_floor_pd(x), fyi = _mm256_floor_pd(y);
     const __m256d fx = _mm256_sub_pd(x, fxi), fy = _mm256_sub_pd(y, fyi);
     const __m256d inX = _mm256_cmp_pd(fxi, lastX, _CMP_LT_OQ), inY = _mm256_cmp_pd(fyi, lastY, _CMP_LT_OQ);
-    const __m256d h0 = _mm256_blendv_pd(one, _mm256_sub_pd(one, fx), inX), h1 = _mm256_and_pd(inX, fx);
+    // The column factors of the two pixels taken from each row.
+    __m256d hl, hr;
+    if constexpr (Pairs) hl = _mm256_and_pd(inX, _mm256_sub_pd(one, fx)), hr = _mm256_blendv_pd(one, fx, inX);
+    else hl = _mm256_blendv_pd(one, _mm256_sub_pd(one, fx), inX), hr = _mm256_and_pd(inX, fx);
     const __m256d v0 = _mm256_blendv_pd(one, _mm256_sub_pd(one, fy), inY), v1 = _mm256_and_pd(inY, fy);
-    const __m256d f00 = _mm256_mul_pd(h0, v0), f01 = _mm256_mul_pd(h1, v0);
-    const __m256d f10 = _mm256_mul_pd(h0, v1), f11 = _mm256_mul_pd(h1, v1);
+    Corners<Pairs> k{_mm256_mul_pd(hl, v0), _mm256_mul_pd(hr, v0), _mm256_mul_pd(hl, v1), _mm256_mul_pd(hr, v1)};
     const __m128i xi = _mm256_cvttpd_epi32(fxi), yi = _mm256_cvttpd_epi32(fyi);
-    const __m128i x1 = _mm_min_epi32(_mm_add_epi32(xi, oneI), lastXi);
     const __m128i y1 = _mm_min_epi32(_mm_add_epi32(yi, oneI), lastYi);
     const __m128i row0 = _mm_mullo_epi32(yi, width), row1 = _mm_mullo_epi32(y1, width);
-    const Corners k{_mm_slli_epi32(_mm_add_epi32(row0, xi), 2), _mm_slli_epi32(_mm_add_epi32(row0, x1), 2),
-                    _mm_slli_epi32(_mm_add_epi32(row1, xi), 2), _mm_slli_epi32(_mm_add_epi32(row1, x1), 2),
-                    f00, f01, f10, f11};
-    const __m128i q0 = k.Sample<0>(t.bits), q1 = k.Sample<1>(t.bits);
-    const __m128i q2 = k.Sample<2>(t.bits), q3 = k.Sample<3>(t.bits);
+    if constexpr (Pairs) {
+      const __m128i left = _mm_add_epi32(xi, _mm_cmpeq_epi32(xi, lastXi));
+      k.o00 = _mm_slli_epi32(_mm_add_epi32(row0, left), 2), k.o10 = _mm_slli_epi32(_mm_add_epi32(row1, left), 2);
+    } else {
+      const __m128i x1 = _mm_min_epi32(_mm_add_epi32(xi, oneI), lastXi);
+      k.o00 = _mm_slli_epi32(_mm_add_epi32(row0, xi), 2), k.o01 = _mm_slli_epi32(_mm_add_epi32(row0, x1), 2);
+      k.o10 = _mm_slli_epi32(_mm_add_epi32(row1, xi), 2), k.o11 = _mm_slli_epi32(_mm_add_epi32(row1, x1), 2);
+    }
+    const __m128i q0 = k.template Sample<0>(t.bits), q1 = k.template Sample<1>(t.bits);
+    const __m128i q2 = k.template Sample<2>(t.bits), q3 = k.template Sample<3>(t.bits);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(c)),
                      _mm_packus_epi16(_mm_packus_epi32(q0, q1), _mm_packus_epi32(q2, q3)));
   }
@@ -221,26 +243,15 @@ void RotateSquare(SimdLevel level, const Rotation& t, uint8_t* square) {
   }
   void (*sample)(const Rotation&, double, int32_t, int32_t, uint8_t*) = PlainPixels;
 #if defined(__x86_64__)
-  if (level >= SimdLevel::Avx2 && BestSimdLevel() >= SimdLevel::Avx2) sample = t.bilinear ? Avx2Bilinear : Avx2Nearest;
+  if (level >= SimdLevel::Avx2 && BestSimdLevel() >= SimdLevel::Avx2)
+    sample = !t.bilinear ? Avx2Nearest : t.right - t.left > 1 ? Avx2Bilinear<true> : Avx2Bilinear<false>;
 #endif
-  // The square is walked in tiles of kBand rows by kChunk columns, whose source pixels stay
-  // in the first-level cache from one row of the tile to the next.
-  ColumnSpan spans[kBand];
-  for (int32_t band = 0; band < t.n; band += kBand) {
-    const int32_t rows = std::min(kBand, t.n - band);
-    int32_t from = t.n, to = 0;
-    for (int32_t i = 0; i < rows; ++i) {
-      const ColumnSpan s = spans[i] = InsideColumns(t, band + i);
-      uint8_t* out = rowBytes(band + i);
-      std::memset(out, 0, static_cast<size_t>(s.first) * 4);
-      std::memset(out + 4 * static_cast<size_t>(s.end), 0, static_cast<size_t>(t.n - s.end) * 4);
-      if (s.first < s.end) from = std::min(from, s.first), to = std::max(to, s.end);
-    }
-    for (int32_t c0 = from / kChunk * kChunk; c0 < to; c0 += kChunk)
-      for (int32_t i = 0; i < rows; ++i) {
-        const int32_t a = std::max(spans[i].first, c0), b = std::min(spans[i].end, c0 + kChunk);
-        if (a < b) sample(t, band + i - t.oy - t.cy, a, b, rowBytes(band + i));
-      }
+  for (int32_t row = 0; row < t.n; ++row) {
+    const ColumnSpan s = InsideColumns(t, row);
+    uint8_t* out = rowBytes(row);
+    std::memset(out, 0, static_cast<size_t>(s.first) * 4);
+    std::memset(out + 4 * static_cast<size_t>(s.end), 0, static_cast<size_t>(t.n - s.end) * 4);
+    sample(t, row - t.oy - t.cy, s.first, s.end, out);
   }
 }
 
