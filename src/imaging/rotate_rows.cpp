@@ -140,9 +140,9 @@ QM_AVX2 void Avx2Nearest(const Rotation& t, double v, int32_t first, int32_t end
   PlainPixels(t, v, c, end, out);
 }
 
-// The source pixels of four square pixels, pixel j's in lane j: the factors of the four
-// and the byte offsets of the left pixel in each row (o00, o10; with Pairs the right one
-// follows it) or of all four.
+// The source pixels of four square pixels, pixel j's in lane j: their factors and byte
+// offsets. With Pairs the right pixel of each row is read with the left one, at o00 and
+// o10, and o01, o11 go unused.
 template <bool Pairs>
 struct Corners {
   __m256d f00, f01, f10, f11;
@@ -198,18 +198,14 @@ QM_AVX2 void Avx2Bilinear(const Rotation& t, double v, int32_t first, int32_t en
     if constexpr (Pairs) hl = _mm256_and_pd(inX, _mm256_sub_pd(one, fx)), hr = _mm256_blendv_pd(one, fx, inX);
     else hl = _mm256_blendv_pd(one, _mm256_sub_pd(one, fx), inX), hr = _mm256_and_pd(inX, fx);
     const __m256d v0 = _mm256_blendv_pd(one, _mm256_sub_pd(one, fy), inY), v1 = _mm256_and_pd(inY, fy);
-    Corners<Pairs> k{_mm256_mul_pd(hl, v0), _mm256_mul_pd(hr, v0), _mm256_mul_pd(hl, v1), _mm256_mul_pd(hr, v1)};
     const __m128i xi = _mm256_cvttpd_epi32(fxi), yi = _mm256_cvttpd_epi32(fyi);
     const __m128i y1 = _mm_min_epi32(_mm_add_epi32(yi, oneI), lastYi);
     const __m128i row0 = _mm_mullo_epi32(yi, width), row1 = _mm_mullo_epi32(y1, width);
-    if constexpr (Pairs) {
-      const __m128i left = _mm_add_epi32(xi, _mm_cmpeq_epi32(xi, lastXi));
-      k.o00 = _mm_slli_epi32(_mm_add_epi32(row0, left), 2), k.o10 = _mm_slli_epi32(_mm_add_epi32(row1, left), 2);
-    } else {
-      const __m128i x1 = _mm_min_epi32(_mm_add_epi32(xi, oneI), lastXi);
-      k.o00 = _mm_slli_epi32(_mm_add_epi32(row0, xi), 2), k.o01 = _mm_slli_epi32(_mm_add_epi32(row0, x1), 2);
-      k.o10 = _mm_slli_epi32(_mm_add_epi32(row1, xi), 2), k.o11 = _mm_slli_epi32(_mm_add_epi32(row1, x1), 2);
-    }
+    const __m128i x0 = Pairs ? _mm_add_epi32(xi, _mm_cmpeq_epi32(xi, lastXi)) : xi;
+    const __m128i x1 = _mm_min_epi32(_mm_add_epi32(xi, oneI), lastXi);
+    const Corners<Pairs> k{_mm256_mul_pd(hl, v0), _mm256_mul_pd(hr, v0), _mm256_mul_pd(hl, v1), _mm256_mul_pd(hr, v1),
+                           _mm_slli_epi32(_mm_add_epi32(row0, x0), 2), _mm_slli_epi32(_mm_add_epi32(row0, x1), 2),
+                           _mm_slli_epi32(_mm_add_epi32(row1, x0), 2), _mm_slli_epi32(_mm_add_epi32(row1, x1), 2)};
     const __m128i q0 = k.template Sample<0>(t.bits), q1 = k.template Sample<1>(t.bits);
     const __m128i q2 = k.template Sample<2>(t.bits), q3 = k.template Sample<3>(t.bits);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(c)),

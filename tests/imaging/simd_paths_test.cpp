@@ -617,3 +617,56 @@ TEST_F(SimdLimit, ScaleToArrayIsTheSameAtEveryLevel) {
 
 }  // namespace
 }  // namespace imaging
+
+namespace imaging {
+namespace {
+
+// The own rotation at every level against the plain loop, drawn on a transparent host so
+// that every pixel of its square shows: quarter, half and odd turns, the same size, up,
+// down and unequal scales, mirrored sources, rectangles away from the origin and at the
+// picture's far corner, pictures one pixel wide or high, and a light pass.
+TEST_F(SimdLimit, RenderRotatedIsTheSameAtEveryLevel) {
+  std::mt19937 rng(11);
+  c32bppDIB src;
+  FillRandom(src, 37, 23, rng, 0);
+  OwnPathOnly(src);
+  struct Case {
+    int32_t sx, sy, sw, sh, dw, dh;
+    float light;
+  };
+  const Case cases[] = {{0, 0, 37, 23, 37, 23, 0},   {0, 0, 37, 23, 74, 46, 0},   {0, 0, 37, 23, 12, 9, 0},
+                        {0, 0, 37, 23, 50, 15, 0},   {0, 0, 37, 23, 29, 61, 0},   {0, 0, 37, 23, -37, 23, 0},
+                        {0, 0, 37, 23, 37, -23, 0},  {0, 0, 37, 23, -45, -30, 0}, {5, 4, 20, 11, 31, 17, 0},
+                        {17, 12, 20, 11, 20, 11, 0}, {9, 3, 1, 1, 1, 1, 0},       {9, 3, 1, 1, 7, 5, 0},
+                        {3, 2, 1, 15, 1, 15, 0},     {3, 2, 1, 15, 6, 30, 0},     {0, 7, 30, 1, 45, 3, 0},
+                        {0, 22, 37, 1, 37, 1, 0},    {0, 0, 37, 23, 40, 25, 25},  {2, 1, 30, 20, -33, 21, -40}};
+  const float angles[] = {0, 15, 45, 90, 180, 270, -30, 359, 1};
+  for (bool bilinear : {true, false})
+    for (const Case& c : cases)
+      for (float angle : angles) {
+        src.SetHighQualityInterpolation(bilinear);
+        const int32_t w = std::abs(c.dw), h = std::abs(c.dh);
+        const int32_t side = static_cast<int32_t>(std::ceil(std::hypot(w, h))) + 6;
+        std::vector<uint8_t> expect;
+        for (SimdLevel level : AvailableSimdLevels()) {
+          LimitSimdLevel(level);
+          c32bppDIB host;
+          host.InitializeDIB(side, side);
+          ASSERT_TRUE(src.RenderRotated(0, angle, (side - w) / 2, (side - h) / 2, c.dw, c.dh, c.sx, c.sy, c.sw, c.sh, 100,
+                                        &host, -1, c.light));
+          std::vector<uint8_t> got(host.BitsPointer(), host.BitsPointer() + static_cast<size_t>(side) * side * 4);
+          if (level == SimdLevel::Plain) {
+            expect = got;
+            continue;
+          }
+          const size_t at = std::mismatch(got.begin(), got.end(), expect.begin()).first - got.begin();
+          ASSERT_EQ(at, got.size()) << SimdLevelName(level) << (bilinear ? " bilinear" : " nearest") << " angle "
+                                    << angle << " source " << c.sx << "," << c.sy << " " << c.sw << "x" << c.sh << " to "
+                                    << c.dw << "x" << c.dh << " light " << c.light << ": first at pixel " << at / 4 % side
+                                    << "," << side - 1 - at / 4 / side;
+        }
+      }
+}
+
+}  // namespace
+}  // namespace imaging
