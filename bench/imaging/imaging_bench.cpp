@@ -189,7 +189,7 @@ void RotateRow(const qmbench::Picture& p, qmbench::Table& table) {
   const bool same = Bytes(host) == plain;
   const qmbench::Rounds t({own, qt}, 5, qmbench::ProcessSeconds);
   table.Add({"rotate 15 translucent (info)", p.name, "QPainter rotated", t.Of(0, 1), same,
-             "the own turn of the picture is not vectorised"});
+             "exact double sums, four pixels at a time over each row's inside columns"});
 }
 
 }  // namespace

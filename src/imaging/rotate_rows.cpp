@@ -68,6 +68,11 @@ void PlainRow(const Rotation& t, double v, uint8_t* out) {
   }
 }
 
+// Columns first .. end - 1 of a square row.
+struct ColumnSpan {
+  int32_t first = 0, end = 0;
+};
+
 // The first column in 0 .. n at which `reached` holds, for a test that fails and then holds
 // along the row (n when it never holds). The walk from the guess makes the answer exact
 // whatever the guess; a good guess makes the walk a step or two.
@@ -95,6 +100,22 @@ ColumnSpan Run(int32_t n, double slope, double lo, double hi, Position p, Guess 
             FirstWhere(at(lo), n, [&](int32_t c) { return p(c) < lo; })};
   const double here = p(0);
   return here >= lo && here < hi ? ColumnSpan{0, n} : ColumnSpan{0, 0};
+}
+
+// The columns of square row `row` whose positions lie inside the rectangle: exactly those
+// the plain loop draws.
+ColumnSpan InsideColumns(const Rotation& t, int32_t row) {
+  const double v = row - t.oy - t.cy;
+  const double base = static_cast<double>(t.ox) + t.cx;
+  // x = b where u cos = (b - cx) xScale - v sin; y = b where u sin = v cos - (b - cy) yScale.
+  const ColumnSpan xs = Run(
+      t.n, t.cosT / t.xScale, t.left, t.right, [&](int32_t c) { return X(t, c, v); },
+      [&](double b) { return base + ((b - t.cx) * t.xScale - v * t.sinT) / t.cosT; });
+  const ColumnSpan ys = Run(
+      t.n, -t.sinT / t.yScale, t.bottom, t.top, [&](int32_t c) { return Y(t, c, v); },
+      [&](double b) { return base + (v * t.cosT - (b - t.cy) * t.yScale) / t.sinT; });
+  const int32_t first = std::max(xs.first, ys.first);
+  return {first, std::max(first, std::min(xs.end, ys.end))};
 }
 
 #if defined(__x86_64__)
@@ -216,20 +237,6 @@ QM_AVX2 void Avx2Bilinear(const Rotation& t, double v, int32_t first, int32_t en
 #endif
 
 }  // namespace
-
-ColumnSpan InsideColumns(const Rotation& t, int32_t row) {
-  const double v = row - t.oy - t.cy;
-  const double base = static_cast<double>(t.ox) + t.cx;
-  // x = b where u cos = (b - cx) xScale - v sin; y = b where u sin = v cos - (b - cy) yScale.
-  const ColumnSpan xs = Run(
-      t.n, t.cosT / t.xScale, t.left, t.right, [&](int32_t c) { return X(t, c, v); },
-      [&](double b) { return base + ((b - t.cx) * t.xScale - v * t.sinT) / t.cosT; });
-  const ColumnSpan ys = Run(
-      t.n, -t.sinT / t.yScale, t.bottom, t.top, [&](int32_t c) { return Y(t, c, v); },
-      [&](double b) { return base + (v * t.cosT - (b - t.cy) * t.yScale) / t.sinT; });
-  const int32_t first = std::max(xs.first, ys.first);
-  return {first, std::max(first, std::min(xs.end, ys.end))};
-}
 
 void RotateSquare(SimdLevel level, const Rotation& t, uint8_t* square) {
   const auto rowBytes = [&](int32_t row) { return square + static_cast<size_t>(row) * static_cast<size_t>(t.n) * 4; };

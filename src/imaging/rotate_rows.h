@@ -1,5 +1,5 @@
 #pragma once
-// The own rotation's inner loop over one row of its square work array. Square pixel
+// The own rotation's inverse mapping into its square work array. Square pixel
 // (c, r) samples the source at
 //   x = cx + (u cos + v sin) / xScale,  y = cy + (v cos - u sin) / yScale,
 // u = c - ox - cx, v = r - oy - cy, each position formed from its own whole (u, v) so that
@@ -22,18 +22,10 @@ struct Rotation {
   int32_t n = 0;  // the square's side
 };
 
-// Columns first .. end - 1 of a square row.
-struct ColumnSpan {
-  int32_t first = 0, end = 0;
-};
-
-// The columns of square row `row` whose positions lie inside the source rectangle: exactly
-// those the plain loop draws. Along a row x and y each move one way only (every step of
-// their forming rounds monotonically), so those columns are one run.
-ColumnSpan InsideColumns(const Rotation& t, int32_t row);
-
 // Writes every pixel of the t.n x t.n square (rows bottom-up). Plain tests every pixel,
-// the reference; Sse2 samples only each row's inside run and clears the rest; Avx2 does
+// the reference; Sse2 samples only the run of each row's columns that lies inside the
+// rectangle (x and y each move one way along a row, as every step of their forming
+// rounds monotonically, so the inside columns are one run) and clears the rest; Avx2 does
 // the same with four pixels at a time. All give the same bytes.
 void RotateSquare(SimdLevel level, const Rotation& t, uint8_t* square);
 
