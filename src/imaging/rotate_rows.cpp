@@ -47,24 +47,28 @@ void Bilinear(const Rotation& t, double x, double y, int32_t R, int32_t T, uint8
   for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(std::floor(sum[k]));
 }
 
-// Columns first .. end - 1 of the row at height v, every one inside the rectangle.
+// Square pixel c of the row at height v, whose position (x, y) lies inside the rectangle.
+inline void SamplePixel(const Rotation& t, int32_t c, double x, double y, uint8_t* out) {
+  if (!t.bilinear) std::memcpy(out + 4 * static_cast<size_t>(c), At(t, static_cast<int32_t>(std::floor(x)), static_cast<int32_t>(std::floor(y))), 4);
+  else Bilinear(t, x, y, t.right - 1, t.top - 1, out + 4 * static_cast<size_t>(c));
+}
+
+// Columns first .. end - 1 of the row at height v, every one inside the rectangle. Both
+// loops work on a copy of their own, which the byte stores cannot alias: its numbers stay
+// in registers.
 void PlainPixels(const Rotation& shared, double v, int32_t first, int32_t end, uint8_t* out) {
-  // A copy of its own, which the byte stores cannot alias: its numbers stay in registers.
   const Rotation t = shared;
-  for (int32_t c = first; c < end; ++c) {
-    const double x = X(t, c, v), y = Y(t, c, v);
-    if (!t.bilinear) std::memcpy(out + 4 * static_cast<size_t>(c), At(t, static_cast<int32_t>(std::floor(x)), static_cast<int32_t>(std::floor(y))), 4);
-    else Bilinear(t, x, y, t.right - 1, t.top - 1, out + 4 * static_cast<size_t>(c));
-  }
+  for (int32_t c = first; c < end; ++c) SamplePixel(t, c, X(t, c, v), Y(t, c, v), out);
 }
 
 // The reference: every pixel of the row tested against the rectangle.
-void PlainRow(const Rotation& t, double v, uint8_t* out) {
+void PlainRow(const Rotation& shared, double v, uint8_t* out) {
+  const Rotation t = shared;
   std::memset(out, 0, static_cast<size_t>(t.n) * 4);
   for (int32_t c = 0; c < t.n; ++c) {
     const double x = X(t, c, v), y = Y(t, c, v);
     if (x < t.left || x >= t.right || y < t.bottom || y >= t.top) continue;
-    PlainPixels(t, v, c, c + 1, out);
+    SamplePixel(t, c, x, y, out);
   }
 }
 
