@@ -80,13 +80,18 @@ void InflateRow(const PngFile& f, qmbench::Table& table) {
     ldOk = libdeflate_deflate_decompress(d, bare, bareSize, ld.data(), ld.size(), &len) == LIBDEFLATE_SUCCESS &&
            len == ld.size();
   };
-  const qmbench::Rounds t({runOwn, runZlib, runLd}, 15);
+  // Each peer in rounds of its own, so that each side of a pair follows the other: in one
+  // round of all three the side after zlib starts on the caches that zlib's long decode
+  // left, the other on what libdeflate left. The fast pair gets more rounds, as zlib takes
+  // 5 to 30 times as long.
+  const qmbench::Rounds slow({runOwn, runZlib}, 15);
+  const qmbench::Rounds fast({runOwn, runLd}, 31);
   libdeflate_free_decompressor(d);
   const bool same = ownOk && zlibOk && ldOk && own == zl && own == ld;
   char note[64];
   std::snprintf(note, sizeof note, "%zu -> %zu bytes", f.idat.size(), f.raw);
-  table.Add({"inflate", f.picture->name, "zlib inflate, raw", t.Of(0, 1), same, note});
-  table.Add({"inflate", f.picture->name, "libdeflate, raw", t.Of(0, 2), same, note});
+  table.Add({"inflate", f.picture->name, "zlib inflate, raw", slow.Of(0, 1), same, note});
+  table.Add({"inflate", f.picture->name, "libdeflate, raw", fast.Of(0, 1), same, note});
 }
 
 void PngRow(const PngFile& f, qmbench::Table& table) {
