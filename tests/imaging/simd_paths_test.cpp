@@ -615,12 +615,6 @@ TEST_F(SimdLimit, ScaleToArrayIsTheSameAtEveryLevel) {
     }
 }
 
-}  // namespace
-}  // namespace imaging
-
-namespace imaging {
-namespace {
-
 // The own rotation at every level against the plain loop, drawn on a transparent host so
 // that every pixel of its square shows: quarter, half and odd turns, the same size, up,
 // down and unequal scales, mirrored sources, rectangles away from the origin and at the
