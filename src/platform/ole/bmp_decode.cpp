@@ -66,7 +66,7 @@ gdi::HBITMAP DecodeBmp(const uint8_t* data, size_t size) {
       const uint32_t v = bpp == 16 ? U16(in + 2 * x) : U32(in + 4 * x);
       const uint8_t b = Channel(v, fields[2]), g = Channel(v, fields[1]), r = Channel(v, fields[0]);
       if (outBpp == 24) { o[3 * x] = b; o[3 * x + 1] = g; o[3 * x + 2] = r; }
-      else { o[4 * x] = b; o[4 * x + 1] = g; o[4 * x + 2] = r; o[4 * x + 3] = layout.hasAlphaField ? Channel(v, fields[3]) : 0; }
+      else { o[4 * x] = b; o[4 * x + 1] = g; o[4 * x + 2] = r; o[4 * x + 3] = Channel(v, fields[3]); }
     }
   }
   return bitmap;

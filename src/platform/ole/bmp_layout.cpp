@@ -105,7 +105,6 @@ bool ReadBmpLayout(const uint8_t* data, size_t size, BmpLayout& layout) {
   layout.topDown = topDown;
   layout.bpp = bpp;
   layout.compression = compression;
-  layout.hasAlphaField = masks[3] != 0;
   layout.pixels = data + offBits;
   layout.available = avail;
   layout.inStride = inStride;

@@ -25,8 +25,7 @@ struct BmpLayout {
   bool topDown = false;
   uint16_t bpp = 0;
   uint32_t compression = 0;
-  BmpField fields[4];  // red, green, blue, alpha
-  bool hasAlphaField = false;
+  BmpField fields[4];  // red, green, blue, alpha (a zero mask: no such channel)
   // The DIB section the loader makes: its header (16 bits a pixel become 24) and colour
   // table, entries the file does not hold left black.
   gdi::BITMAPINFO info;
