@@ -80,18 +80,14 @@ void InflateRow(const PngFile& f, qmbench::Table& table) {
     ldOk = libdeflate_deflate_decompress(d, bare, bareSize, ld.data(), ld.size(), &len) == LIBDEFLATE_SUCCESS &&
            len == ld.size();
   };
-  // Each peer in rounds of its own, so that each side of a pair follows the other: in one
-  // round of all three the side after zlib starts on the caches that zlib's long decode
-  // left, the other on what libdeflate left. The fast pair gets more rounds, as zlib takes
-  // 5 to 30 times as long.
-  const qmbench::Rounds slow({runOwn, runZlib}, 15);
-  const qmbench::Rounds fast({runOwn, runLd}, 31);
+  // zlib takes 5 to 30 times as long as the other two: libdeflate gets more rounds.
+  const std::vector<qmbench::Pair> t = qmbench::AgainstEach(runOwn, {{runZlib, 15}, {runLd, 31}});
   libdeflate_free_decompressor(d);
   const bool same = ownOk && zlibOk && ldOk && own == zl && own == ld;
   char note[64];
   std::snprintf(note, sizeof note, "%zu -> %zu bytes", f.idat.size(), f.raw);
-  table.Add({"inflate", f.picture->name, "zlib inflate, raw", slow.Of(0, 1), same, note});
-  table.Add({"inflate", f.picture->name, "libdeflate, raw", fast.Of(0, 1), same, note});
+  table.Add({"inflate", f.picture->name, "zlib inflate, raw", t[0], same, note});
+  table.Add({"inflate", f.picture->name, "libdeflate, raw", t[1], same, note});
 }
 
 void PngRow(const PngFile& f, qmbench::Table& table) {
@@ -124,7 +120,7 @@ void PngRow(const PngFile& f, qmbench::Table& table) {
     viaSpng = std::move(picture);
     spng_ctx_free(ctx);
   };
-  const qmbench::Rounds t({runOwn, runLibpng, runSpng}, 5);
+  const std::vector<qmbench::Pair> t = qmbench::AgainstEach(runOwn, {{runLibpng, 5}, {runSpng, 5}});
 
   // Every pixel against the picture itself: libpng's straight BGRA, libspng's RGBA and
   // the own reader's premultiplied BGRA.
@@ -143,8 +139,8 @@ void PngRow(const PngFile& f, qmbench::Table& table) {
     }
   char note[64];
   std::snprintf(note, sizeof note, "%s, %zu bytes", p.flat ? "RGBA" : "RGB", f.png.size());
-  table.Add({"PNG decode (own inflater)", p.name, "libpng", t.Of(0, 1), ownOk && libpngOk, note});
-  table.Add({"PNG decode (own inflater)", p.name, "libspng", t.Of(0, 2), ownOk && spngOk, note});
+  table.Add({"PNG decode (own inflater)", p.name, "libpng", t[0], ownOk && libpngOk, note});
+  table.Add({"PNG decode (own inflater)", p.name, "libspng", t[1], ownOk && spngOk, note});
 }
 
 }  // namespace

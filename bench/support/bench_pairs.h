@@ -75,6 +75,20 @@ class Rounds {
   std::vector<std::vector<double>> times_;
 };
 
+// The own side against each of several peers, each pair in rounds of its own: in one round
+// of three sides, the side after a slow peer would start on the caches that peer left and
+// the other on what a fast one left; in a pair each side follows the other.
+struct Peer {
+  std::function<void()> run;
+  int rounds;  // a fast peer may take more rounds for the same time
+};
+inline std::vector<Pair> AgainstEach(const std::function<void()>& own, const std::vector<Peer>& peers,
+                                     double (*clock)() = ThreadSeconds) {
+  std::vector<Pair> pairs;
+  for (const Peer& peer : peers) pairs.push_back(Rounds({own, peer.run}, peer.rounds, clock).Of(0, 1));
+  return pairs;
+}
+
 struct Row {
   std::string operation, picture, peer;
   Pair time;

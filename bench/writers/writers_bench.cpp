@@ -125,17 +125,17 @@ void JpegRows(const qmbench::Picture& p, qmbench::Table& table) {
   FillHost(p, true, host);
   const Bytes rgb = p.Rgb();
   Bytes own, viaFloat, viaIslow;
-  const qmbench::Rounds t(
-      {[&] { own.clear(); codecs::cJPGWriter().SaveAsJPG("", own, &host, 70, 0); },
-       [&] { viaFloat = RefJpeg(rgb, p.w, p.h, JDCT_FLOAT); }, [&] { viaIslow = RefJpeg(rgb, p.w, p.h, JDCT_ISLOW); }},
-      5);
+  const std::vector<qmbench::Pair> t =
+      qmbench::AgainstEach([&] { own.clear(); codecs::cJPGWriter().SaveAsJPG("", own, &host, 70, 0); },
+                           {{[&] { viaFloat = RefJpeg(rgb, p.w, p.h, JDCT_FLOAT); }, 5},
+                            {[&] { viaIslow = RefJpeg(rgb, p.w, p.h, JDCT_ISLOW); }, 5}});
   const double po = JpegPsnr(own, rgb, p.w, p.h), pf = JpegPsnr(viaFloat, rgb, p.w, p.h),
                pi = JpegPsnr(viaIslow, rgb, p.w, p.h);
   char note[96];
   std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f", po, pf, double(own.size()) / double(viaFloat.size()));
-  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo float DCT", t.Of(0, 1), po > 25 && pf > 0 && po > pf - 0.5, note});
+  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo float DCT", t[0], po > 25 && pf > 0 && po > pf - 0.5, note});
   std::snprintf(note, sizeof note, "PSNR %.2f / %.2f dB, size %.3f", po, pi, double(own.size()) / double(viaIslow.size()));
-  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo islow DCT", t.Of(0, 2), po > 25 && pi > 0 && po > pi - 0.5, note});
+  table.Add({"JPEG encode q70 4:4:4 opt", p.name, "libjpeg-turbo islow DCT", t[1], po > 25 && pi > 0 && po > pi - 0.5, note});
 }
 
 // ---- PNG
