@@ -130,10 +130,15 @@ void PanelServices::ShowNewBackground() {
 
 void PanelServices::cmdBackpic_Click() {
   auto& doc = *n_.Doc;
-  if (doc.SpriteCount > 0 && !ClearCanvasByShapes()) return;
+  const bool clearing = doc.SpriteCount > 0;
+  if (clearing && !ClearCanvasByShapes()) return;
   const std::optional<QString> chosen = ChoosePictureFile();
-  if (!chosen) return;
-  if (!LoadBackground(*chosen)) return;
+  if (!chosen || !LoadBackground(*chosen)) {
+    // Shapes pressed in code leaves the drawing to its caller: a canvas cleared for a
+    // picture that did not come is shown as it now is, not with the objects it lost.
+    if (clearing && n_.Canvas) n_.Canvas->RedrawPicture();
+    return;
+  }
   auto& m = doc.TemplateMaster;
   common::Program().NothingToSave = false;
   m.BackgroundKind = records::BackgroundPicture;
