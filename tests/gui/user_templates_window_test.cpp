@@ -461,6 +461,44 @@ TEST_F(UserTemplatesWindowTest, AnAuthoringStoreThatCannotBeWrittenKeepsTheOlder
   EXPECT_EQ(FolderBytes(home / "TemplateSingleIcons").size(), 1u);
 }
 
+// A library shape is never a slot: whether it comes as a new object after a slot was made
+// or replaces the outline of the slot itself, its region-1 panel offers Fill again.
+TEST_F(UserTemplatesWindowTest, ALibraryShapeAfterASlotOffersFillAgain) {
+  auto& w = Start();
+  dialogs::script::Reset();
+  w.W.AskCanvasSize = true;
+  PushPress(0);  // the size dialog: OK at 1920 x 1200
+  w.cmdMain[2]->Press();
+  auto& doc = *w.Doc;
+  emit w.imgShape[0]->Click();
+  w.cmdUserShape[0]->Press();
+  ASSERT_EQ(doc.Sprites[1].UserPicSlot, -1);
+  ASSERT_FALSE(w.OptRegion[2]->isVisibleTo(&w));
+  auto offersFill = [&] {
+    EXPECT_TRUE(w.OptRegion[2]->isVisibleTo(&w));
+    EXPECT_TRUE(w.OptRegion[2]->isEnabled());
+    EXPECT_TRUE(w.Label[37]->isVisibleTo(&w));
+    EXPECT_TRUE(w.OptRegion[2]->Value()) << "region 1 opens on its fill";
+  };
+
+  // A press on an empty part of the canvas drops the selection; the next icon adds an object.
+  Send(w.picDisplay, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
+  Send(w.picDisplay, QEvent::MouseButtonRelease, {2, 2}, Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(doc.CurSprite, -1);
+  emit w.imgShape[1]->Click();
+  ASSERT_EQ(doc.SpriteCount, 2);
+  ASSERT_EQ(doc.CurSprite, 2);
+  offersFill();
+
+  // An object made a slot and then given another outline stops being a slot.
+  w.cmdUserShape[0]->Press();
+  ASSERT_FALSE(w.OptRegion[2]->isVisibleTo(&w));
+  emit w.imgShape[2]->Click();
+  ASSERT_EQ(doc.Sprites[2].UserPicSlot, 0);
+  offersFill();
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
+
 TEST_F(UserTemplatesWindowTest, SlotButtonsMakeAndUnmakeASlot) {
   auto& w = Compose();
   auto& doc = *w.Doc;
