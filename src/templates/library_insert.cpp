@@ -48,7 +48,7 @@ bool TemplateServices::imgShape_Click(int index) {
   for (int b : {6, 3, 4}) w_.cmdShape[b]->setEnabled(true);
   // The placed shape is never a slot, so region 1 offers its fill again, as a pick does.
   if (auto* fill = w_.OptRegion.Get(2)) fill->setEnabled(true), fill->setVisible(true);
-  if (auto* fillLabel = w_.Label.Get(37)) fillLabel->setVisible(true);
+  if (auto* fillLabel = w_.Label.Get(37)) fillLabel->setEnabled(true), fillLabel->setVisible(true);
   w_.cmdRetouch[0]->hide();
   w_.FraBackRotate->hide();
   w_.cmdShape[1]->setEnabled(shape.sprite.Kind != records::SpriteOneRegion);

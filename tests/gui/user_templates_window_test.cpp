@@ -1,6 +1,7 @@
 // User templates through the window: a composition with slots and a region picture saved
 // with Save Template, opened again with User Templates in a fresh window, compared record
 // by record and pixel by pixel; the refusals on the way.
+#include <QTest>
 #include <QImage>
 
 #include <fstream>
@@ -478,6 +479,7 @@ TEST_F(UserTemplatesWindowTest, ALibraryShapeAfterASlotOffersFillAgain) {
     EXPECT_TRUE(w.OptRegion[2]->isVisibleTo(&w));
     EXPECT_TRUE(w.OptRegion[2]->isEnabled());
     EXPECT_TRUE(w.Label[37]->isVisibleTo(&w));
+    EXPECT_TRUE(w.Label[37]->isEnabled()) << "the caption is not left greyed";
     EXPECT_TRUE(w.OptRegion[2]->Value()) << "region 1 opens on its fill";
   };
 
@@ -488,6 +490,21 @@ TEST_F(UserTemplatesWindowTest, ALibraryShapeAfterASlotOffersFillAgain) {
   emit w.imgShape[1]->Click();
   ASSERT_EQ(doc.SpriteCount, 2);
   ASSERT_EQ(doc.CurSprite, 2);
+  offersFill();
+
+  // Moved clear of the slot by the arrow keys, then picked after the slot was marked again.
+  for (int i = 0; i < 60; ++i) QTest::keyClick(w.picDisplay, Qt::Key_Right);
+  auto pick = [&](int s) {
+    const auto at = w.Edit->Map().PictureToDisplay(doc.Sprites[s].Center);
+    Send(w.picDisplay, QEvent::MouseButtonPress, {at.X, at.Y}, Qt::LeftButton, Qt::LeftButton);
+    Send(w.picDisplay, QEvent::MouseButtonRelease, {at.X, at.Y}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(doc.CurSprite, s);
+  };
+  pick(1);
+  w.cmdUserShape[0]->Press();
+  ASSERT_FALSE(w.Label[37]->isEnabled());
+  pick(2);
+  w.cmdShape[2]->Press();  // "Region 1"
   offersFill();
 
   // An object made a slot and then given another outline stops being a slot.
