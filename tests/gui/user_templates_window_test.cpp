@@ -59,18 +59,24 @@ class UserTemplatesWindowTest : public qmtest::WindowTest {
   QImage withoutPhoto;  // the composition before object 2 took its photograph
   QString Out(const std::string& name) const { return QString::fromStdString((home / "out" / name).string()); }
 
-  // A blank picture with two library shapes: object 1 a slot, object 2 an ordinary shape
-  // whose region 1 shows a photograph from its box.
-  shell::frmQMRMain& Compose() {
+  // Shapes on a blank 1920 x 1200 picture, then the first library shape made a slot.
+  shell::frmQMRMain& StartWithASlot() {
     auto& w = Start();
     dialogs::script::Reset();
     w.W.AskCanvasSize = true;
     PushPress(0);  // the size dialog: OK at 1920 x 1200
     w.cmdMain[2]->Press();
-    auto& doc = *w.Doc;
     emit w.imgShape[0]->Click();
-    EXPECT_EQ(doc.CurSprite, 1);
     w.cmdUserShape[0]->Press();
+    return w;
+  }
+
+  // A blank picture with two library shapes: object 1 a slot, object 2 an ordinary shape
+  // whose region 1 shows a photograph from its box.
+  shell::frmQMRMain& Compose() {
+    auto& w = StartWithASlot();
+    auto& doc = *w.Doc;
+    EXPECT_EQ(doc.CurSprite, 1);
     doc.CurSprite = -1;
     emit w.imgShape[1]->Click();
     EXPECT_EQ(doc.SpriteCount, 2);
@@ -465,14 +471,8 @@ TEST_F(UserTemplatesWindowTest, AnAuthoringStoreThatCannotBeWrittenKeepsTheOlder
 // A library shape is never a slot: whether it comes as a new object after a slot was made
 // or replaces the outline of the slot itself, its region-1 panel offers Fill again.
 TEST_F(UserTemplatesWindowTest, ALibraryShapeAfterASlotOffersFillAgain) {
-  auto& w = Start();
-  dialogs::script::Reset();
-  w.W.AskCanvasSize = true;
-  PushPress(0);  // the size dialog: OK at 1920 x 1200
-  w.cmdMain[2]->Press();
+  auto& w = StartWithASlot();
   auto& doc = *w.Doc;
-  emit w.imgShape[0]->Click();
-  w.cmdUserShape[0]->Press();
   ASSERT_EQ(doc.Sprites[1].UserPicSlot, -1);
   ASSERT_FALSE(w.OptRegion[2]->isVisibleTo(&w));
   auto offersFill = [&] {
