@@ -308,6 +308,10 @@ void PanelServices::optcolortext_Click(int index) {
   } else {
     path.FillType = 3;  // a horizontal gradient; the direction buttons change it
     W.ColorSlot = 1;
+    // As for a fill or a border: the shared direction and slot buttons show what is drawn
+    // and what the chart sets, not what another panel left selected.
+    SelectInCode(w_.optGrad[0]);
+    SelectInCode(w_.optcolorGrad[0]);
     w_.FraColorWheel->show();
     TakeWheelCaption(w_, w_.Label[27], 38);
     w_.FraGrad->show();

@@ -124,4 +124,45 @@ TEST_F(ColourTextWindowTest, TextTypedEnteredAndColouredFromTheChartIsDrawn) {
   EXPECT_GT(reddish, 200) << "the text is drawn in the chart's red";
 }
 
+// The gradient of a text starts horizontal, and its panel says so: the direction the fill
+// panel last showed does not stay selected beside it.
+TEST_F(ColourTextWindowTest, ATextGradientShowsItsOwnDirectionAndSlot) {
+  SpriteBuilder b(*w->Doc, {100, 100, 400, 200});
+  b.Path(1, true, canvastest::kWhiteOle);
+  b.Box(1, records::CurveRectangle, 100, 100, 400, 200);
+  b.Path(2, true, canvastest::kWhiteOle);
+  b.Box(2, records::CurveTextBox, 100, 100, 400, 200);
+  const int s = b.Slot();
+  auto& sp = w->Doc->Sprites[s];
+  sp.KeyColor = w->Doc->NextKeyColor();
+  sp.Center = {300, 200};
+  sp.Region1Path = 1;
+  sp.TextColorPath = 2;
+  sp.HasText = -1;
+  sp.Text.Text = u"WWW";
+  Show();
+  Click(w->picDisplay, OnDisplay(300, 200));
+  ASSERT_EQ(w->Doc->CurSprite, s);
+  auto press = [](QWidget* c) { QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center()); };
+
+  // The region's fill: a vertical gradient, its second colour being chosen.
+  w->cmdShape[2]->click();  // "Region 1"
+  press(w->optFillType[2]);
+  press(w->optGrad[1]);
+  press(w->optcolorGrad[1]);
+  ASSERT_EQ(w->Doc->PathTable[s][1].FillType, records::FillVertical);
+  ASSERT_EQ(w->W.ColorSlot, 2);
+
+  w->cmdShape[4]->click();  // "Text Color"
+  press(w->optcolortext[1]);
+  const auto& text = w->Doc->PathTable[s][2];
+  EXPECT_EQ(text.FillType, records::FillHorizontal);
+  EXPECT_TRUE(w->optGrad[0]->Value()) << "the panel names the direction drawn";
+  EXPECT_FALSE(w->optGrad[1]->Value());
+  EXPECT_EQ(w->W.ColorSlot, 1);
+  EXPECT_TRUE(w->optcolorGrad[0]->Value()) << "the panel names the colour the chart sets";
+  press(w->optGrad[1]);
+  EXPECT_EQ(text.FillType, records::FillVertical);
+}
+
 }  // namespace
