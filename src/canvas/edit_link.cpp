@@ -16,6 +16,7 @@
 #include "common/colors.h"
 #include "common/program_state.h"
 #include "form/composition_changes.h"
+#include "form/region_fill_option.h"
 #include "platform/files/files.h"
 
 namespace canvas {
@@ -259,9 +260,7 @@ void CanvasEditLink::Select(int s, int x, int y) {
   const bool slot = sp.UserPicSlot == -1;
   for (int i : {3, 4})
     if (auto* b = f_.cmdShape.Get(i)) b->setEnabled(!slot);
-  if (auto* o = f_.OptRegion.Get(2)) o->setEnabled(!slot), o->setVisible(!slot);
-  // A slot made earlier greyed the caption; an ordinary object shows it live again.
-  if (auto* l = f_.Label.Get(37)) l->setEnabled(!slot), l->setVisible(!slot);
+  form::OfferRegionFill(f_, !slot);
   ShowSelectionFrame(s);
   auto& W = f_.W;
   auto editor = [&](int16_t mirror, int16_t path, bool second) {

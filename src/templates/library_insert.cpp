@@ -6,6 +6,7 @@
 #include "canvas/document.h"
 #include "canvas/window_link.h"
 #include "form/composition_changes.h"
+#include "form/region_fill_option.h"
 #include "panels/panels_services.h"
 #include "platform/files/files.h"
 #include "templates/template_apply.h"
@@ -47,8 +48,7 @@ bool TemplateServices::imgShape_Click(int index) {
   form::MarkCompositionChanged(w_.W);
   for (int b : {6, 3, 4}) w_.cmdShape[b]->setEnabled(true);
   // The placed shape is never a slot, so region 1 offers its fill again, as a pick does.
-  if (auto* fill = w_.OptRegion.Get(2)) fill->setEnabled(true), fill->setVisible(true);
-  if (auto* fillLabel = w_.Label.Get(37)) fillLabel->setEnabled(true), fillLabel->setVisible(true);
+  form::OfferRegionFill(w_, true);
   w_.cmdRetouch[0]->hide();
   w_.FraBackRotate->hide();
   w_.cmdShape[1]->setEnabled(shape.sprite.Kind != records::SpriteOneRegion);

@@ -4,6 +4,7 @@
 #include "canvas/document.h"
 #include "canvas/window_link.h"
 #include "form/composition_changes.h"
+#include "form/region_fill_option.h"
 #include "panels/panels_services.h"
 #include "templates/templates_services.h"
 
@@ -55,9 +56,7 @@ void TemplateServices::cmdUserShape_Click(int index) {
   const bool slot = index == 0;
   if (!SetSlot(slot)) return;
   auto* fill = w_.OptRegion.Get(2);
-  auto* fillLabel = w_.Label.Get(37);
-  if (fill) fill->setEnabled(!slot), fill->setVisible(!slot);
-  if (fillLabel) fillLabel->setEnabled(!slot), fillLabel->setVisible(!slot);
+  form::OfferRegionFill(w_, !slot);
   // Selecting an option in code runs its own Click handling.
   W.InCodeChange = false;
   if (slot) {

@@ -117,6 +117,36 @@ TEST_F(Languages, FirstRunPictureLanguageShowsCaptionPictures) {
   box.Unload();
 }
 
+// Editing in a picture language leaves every label under its picture: the region-1 Fill
+// caption that a shape placed, a shape picked or a slot undone offers again included.
+TEST_F(Languages, EditingInAPictureLanguageKeepsTheLabelsUnderTheirPictures) {
+  WriteManifest();
+  auto& w = StartIn("0", "1");
+  auto labelsStayUnder = [&] {
+    for (size_t j = 0; j < w.LangLabels.size(); ++j) EXPECT_FALSE(w.LangLabels[j]->isVisibleTo(&w)) << j;
+  };
+  dialogs::script::Reset();
+  w.W.AskCanvasSize = true;
+  dialogs::script::PushPress(0);  // the size dialog: OK
+  w.cmdMain[2]->Press();
+  emit w.imgShape[0]->Click();
+  ASSERT_EQ(w.Doc->CurSprite, 1);
+  EXPECT_TRUE(w.OptRegion[2]->isVisibleTo(&w)) << "the shape is offered its fill";
+  labelsStayUnder();
+
+  const auto at = w.Edit->Map().PictureToDisplay(w.Doc->Sprites[1].Center);
+  Send(w.picDisplay, QEvent::MouseButtonPress, {at.X, at.Y}, Qt::LeftButton, Qt::LeftButton);
+  Send(w.picDisplay, QEvent::MouseButtonRelease, {at.X, at.Y}, Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(w.Doc->CurSprite, 1);
+  labelsStayUnder();
+
+  w.cmdUserShape[0]->Press();  // a slot: no fill of its own
+  EXPECT_FALSE(w.OptRegion[2]->isVisibleTo(&w));
+  w.cmdUserShape[1]->Press();  // an ordinary shape again
+  EXPECT_TRUE(w.OptRegion[2]->isVisibleTo(&w));
+  labelsStayUnder();
+}
+
 TEST_F(Languages, ClosingTheChooserStartsInEnglishAndWritesNothing) {
   dialogs::script::PushClose();
   auto& w = Start();
