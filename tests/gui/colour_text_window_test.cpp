@@ -33,6 +33,17 @@ class ColourTextWindowTest : public qmtest::WindowTest {
     b.Sprite().Region1Path = 1;
     return b.Slot();
   }
+  // A white 400 x 200 rectangle at (100, 100) with a text box over it, path 2 the text's.
+  int AddTextBox() {
+    SpriteBuilder b(*w->Doc, {100, 100, 400, 200});
+    b.Path(1, true, canvastest::kWhiteOle);
+    b.Box(1, records::CurveRectangle, 100, 100, 400, 200);
+    b.Path(2, true, canvastest::kWhiteOle);
+    b.Box(2, records::CurveTextBox, 100, 100, 400, 200);
+    b.Sprite().KeyColor = w->Doc->NextKeyColor();
+    b.Sprite().Center = {300, 200};
+    return b.Slot();
+  }
   void Show() {
     w->Canvas->RedrawPicture();
     w->Canvas->FitOrFullView(0);
@@ -77,15 +88,8 @@ TEST_F(ColourTextWindowTest, EyedropperTakesACanvasColourIntoTheSelectedFill) {
 }
 
 TEST_F(ColourTextWindowTest, TextTypedEnteredAndColouredFromTheChartIsDrawn) {
-  SpriteBuilder b(*w->Doc, {100, 100, 400, 200});
-  b.Path(1, true, canvastest::kWhiteOle);
-  b.Box(1, records::CurveRectangle, 100, 100, 400, 200);
-  b.Path(2, true, canvastest::kWhiteOle);
-  b.Box(2, records::CurveTextBox, 100, 100, 400, 200);
-  const int s = b.Slot();
+  const int s = AddTextBox();
   auto& sp = w->Doc->Sprites[s];
-  sp.KeyColor = w->Doc->NextKeyColor();
-  sp.Center = {300, 200};
   sp.TextColorPath = 2;
   sp.Text.FontName = u"DejaVu Sans";
   sp.Text.FontSize = 30;
@@ -127,15 +131,8 @@ TEST_F(ColourTextWindowTest, TextTypedEnteredAndColouredFromTheChartIsDrawn) {
 // The gradient of a text starts horizontal, and its panel says so: the direction the fill
 // panel last showed does not stay selected beside it.
 TEST_F(ColourTextWindowTest, ATextGradientShowsItsOwnDirectionAndSlot) {
-  SpriteBuilder b(*w->Doc, {100, 100, 400, 200});
-  b.Path(1, true, canvastest::kWhiteOle);
-  b.Box(1, records::CurveRectangle, 100, 100, 400, 200);
-  b.Path(2, true, canvastest::kWhiteOle);
-  b.Box(2, records::CurveTextBox, 100, 100, 400, 200);
-  const int s = b.Slot();
+  const int s = AddTextBox();
   auto& sp = w->Doc->Sprites[s];
-  sp.KeyColor = w->Doc->NextKeyColor();
-  sp.Center = {300, 200};
   sp.Region1Path = 1;
   sp.TextColorPath = 2;
   sp.HasText = -1;
