@@ -260,7 +260,8 @@ void CanvasEditLink::Select(int s, int x, int y) {
   for (int i : {3, 4})
     if (auto* b = f_.cmdShape.Get(i)) b->setEnabled(!slot);
   if (auto* o = f_.OptRegion.Get(2)) o->setEnabled(!slot), o->setVisible(!slot);
-  if (auto* l = f_.Label.Get(37)) l->setVisible(!slot);
+  // The caption goes with its option: a template picture made earlier leaves it disabled.
+  if (auto* l = f_.Label.Get(37)) l->setEnabled(!slot), l->setVisible(!slot);
   ShowSelectionFrame(s);
   auto& W = f_.W;
   auto editor = [&](int16_t mirror, int16_t path, bool second) {
