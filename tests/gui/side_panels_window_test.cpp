@@ -78,6 +78,37 @@ TEST_F(SidePanelsWindowTest, ALibraryShapeOpensOnItsRegionOneFillAndTakesAGradie
   EXPECT_EQ(dialogs::script::Misses(), 0);
 }
 
+TEST_F(SidePanelsWindowTest, AnObjectPickedAfterATemplatePictureOffersItsRegionOneFillAgain) {
+  auto& w = Start();
+  dialogs::script::Reset();
+  w.W.AskCanvasSize = false;
+  w.cmdMain[2]->Press();  // Shapes
+  emit w.imgShape[0]->Click();
+  w.cmdUserShape[0]->Press();  // "Yes": the object becomes a template picture
+  EXPECT_FALSE(Shown(w, w.Label[37]));
+  Click(w, {5, 5});
+  emit w.imgShape[1]->Click();  // a plain object, in front of the first
+  auto& doc = *w.Doc;
+  ASSERT_EQ(doc.CurSprite, 2);
+  const auto& sp = doc.Sprites[2];
+  Click(w, {5, 5});
+  Click(w, {sp.Bounds.Left + sp.Bounds.Width / 2, sp.Bounds.Top + sp.Bounds.Height / 2});
+  ASSERT_EQ(doc.CurSprite, 2);
+
+  w.cmdShape[2]->Press();  // "Region 1"
+  EXPECT_TRUE(Shown(w, w.OptRegion[2]));
+  EXPECT_TRUE(w.OptRegion[2]->isEnabled());
+  EXPECT_TRUE(Shown(w, w.Label[37]));
+  EXPECT_TRUE(w.Label[37]->isEnabled());
+  // From the border back to the fill by the "Fill" caption, as on any plain object.
+  QTest::mouseClick(w.Label[38], Qt::LeftButton);
+  EXPECT_TRUE(Shown(w, w.FraBorder));
+  QTest::mouseClick(w.Label[37], Qt::LeftButton);
+  EXPECT_TRUE(w.OptRegion[2]->Value());
+  EXPECT_TRUE(Shown(w, w.FraFill));
+  EXPECT_EQ(dialogs::script::Misses(), 0);
+}
+
 TEST_F(SidePanelsWindowTest, PictureFillsThePickedPlaceholderAndItsTextGoes) {
   auto& w = Start();
   dialogs::script::Reset();
