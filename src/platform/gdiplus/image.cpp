@@ -46,8 +46,15 @@ Status Decode(QIODevice* device, GpImage** image) {
   const QSize claimed = reader.size();
   if (claimed.isValid() && !gdi::WithinDecodeCeiling(claimed.width(), claimed.height())) return OutOfMemory;
   reader.setAllocationLimit(0);
-  QImage decoded = reader.read();
-  if (decoded.isNull()) return UnknownImageFormat;
+  QImage decoded;
+  if (format == "bmp" && claimed.isValid()) {
+    // Qt's BMP reader stops at the end of the data and leaves the rows it never reached as
+    // they are: handed a cleared picture of its own size and format, it fills that one, so a
+    // cut-short file shows its missing rows in colour 0, not in memory left by other work.
+    decoded = QImage(claimed, reader.imageFormat());
+    if (!decoded.isNull()) decoded.fill(0);
+  }
+  if (!reader.read(&decoded) || decoded.isNull()) return UnknownImageFormat;
   // Converted in place where the formats allow it: a large picture is not held twice.
   *image = new GpImage(std::move(decoded).convertToFormat(QImage::Format_ARGB32_Premultiplied));
   return Ok;

@@ -319,3 +319,56 @@ TEST_F(ImageFiles, OnlyReducibleFormatsAndSmallerSizesDecodeAtASize) {
 
 }  // namespace
 }  // namespace gdiplus
+
+namespace gdiplus {
+namespace {
+
+// A 24-bit bottom-up BMP of w x h whose pixel rows stop after `rows` rows: the file's bottom
+// rows are there, the upper ones never arrive.
+std::vector<uint8_t> CutShortBmp(int w, int h, int rows) {
+  const int stride = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> b(54 + static_cast<size_t>(stride) * rows, 0);
+  auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, static_cast<uint32_t>(54 + stride * h));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(w));
+  put32(22, static_cast<uint32_t>(h));
+  b[26] = 1;
+  b[28] = 24;
+  put32(34, static_cast<uint32_t>(stride * h));
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < w; ++x) b[54 + static_cast<size_t>(y) * stride + x * 3 + 2] = 0xFF;  // red
+  return b;
+}
+
+TEST(ImageLayerCutShort, RowsMissingFromABmpComeOutBlackNotAsLeftoverMemory) {
+  const int w = 64, h = 64;
+  // A whole picture decoded and let go first, as when the user tries one picture after
+  // another: the cut-short one is decoded into the memory that one left.
+  for (int i = 0; i < 4; ++i) {
+    std::vector<uint8_t> whole = CutShortBmp(w, h, h);
+    for (size_t at = 54; at < whole.size(); ++at) whole[at] = 0x5A;
+    GpImage* before = nullptr;
+    ASSERT_EQ(GdipLoadImageFromStream(ole::CreateStreamOnHGlobal(std::make_shared<std::vector<uint8_t>>(whole)), &before),
+              Ok);
+    GdipDisposeImage(before);
+  }
+  const std::vector<uint8_t> file = CutShortBmp(w, h, 4);
+  auto stream = ole::CreateStreamOnHGlobal(std::make_shared<std::vector<uint8_t>>(file));
+  GpImage* img = nullptr;
+  ASSERT_EQ(GdipLoadImageFromStream(stream, &img), Ok);
+  const QImage u = img->Upright();
+  GdipDisposeImage(img);
+  ASSERT_EQ(u.size(), QSize(w, h));
+  EXPECT_EQ(u.pixel(5, h - 1), 0xFFFF0000u);  // a row the file holds
+  int wrong = 0;
+  for (int y = 0; y < h - 4; ++y)
+    for (int x = 0; x < w; ++x) wrong += u.pixel(x, y) != 0xFF000000u;
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace gdiplus
