@@ -104,6 +104,31 @@ TEST_F(SizeDialog, AChangeBeyondTheMaximumIsUndoneWithABeep) {
   EXPECT_EQ(dialog->Label5->Caption(), "4800000");
 }
 
+// OK is the dialog's default button: Enter in a size box accepts what was typed, as a
+// click on OK does; Enter on a button that has the focus presses that button.
+TEST_F(SizeDialog, EnterInABoxPressesOk) {
+  Type(0, "800");
+  QTest::keyClick(dialog->txt[0], Qt::Key_Return);
+  EXPECT_FALSE(dialog->IsLoaded());
+  EXPECT_EQ(Program().DialogAnswer, 1);
+  EXPECT_EQ(Program().CanvasWidth, 800);
+  EXPECT_EQ(Program().CanvasHeight, 1200);
+
+  frmSize refused;  // a side below 200: Enter is refused with a beep, as OK is
+  refused.Load();
+  refused.show();
+  refused.txt[1]->setText("150");
+  QTest::keyClick(refused.txt[1], Qt::Key_Enter);
+  EXPECT_TRUE(refused.IsLoaded());
+  EXPECT_EQ(refused.txt[1]->text(), "200");
+  EXPECT_EQ(Beeps(), 1);
+
+  refused.cmdCancel->setFocus();
+  QTest::keyClick(refused.cmdCancel, Qt::Key_Return);
+  EXPECT_FALSE(refused.IsLoaded());
+  EXPECT_EQ(Program().DialogAnswer, 0);
+}
+
 TEST_F(SizeDialog, OkWithASideBelow200ResetsBoth) {
   Type(0, "150");
   Type(1, "300");

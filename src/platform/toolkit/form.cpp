@@ -2,9 +2,11 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 
 #include "platform/dialogs/script.h"
+#include "platform/toolkit/controls.h"
 #include "platform/toolkit/design_font.h"
 
 namespace toolkit {
@@ -82,6 +84,18 @@ void Form::closeEvent(QCloseEvent* event) {
 void Form::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Form_Resize();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return QWidget::keyPressEvent(event);
+  // Qt leaves default buttons to QDialog; a form is a plain window, so it keeps the rule
+  // itself: the focused button first, then the one marked default.
+  auto pressable = [this](CommandButton* b) { return b && b->window() == this && b->isVisible() && b->isEnabled(); };
+  auto* focused = qobject_cast<CommandButton*>(focusWidget());
+  if (pressable(focused)) return focused->Press();
+  for (CommandButton* b : findChildren<CommandButton*>())
+    if (b->isDefault() && pressable(b)) return b->Press();
+  QWidget::keyPressEvent(event);
 }
 
 void Form::changeEvent(QEvent* event) {

@@ -41,6 +41,8 @@ class Form : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Enter presses the command button that has the focus, else the form's default button.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool loaded_ = false;
