@@ -105,7 +105,7 @@ TEST_F(SizeDialog, AChangeBeyondTheMaximumIsUndoneWithABeep) {
 }
 
 // OK is the dialog's default button: Enter in a size box accepts what was typed, as a
-// click on OK does; Enter on a button that has the focus presses that button.
+// click on OK does. Enter on another button that has the focus presses nothing.
 TEST_F(SizeDialog, EnterInABoxPressesOk) {
   Type(0, "800");
   QTest::keyClick(dialog->txt[0], Qt::Key_Return);
@@ -123,10 +123,11 @@ TEST_F(SizeDialog, EnterInABoxPressesOk) {
   EXPECT_EQ(refused.txt[1]->text(), "200");
   EXPECT_EQ(Beeps(), 1);
 
+  refused.txt[1]->setText("300");
   refused.cmdCancel->setFocus();
   QTest::keyClick(refused.cmdCancel, Qt::Key_Return);
-  EXPECT_FALSE(refused.IsLoaded());
-  EXPECT_EQ(Program().DialogAnswer, 0);
+  EXPECT_TRUE(refused.IsLoaded());
+  EXPECT_EQ(Program().CanvasHeight, 1200);
 }
 
 TEST_F(SizeDialog, OkWithASideBelow200ResetsBoth) {

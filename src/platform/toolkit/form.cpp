@@ -88,11 +88,13 @@ void Form::resizeEvent(QResizeEvent* event) {
 
 void Form::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return QWidget::keyPressEvent(event);
-  // Qt leaves default buttons to QDialog; a form is a plain window, so it keeps the rule
-  // itself: the focused button first, then the one marked default.
+  // Qt leaves default buttons to QDialog; a form is a plain window, so it presses its
+  // default button itself. Not while another command button has the focus: a closing panel
+  // leaves the focus on the next button, which may be one that throws work away (the
+  // retouch dialog's Reset image); Space still presses a focused button.
   auto pressable = [this](CommandButton* b) { return b && b->window() == this && b->isVisible() && b->isEnabled(); };
-  auto* focused = qobject_cast<CommandButton*>(focusWidget());
-  if (pressable(focused)) return focused->Press();
+  if (auto* focused = qobject_cast<CommandButton*>(focusWidget()); focused && !focused->isDefault())
+    return QWidget::keyPressEvent(event);
   for (CommandButton* b : findChildren<CommandButton*>())
     if (b->isDefault() && pressable(b)) return b->Press();
   QWidget::keyPressEvent(event);

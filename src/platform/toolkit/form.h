@@ -41,7 +41,7 @@ class Form : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
-  // Enter presses the command button that has the focus, else the form's default button.
+  // Enter presses the form's default button, unless another command button has the focus.
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
