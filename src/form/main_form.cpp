@@ -237,8 +237,15 @@ void MainForm::BuildCanvas() {
   mnucancel = mnuPopup->addAction("Cancel");
 
   picPopUp = new PictureBox(picDisplay);
-  picPopUp->setGeometry(0, 0, 120, 9 * 22);
-  for (int i = 0; i <= 8; ++i) cmdRghtClick.Load(i, new CommandButton(picPopUp))->setGeometry(0, i * 22, 120, 22);
+  // The buttons in their groups 0, 1 to 3, 4 and 5, 6 and 7, and 8, a gap between groups.
+  constexpr int kButton = 22, kGroupGap = 6;
+  int top = 0;
+  for (int i = 0; i <= 8; ++i) {
+    if (i == 1 || i == 4 || i == 6 || i == 8) top += kGroupGap;
+    cmdRghtClick.Load(i, new CommandButton(picPopUp))->setGeometry(0, top, 120, kButton);
+    top += kButton;
+  }
+  picPopUp->setGeometry(0, 0, 120, top);
   picPopUp->hide();
 
   PicOriginal = new PictureBox(this);

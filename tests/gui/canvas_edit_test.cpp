@@ -394,6 +394,13 @@ TEST_F(CanvasEditTest, PictureLanguagePanelStatesAndPlace) {
   ASSERT_FALSE(w->picPopUp->isHidden());
   for (int i = 0; i <= 8; ++i) EXPECT_EQ(w->cmdRghtClick[i]->isEnabled(), i == 8) << i;
   EXPECT_EQ(w->picPopUp->pos(), QPoint(800 - pw, 600 - ph));  // ends at the picture's edges
+  // The groups 0, 1 to 3, 4 and 5, 6 and 7, and 8 stand apart; a group's buttons touch.
+  for (int i = 0; i < 8; ++i) {
+    const int gap = w->cmdRghtClick[i + 1]->geometry().top() - w->cmdRghtClick[i]->geometry().bottom() - 1;
+    const bool between = i == 0 || i == 3 || i == 5 || i == 7;
+    EXPECT_EQ(gap > 0, between) << i;
+  }
+  EXPECT_EQ(w->cmdRghtClick[8]->geometry().bottom() + 1, ph);
   w->cmdRghtClick[8]->Press();
   EXPECT_TRUE(w->picPopUp->isHidden());
 
