@@ -30,6 +30,8 @@ class frmPrint : public toolkit::Form {
   QSize Sheet() const { return sheet_; }
   // The dialog's drawing surface (the rulers).
   const QImage& Surface() const { return surface_; }
+  // True once a page went to the printer: closed otherwise, nothing was printed.
+  bool Printed() const { return printed_; }
 
   // Handlers.
   void optPaperSize_Click(int index);
@@ -78,6 +80,7 @@ class frmPrint : public toolkit::Form {
   PaperKind paper_ = PaperKind::A4;
   int pageOrientation_ = 1;
   int scalePercent_ = 100;
+  bool printed_ = false;
   bool handlersReady_ = false;
   bool dragging_ = false;
   QPoint grab_;

@@ -27,6 +27,7 @@ void frmPrint::PrintAtPreviewPlace() {
   const QRectF target = PlaceOnPrintable(place_, sheet_, QSizeF(job.ScaleWidth(), job.ScaleHeight()));
   job.PaintPicture(source_, target);
   job.EndDoc();
+  printed_ = true;
 }
 
 }  // namespace output

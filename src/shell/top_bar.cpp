@@ -99,10 +99,13 @@ void frmQMRMain::PrintCommand() {
   P.SavePath = target;
   P.SavePngOnly = false;
   P.SaveKeyColor = 0xC2C1C0;
-  // A printed picture counts as saved (the worker sets NothingToSave on its write).
+  // A printed picture counts as saved (the worker sets NothingToSave on its write); a
+  // print given up in either dialog printed nothing, and the picture keeps its state.
+  const bool savedBefore = P.NothingToSave;
   output::RunSaveConverter();
   output::frmPrint print(&imgLangML);
   print.ShowModal();
+  if (!print.Printed()) P.NothingToSave = savedBefore;
   picDisplay->setFocus();
 }
 

@@ -284,11 +284,13 @@ TEST_F(MainRoadTest, YesToMessage11MakesTheBackgroundTransparentInAPng) {
   EXPECT_TRUE(Program().NothingToSave);
 }
 
-TEST_F(MainRoadTest, PrintCountsAsSavedAndLeavesNoPrintFile) {
+// The print dialog closed without printing: its hand-over files are gone, and the picture
+// is as unsaved as before (only a printed picture counts as saved).
+TEST_F(MainRoadTest, AClosedPrintDialogLeavesNoPrintFile) {
   auto& w = StartAndOpenTemplate();
   ASSERT_FALSE(Program().NothingToSave);
   w.cmdMain[1]->Press();
-  EXPECT_TRUE(Program().NothingToSave);
+  EXPECT_FALSE(Program().NothingToSave);
   EXPECT_FALSE(fs::exists(home / "TempFiles" / "Prnt.png"));
   EXPECT_FALSE(fs::exists(home / "TempFiles" / "picsavezero.BMP"));
   EXPECT_FALSE(w.imgFlag[0]->isVisibleTo(&w));

@@ -10,6 +10,7 @@
 #include "canvas/document.h"
 #include "gui/default_data.h"
 #include "gui/window_fixture.h"
+#include "platform/printer/printer.h"
 #include "retouch/frm_colormatrix1.h"
 #include "support/mouse_events.h"
 
@@ -303,13 +304,46 @@ TEST_F(UnsavedChangesTest, LookingAtThePictureAndCommandsThatChangeNothingDoNotA
 }
 
 TEST_F(UnsavedChangesTest, APrintCountsAsSavedUntilTheNextChange) {
+  printer::PageCapture pages;
+  printer::SetPageCapture(&pages);
+  const QString pdf = QString::fromStdString((home / "page.pdf").string());
+  printer::SetPrintDialogRunner([pdf](QPrinter& p, QWidget*, bool) {
+    p.setOutputFormat(QPrinter::PdfFormat);  // the one printer a test machine surely has
+    p.setOutputFileName(pdf);
+    return true;
+  });
   StartSaved(Scene::Shapes);
   Key(Qt::Key_Left);
   ASSERT_FALSE(Program().NothingToSave);
+  PushPress(1);             // the print dialog: Print
   W().cmdMain[1]->Press();  // Print
+  EXPECT_EQ(pages.pages.size(), 1u);
   EXPECT_TRUE(Program().NothingToSave);
   Key(Qt::Key_Left);
   EXPECT_TRUE(CloseAsks());
+  printer::SetPrintDialogRunner({});
+  printer::SetPageCapture(nullptr);
+}
+
+// A print given up, in the program's print dialog or in the system's, printed nothing: the
+// picture's changes are still unsaved, and closing asks.
+TEST_F(UnsavedChangesTest, APrintGivenUpLeavesTheChangesUnsaved) {
+  printer::PageCapture pages;
+  printer::SetPageCapture(&pages);
+  printer::SetPrintDialogRunner([](QPrinter&, QWidget*, bool) { return false; });
+  StartSaved(Scene::Shapes);
+  Key(Qt::Key_Left);
+  ASSERT_FALSE(Program().NothingToSave);
+  PushPress(0);  // the print dialog: Cancel
+  W().cmdMain[1]->Press();
+  EXPECT_FALSE(Program().NothingToSave);
+  PushPress(1);  // Print, then the system dialog cancelled
+  W().cmdMain[1]->Press();
+  EXPECT_FALSE(Program().NothingToSave);
+  EXPECT_TRUE(pages.pages.empty());
+  EXPECT_TRUE(CloseAsks());
+  printer::SetPrintDialogRunner({});
+  printer::SetPageCapture(nullptr);
 }
 
 TEST_F(UnsavedChangesTest, AKeyMoveOfAPlaceholderTouchesTheTemplate) {
