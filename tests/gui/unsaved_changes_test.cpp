@@ -303,34 +303,42 @@ TEST_F(UnsavedChangesTest, LookingAtThePictureAndCommandsThatChangeNothingDoNotA
   });
 }
 
-TEST_F(UnsavedChangesTest, APrintCountsAsSavedUntilTheNextChange) {
+// Printed pages go into `pages`, the system print dialog answers `confirm` (printing to a
+// PDF file, the one printer a test machine surely has); both are put back at the end of
+// the test, even one that stops early.
+struct PrinterStub {
   printer::PageCapture pages;
-  printer::SetPageCapture(&pages);
-  const QString pdf = QString::fromStdString((home / "page.pdf").string());
-  printer::SetPrintDialogRunner([pdf](QPrinter& p, QWidget*, bool) {
-    p.setOutputFormat(QPrinter::PdfFormat);  // the one printer a test machine surely has
-    p.setOutputFileName(pdf);
-    return true;
-  });
+  PrinterStub(bool confirm, const QString& pdf) {
+    printer::SetPageCapture(&pages);
+    printer::SetPrintDialogRunner([confirm, pdf](QPrinter& p, QWidget*, bool) {
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(pdf);
+      return confirm;
+    });
+  }
+  ~PrinterStub() {
+    printer::SetPrintDialogRunner({});
+    printer::SetPageCapture(nullptr);
+  }
+};
+
+TEST_F(UnsavedChangesTest, APrintCountsAsSavedUntilTheNextChange) {
+  PrinterStub stub(true, QString::fromStdString((home / "page.pdf").string()));
   StartSaved(Scene::Shapes);
   Key(Qt::Key_Left);
   ASSERT_FALSE(Program().NothingToSave);
   PushPress(1);             // the print dialog: Print
   W().cmdMain[1]->Press();  // Print
-  EXPECT_EQ(pages.pages.size(), 1u);
+  EXPECT_EQ(stub.pages.pages.size(), 1u);
   EXPECT_TRUE(Program().NothingToSave);
   Key(Qt::Key_Left);
   EXPECT_TRUE(CloseAsks());
-  printer::SetPrintDialogRunner({});
-  printer::SetPageCapture(nullptr);
 }
 
 // A print given up, in the program's print dialog or in the system's, printed nothing: the
 // picture's changes are still unsaved, and closing asks.
 TEST_F(UnsavedChangesTest, APrintGivenUpLeavesTheChangesUnsaved) {
-  printer::PageCapture pages;
-  printer::SetPageCapture(&pages);
-  printer::SetPrintDialogRunner([](QPrinter&, QWidget*, bool) { return false; });
+  PrinterStub stub(false, QString::fromStdString((home / "page.pdf").string()));
   StartSaved(Scene::Shapes);
   Key(Qt::Key_Left);
   ASSERT_FALSE(Program().NothingToSave);
@@ -340,10 +348,8 @@ TEST_F(UnsavedChangesTest, APrintGivenUpLeavesTheChangesUnsaved) {
   PushPress(1);  // Print, then the system dialog cancelled
   W().cmdMain[1]->Press();
   EXPECT_FALSE(Program().NothingToSave);
-  EXPECT_TRUE(pages.pages.empty());
+  EXPECT_TRUE(stub.pages.pages.empty());
   EXPECT_TRUE(CloseAsks());
-  printer::SetPrintDialogRunner({});
-  printer::SetPageCapture(nullptr);
 }
 
 TEST_F(UnsavedChangesTest, AKeyMoveOfAPlaceholderTouchesTheTemplate) {
