@@ -92,11 +92,10 @@ void Form::keyPressEvent(QKeyEvent* event) {
   // default button itself. Not while another command button has the focus: a closing panel
   // leaves the focus on the next button, which may be one that throws work away (the
   // retouch dialog's Reset image); Space still presses a focused button.
-  auto pressable = [this](CommandButton* b) { return b && b->window() == this && b->isVisible() && b->isEnabled(); };
   if (auto* focused = qobject_cast<CommandButton*>(focusWidget()); focused && !focused->isDefault())
     return QWidget::keyPressEvent(event);
   for (CommandButton* b : findChildren<CommandButton*>())
-    if (b->isDefault() && pressable(b)) return b->Press();
+    if (b->isDefault() && b->window() == this && b->isVisible() && b->isEnabled()) return b->Press();
   QWidget::keyPressEvent(event);
 }
 
