@@ -53,10 +53,12 @@ PngFile MakeFile(const qmbench::Picture& p) {
 }
 
 void InflateRow(const PngFile& f, qmbench::Table& table) {
-  Bytes own(f.raw), zl(f.raw), ld(f.raw);
+  Bytes zl(f.raw);
+  qmbench::TradedOutputs<Bytes> out(f.raw);  // the own inflater's and libdeflate's
   libdeflate_decompressor* d = libdeflate_alloc_decompressor();
   bool ownOk = false, zlibOk = false, ldOk = false;
   const auto runOwn = [&] {
+    Bytes& own = out.ForOwn();
     codecs::DeflateDecoder dec;
     ownOk = dec.Inflate(own.data(), int64_t(own.size()), f.idat.data(), int64_t(f.idat.size()), int64_t(own.size())) &&
             dec.produced() == int64_t(own.size());
@@ -76,18 +78,20 @@ void InflateRow(const PngFile& f, qmbench::Table& table) {
     inflateEnd(&z);
   };
   const auto runLd = [&] {
+    Bytes& ld = out.ForPeer();
     size_t len = 0;
     ldOk = libdeflate_deflate_decompress(d, bare, bareSize, ld.data(), ld.size(), &len) == LIBDEFLATE_SUCCESS &&
            len == ld.size();
   };
   // zlib takes 5 to 30 times as long as the other two: libdeflate gets more rounds.
-  const std::vector<qmbench::Pair> t = qmbench::AgainstEach(runOwn, {{runZlib, 15}, {runLd, 31}});
+  const qmbench::Pair againstZlib = qmbench::AgainstEach(runOwn, {{runZlib, 15}})[0];
+  const qmbench::Pair againstLd = qmbench::AgainstTraded(runOwn, runLd, 31, out);
   libdeflate_free_decompressor(d);
-  const bool same = ownOk && zlibOk && ldOk && own == zl && own == ld;
+  const bool same = ownOk && zlibOk && ldOk && out.LastOwn() == zl && out.LastPeer() == zl;
   char note[64];
   std::snprintf(note, sizeof note, "%zu -> %zu bytes", f.idat.size(), f.raw);
-  table.Add({"inflate", f.picture->name, "zlib inflate, raw", t[0], same, note});
-  table.Add({"inflate", f.picture->name, "libdeflate, raw", t[1], same, note});
+  table.Add({"inflate", f.picture->name, "zlib inflate, raw", againstZlib, same, note});
+  table.Add({"inflate", f.picture->name, "libdeflate, raw", againstLd, same, note});
 }
 
 void PngRow(const PngFile& f, qmbench::Table& table) {

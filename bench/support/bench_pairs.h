@@ -57,6 +57,12 @@ class Rounds {
       }
   }
 
+  // The rounds of `more`, of the same sides, after these.
+  void Append(const Rounds& more) {
+    for (size_t i = 0; i < times_.size(); ++i)
+      times_[i].insert(times_[i].end(), more.times_[i].begin(), more.times_[i].end());
+  }
+
   // Side `own` against side `ref`.
   Pair Of(size_t own, size_t ref) const {
     std::vector<double> ratios;
@@ -87,6 +93,38 @@ inline std::vector<Pair> AgainstEach(const std::function<void()>& own, const std
   std::vector<Pair> pairs;
   for (const Peer& peer : peers) pairs.push_back(Rounds({own, peer.run}, peer.rounds, clock).Of(0, 1));
   return pairs;
+}
+
+// Two output buffers, one for the own side and one for a peer, traded halfway through a
+// pair's rounds. Buffers of one size still differ in the memory behind them: while each
+// side kept one buffer for a whole run, a memory-bound ratio moved by 0.03 to 0.06 when the
+// sides swapped buffers. Each half starts with its warm-up round, so no timed side writes
+// the buffer the other side has just left in the caches. The last output of each side
+// stays for the checks.
+template <class Buffer>
+class TradedOutputs {
+ public:
+  explicit TradedOutputs(size_t size) : buffers_{Buffer(size), Buffer(size)} {}
+  Buffer& ForOwn() { return buffers_[lastOwn_ = traded_]; }
+  Buffer& ForPeer() { return buffers_[lastPeer_ = 1 - traded_]; }
+  void Trade() { traded_ = 1 - traded_; }
+  const Buffer& LastOwn() const { return buffers_[lastOwn_]; }
+  const Buffer& LastPeer() const { return buffers_[lastPeer_]; }
+
+ private:
+  Buffer buffers_[2];
+  int traded_ = 0, lastOwn_ = 0, lastPeer_ = 1;
+};
+
+// The own side against one peer writing into `outputs`, half the rounds before the trade
+// and half after it.
+template <class Buffer>
+Pair AgainstTraded(const std::function<void()>& own, const std::function<void()>& peer, int rounds,
+                   TradedOutputs<Buffer>& outputs, double (*clock)() = ThreadSeconds) {
+  Rounds all({own, peer}, rounds / 2, clock);
+  outputs.Trade();
+  all.Append(Rounds({own, peer}, rounds - rounds / 2, clock));
+  return all.Of(0, 1);
 }
 
 struct Row {
