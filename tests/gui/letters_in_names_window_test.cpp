@@ -1,7 +1,8 @@
 // Pictures with transparent parts are drawn from working copies whose names the records
 // keep in their single-byte code page. A program folder or a picture named in letters that
 // code page lacks (a Japanese user's folder, a photo named in Chinese) must still give a
-// picture on the canvas, not an error and an empty region.
+// picture on the canvas, not an error and an empty region; so must a program folder named
+// relative to the current folder.
 #include "cut_out_pictures.h"
 #include "default_data.h"
 #include "window_fixture.h"
@@ -16,12 +17,19 @@ class LettersInNamesTest : public qmtest::WindowTest {
   void TearDown() override {
     WindowTest::TearDown();
     qputenv("QUILLMOOR_HOME", QByteArray::fromStdString(qmtest::ProgramFolder().string()));
+    if (!previous_.empty()) fs::current_path(previous_);
   }
-  // The program runs from `folder` (below the test's program folder) with the default data.
-  void RunFrom(const std::string& folder) {
+  fs::path previous_;
+  // The program runs from `folder` (below the test's program folder) with the default data,
+  // named to it by its full path or relative to the current folder.
+  void RunFrom(const std::string& folder, bool relative = false) {
     home = qmtest::ProgramFolder() / fs::u8path(folder);
     fs::create_directories(home);
-    qputenv("QUILLMOOR_HOME", QByteArray::fromStdString(home.string()));
+    if (relative) {
+      previous_ = fs::current_path();
+      fs::current_path(qmtest::ProgramFolder());
+    }
+    qputenv("QUILLMOOR_HOME", QByteArray::fromStdString(relative ? folder : home.string()));
     qmtest::CopyDefaultData(home);
     WriteManifest();
   }
@@ -35,16 +43,18 @@ class LettersInNamesTest : public qmtest::WindowTest {
   }
 };
 
-TEST_F(LettersInNamesTest, ATransparentRegionPictureIsDrawnWhateverTheLettersOfItsNames) {
+TEST_F(LettersInNamesTest, ATransparentRegionPictureIsDrawnWhateverItsNamesAndTheProgramFolders) {
   const struct {
     const char *folder, *picture;
+    bool relative;
   } cases[] = {
-      {"写真 フォルダ", "cut-out.png"},  // the program folder
-      {"plain", "切り抜き.png"},         // the picture's own name
+      {"写真 フォルダ", "cut-out.png", false},  // the program folder
+      {"plain", "切り抜き.png", false},         // the picture's own name
+      {"named relatively", "cut-out.png", true},  // QUILLMOOR_HOME relative to the current folder
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
-    RunFrom(c.folder);
+    RunFrom(c.folder, c.relative);
     auto& w = Start();
     dialogs::script::Reset();
     qmtest::InsertShapeWithPicture(w, TransparentPng(c.picture));
