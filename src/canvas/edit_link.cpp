@@ -632,6 +632,9 @@ void CanvasEditLink::cmdRghtClick_Click(int index) {
     default: break;
   }
   f_.picPopUp->hide();
+  // The clicked button took the focus and is hidden now: the keys go back to the canvas,
+  // as they do when the text languages' pop-up menu closes.
+  f_.picDisplay->setFocus(Qt::PopupFocusReason);
 }
 
 // ---- Events the toolkit does not raise

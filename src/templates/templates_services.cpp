@@ -24,7 +24,11 @@ void TemplateServices::Attach(const TemplateNeighbours& neighbours) {
 
 void TemplateServices::Refuse(const QString& what, const std::string& why) {
   lastRefusal_ = what + ": " + QString::fromStdString(why);
-  dialogs::MsgBox(what + " cannot be used, its data are damaged.\n" + QString::fromStdString(why),
+  // The readers' reasons are phrases ("cannot open ..."); on a line of their own they read
+  // as a sentence.
+  QString reason = QString::fromStdString(why);
+  if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+  dialogs::MsgBox(what + " cannot be used, its data are damaged.\n" + reason,
                   dialogs::MsgBoxButtons::OK, dialogs::MsgBoxIcon::Exclamation, "Quillmoor", &w_);
 }
 

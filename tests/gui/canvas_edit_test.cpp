@@ -415,6 +415,29 @@ TEST_F(CanvasEditTest, PictureLanguagePanelStatesAndPlace) {
   common::Program().PictureLanguage = QStringLiteral("none");
 }
 
+// After a click on the picture-language panel the keys go to the canvas again, as they do
+// after the pop-up menu of a text language.
+TEST_F(CanvasEditTest, KeysReachTheCanvasAfterAPictureLanguagePanelClick) {
+  const int a = Add({100, 50, 200, 100});
+  Show();
+  w->show();
+  common::Program().PictureLanguage = QStringLiteral("Symbols");
+  Press({150, 100});
+  for (int button : {8, 2, 4}) {  // Cancel, Copy and Move to Front keep the selection
+    w->picDisplay->setFocus();
+    Press({150, 100}, Qt::RightButton);
+    ASSERT_FALSE(w->picPopUp->isHidden()) << button;
+    QWidget* b = w->cmdRghtClick[button];
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    ASSERT_TRUE(w->picPopUp->isHidden()) << button;
+    EXPECT_EQ(w->focusWidget(), w->picDisplay) << button;
+    const int left = Sp(a).Bounds.Left;
+    QTest::keyClick(w->focusWidget(), Qt::Key_Right);
+    EXPECT_GT(Sp(a).Bounds.Left, left) << button;
+  }
+  common::Program().PictureLanguage = QStringLiteral("none");
+}
+
 TEST_F(CanvasEditTest, TemplateModePicksPlaceholdersOnly) {
   const int slot = Add({100, 50, 200, 100});
   Sp(slot).UserPicSlot = -1;

@@ -126,5 +126,9 @@ TEST_F(DataFolderTest, AShapeWhosePointsAreRandomBytesIsRefusedAndNothingIsAdded
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[1].text.startsWith("The library shape cannot be used, its data are damaged.")) << shown[1].text.toStdString();
   EXPECT_TRUE(shown[1].text.contains(": point ")) << shown[1].text.toStdString();
+  // The reason stands on a line of its own, as a sentence.
+  const QString reason = shown[1].text.section('\n', 1);
+  ASSERT_FALSE(reason.isEmpty());
+  EXPECT_TRUE(reason[0].isUpper()) << reason.toStdString();
   EXPECT_EQ(dialogs::script::Misses(), 0);
 }
