@@ -1,8 +1,8 @@
 #include "canvas/object_commands.h"
 
 #include "canvas/region_pictures.h"
-#include "records/cp1252.h"
 #include "common/paths.h"
+#include "records/cp1252.h"
 
 namespace canvas {
 

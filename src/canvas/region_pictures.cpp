@@ -3,8 +3,8 @@
 #include <array>
 
 #include "canvas/vb_math.h"
-#include "records/cp1252.h"
 #include "platform/gdiplus/image.h"
+#include "records/cp1252.h"
 
 namespace canvas {
 

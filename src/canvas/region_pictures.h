@@ -31,7 +31,7 @@ std::optional<std::filesystem::path> ResolvePictureName(const QString& name, con
 // file named from the program folder ("\TempFiles\name"), which ResolvePictureName reads.
 QString StoredPictureName(const QString& path, const std::filesystem::path& programFolder);
 // The file a stored picture name stands for, to open: a name below the program folder
-// ("\\...") resolved, any other as it is.
+// ("\TempFiles\...") resolved, any other as it is.
 QString PictureFilePath(const QString& stored, const std::filesystem::path& programFolder);
 
 // The picture turned and mirrored by a PictureOrientation 0..7 through the drawing layer's
