@@ -2,6 +2,7 @@
 
 #include "canvas/region_pictures.h"
 #include "common/paths.h"
+#include "records/cp1252.h"
 
 namespace canvas {
 
@@ -14,7 +15,8 @@ void CopyObject(Document& doc) {
 }
 
 fs::path WorkingCopyName(Document& doc, const fs::path& folder, const QString& source) {
-  const QString name = common::GetFileName(source);
+  // The records keep the name in their code page: letters it lacks are left out.
+  const QString name = records::Cp1252Only(common::GetFileName(source));
   std::error_code ec;
   for (;;) {
     doc.TempFileCounter = doc.TempFileCounter == INT32_MAX ? 1 : doc.TempFileCounter + 1;
@@ -35,7 +37,7 @@ void CopyWorkingFile(Document& doc, records::FixedText<500>& field, const fs::pa
   fs::create_directories(folder, ec);
   const fs::path to = WorkingCopyName(doc, folder, QString::fromStdString(from->filename().string()));
   if (fs::copy_file(*from, to, fs::copy_options::overwrite_existing, ec))
-    field = QString::fromStdString(to.string());
+    field = StoredPictureName(QString::fromStdString(to.string()), programFolder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "canvas/vb_math.h"
 #include "platform/gdiplus/image.h"
+#include "records/cp1252.h"
 
 namespace canvas {
 
@@ -53,6 +54,24 @@ std::optional<fs::path> ResolvePictureName(const QString& name, const fs::path& 
   for (const char* folder : {"TempFiles", "TempUserT", "PNG files", "ShapeData", "TemplateData"})
     if (Within(candidate, root / folder)) return candidate;
   return std::nullopt;
+}
+
+QString StoredPictureName(const QString& path, const fs::path& programFolder) {
+  bool lossless = false;
+  records::ToCp1252(path, &lossless);
+  if (lossless && static_cast<size_t>(path.size()) <= decltype(SpriteRecord::Pic1File)::kWidth) return path;
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(programFolder, ec);
+  if (ec) return path;
+  const fs::path file = fs::weakly_canonical(fs::path(path.toStdString()), ec);
+  if (ec || !Within(file, root)) return path;
+  return u'\\' + QString::fromStdString(file.lexically_relative(root).generic_string()).replace(u'/', u'\\');
+}
+
+QString PictureFilePath(const QString& stored, const fs::path& programFolder) {
+  if (!stored.startsWith(u'\\')) return stored;
+  const auto file = ResolvePictureName(stored, programFolder);
+  return file ? QString::fromStdString(file->string()) : stored;
 }
 
 QImage ApplyOrientation(const QImage& picture, int orientation) {

@@ -26,6 +26,14 @@ QImage LoadWorkingPicture(const std::filesystem::path& file);
 // scratch folders of the program folder.
 std::optional<std::filesystem::path> ResolvePictureName(const QString& name, const std::filesystem::path& programFolder);
 
+// The name a record keeps for a working copy at `path`: the path itself, or, when the
+// record's code page lacks some of its letters or its field is too short for it, the same
+// file named from the program folder ("\TempFiles\name"), which ResolvePictureName reads.
+QString StoredPictureName(const QString& path, const std::filesystem::path& programFolder);
+// The file a stored picture name stands for, to open: a name below the program folder
+// ("\TempFiles\...") resolved, any other as it is.
+QString PictureFilePath(const QString& stored, const std::filesystem::path& programFolder);
+
 // The picture turned and mirrored by a PictureOrientation 0..7 through the drawing layer's
 // rotate-flip (1..3 quarter turns clockwise; 4..7 the same turns of the mirrored picture).
 QImage ApplyOrientation(const QImage& picture, int orientation);

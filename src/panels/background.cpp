@@ -4,6 +4,8 @@
 #include "canvas/edit_link.h"
 #include "canvas/load_picture_gdiplus.h"
 #include "canvas/region_pictures.h"
+#include "platform/files/files.h"
+#include "records/cp1252.h"
 #include "canvas/window_link.h"
 #include "common/colors.h"
 #include "common/paths.h"
@@ -76,10 +78,10 @@ bool PanelServices::LoadBackground(const QString& path) {
     int32_t ownW = -1, ownH = -1;
     o.RetainRatio = true;
     w_.PicOriginal->SetPicture(picture.Load(ownW, ownH, o), true);
-    const QString name = PlainFileName(common::GetFileName(file));
+    const QString name = records::Cp1252Only(PlainFileName(common::GetFileName(file)));
     const QString copy = ScratchFile(name.isEmpty() ? QStringLiteral("Background.png") : name);
     WriteKeyedCopy(w_.PicOriginal->Image(), copy, panel);
-    m.BackgroundFile = copy;
+    m.BackgroundFile = canvas::StoredPictureName(copy, files::AppPath().toStdString());
     w_.optBackground[2]->hide();
     w_.optBackground[3]->hide();
     w_.W.ColorTarget = 5;
@@ -92,7 +94,7 @@ bool PanelServices::LoadBackground(const QString& path) {
     // readers go by the content.
     const QString copy = ScratchFile(QStringLiteral("Background.jpg"));
     w_.PicOriginal->Image().save(copy, "BMP");
-    m.BackgroundFile = copy;
+    m.BackgroundFile = canvas::StoredPictureName(copy, files::AppPath().toStdString());
     doc.PicFromFile[0].Region1 = 0;
     w_.optBackground[2]->show();
     w_.optBackground[3]->show();
@@ -180,7 +182,8 @@ void PanelServices::optBackground_Click(int index) {
         const uint32_t panel = w_.lblcolor[2]->BackColor();
         w_.PicOriginal->SetBackColor(panel);
         m.BackColor = static_cast<int32_t>(panel);
-        const QImage copy = canvas::LoadWorkingPicture(m.BackgroundFile.Trimmed().toStdString());
+        const QImage copy = canvas::LoadWorkingPicture(
+            canvas::PictureFilePath(m.BackgroundFile.Trimmed(), files::AppPath().toStdString()).toStdString());
         if (!copy.isNull()) {
           canvas::LoadPictureOptions o;
           o.BackColor = static_cast<int32_t>(panel);

@@ -1,6 +1,7 @@
 #include "canvas/document.h"
 #include "canvas/load_picture_gdiplus.h"
 #include "canvas/region_pictures.h"
+#include "platform/files/files.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "form/artwork.h"
@@ -154,7 +155,8 @@ void PanelServices::ApplyPickedColor(uint32_t& colour) {
       canvas::LoadPictureOptions options;
       options.BackColor = static_cast<int32_t>(colour);
       options.RetainRatio = true;
-      QImage pic = canvas::LoadPictureGDIPlus(m.BackgroundFile.Trimmed(), width, height, options);
+      QImage pic = canvas::LoadPictureGDIPlus(
+          canvas::PictureFilePath(m.BackgroundFile.Trimmed(), files::AppPath().toStdString()), width, height, options);
       if (!pic.isNull()) {
         // The working copy holds the picture as loaded: mirror and turns are applied again.
         w_.PicOriginal->SetPicture(canvas::ApplyOrientation(pic, canvas::BackgroundOrientation(m)), true);

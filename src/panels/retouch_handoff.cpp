@@ -67,7 +67,7 @@ void PanelServices::cmdRetouch_Click(int index) {
     } else {
       P.RetouchHasKey = false;
     }
-    P.RetouchFile = doc.TemplateMaster.BackgroundFile.Trimmed();
+    P.RetouchFile = canvas::PictureFilePath(doc.TemplateMaster.BackgroundFile.Trimmed(), files::AppPath().toStdString());
     P.RetouchResult = 0;
   } else {
     if (s < 1 || s >= canvas::kSlotCount) return;
@@ -115,7 +115,7 @@ void PanelServices::cmdRetouch_Click(int index) {
       // because every reload mirrors and turns it again.
       const int orientation = canvas::BackgroundOrientation(doc.TemplateMaster);
       WriteUprightCopy(w_.PicOriginal->Image(), orientation, file, static_cast<uint32_t>(doc.TemplateMaster.BackColor));
-      doc.TemplateMaster.BackgroundFile = file;
+      doc.TemplateMaster.BackgroundFile = canvas::StoredPictureName(file, files::AppPath().toStdString());
       int32_t width = -1, height = -1;
       canvas::LoadPictureOptions options;
       options.BackColor = doc.TemplateMaster.BackColor;
@@ -131,7 +131,7 @@ void PanelServices::cmdRetouch_Click(int index) {
       return;
     }
     auto& sprite = doc.Sprites[s];
-    (region == 1 ? sprite.Pic1File : sprite.Pic2File) = file;
+    (region == 1 ? sprite.Pic1File : sprite.Pic2File) = canvas::StoredPictureName(file, files::AppPath().toStdString());
     // The copy is drawn turned by the region's orientation: it holds the picture upright.
     WriteUprightCopy(region == 1 ? doc.picBoxClip[s] : doc.picBoxClipBpath[s], orientation, file, kRegionPictureKey);
   } else if (index == 0) {

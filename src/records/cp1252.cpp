@@ -50,4 +50,19 @@ std::string ToCp1252(QStringView text, bool* lossless) {
   return out;
 }
 
+QString Cp1252Only(QStringView text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (EncodeUnit(c) >= 0) {
+      out += QChar(c);
+      continue;
+    }
+    out += u'_';
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+  }
+  return out;
+}
+
 }  // namespace records

@@ -16,4 +16,8 @@ inline QString FromCp1252(const std::string& bytes) { return FromCp1252(bytes.da
 // given) tells whether every character was kept.
 std::string ToCp1252(QStringView text, bool* lossless = nullptr);
 
+// The text with each character the code page cannot hold replaced by '_': a name that a
+// record keeps and gives back unchanged.
+QString Cp1252Only(QStringView text);
+
 }  // namespace records

@@ -59,7 +59,8 @@ frmQMRMain::frmQMRMain(QWidget* parent) : form::MainForm(parent), Doc(canvas::Do
 
   const QString manifest = ManifestPath();
   if (files::FileExists(manifest)) return;  // the common controls need no initialisation here
-  WriteManifestFile(manifest);
+  // A folder that takes no file (read-only) gets no box: it would name a file that is not there.
+  if (!WriteManifestFile(manifest)) return;
   dialogs::MsgBox(
       "Did not find a Manifest file, so one has been created for you.\r\n"
       "XP styles will be applied next time you run this application",

@@ -8,7 +8,11 @@
 namespace shell {
 
 QString InstanceLock::LockPath(const QString& programFolder) {
-  const QString canonical = QFileInfo(programFolder).absoluteFilePath();
+  // Keyed by the folder itself, links resolved: a copy started through another name of the
+  // same folder would otherwise run beside the first and delete its scratch folders.
+  const QFileInfo folder(programFolder);
+  const QString resolved = folder.canonicalFilePath();
+  const QString canonical = resolved.isEmpty() ? folder.absoluteFilePath() : resolved;
   const QByteArray key = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
   return QDir::tempPath() + "/Quillmoor-" + QString::fromLatin1(key) + ".lock";
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/region_pictures.h"
+#include "records/cp1252.h"
 #include "doc_builder.h"
 #include "support/test_env.h"
 
@@ -72,6 +73,28 @@ TEST(RegionPictures, NamesFromDataStayInsideTheDataAndScratchFolders) {
   EXPECT_FALSE(resolve("elsewhere.png"));
   EXPECT_FALSE(resolve("QMRpngdir\\"));
   EXPECT_FALSE(resolve(""));
+}
+
+// A working copy's name as the record keeps it: whole while the code page and the field
+// hold it, else named from the program folder, and read back to the same file either way.
+TEST(RegionPictures, WorkingCopyNamesTheRecordCannotHoldAreKeptFromTheProgramFolder) {
+  const fs::path root = qmtest::MakeTempDir("stored") / "写真";
+  fs::create_directories(root / "TempFiles");
+  const fs::path canon = fs::weakly_canonical(root);
+  const QString folder = QString::fromStdString(root.string());
+  const QString plain = QStringLiteral("/tmp/pictures/café.png");
+  EXPECT_EQ(canvas::StoredPictureName(plain, root), plain);
+  const QString inside = folder + "/TempFiles/3_a.png";
+  EXPECT_EQ(canvas::StoredPictureName(inside, root), "\\TempFiles\\3_a.png");
+  EXPECT_EQ(canvas::ResolvePictureName(canvas::StoredPictureName(inside, root), root), canon / "TempFiles" / "3_a.png");
+  EXPECT_EQ(canvas::PictureFilePath("\\TempFiles\\3_a.png", root),
+            QString::fromStdString((canon / "TempFiles" / "3_a.png").string()));
+  EXPECT_EQ(canvas::PictureFilePath(plain, root), plain);
+  const QString outside = QStringLiteral("/tmp/写真.png");  // nothing better to keep
+  EXPECT_EQ(canvas::StoredPictureName(outside, root), outside);
+  const QString deep = QStringLiteral("/tmp/") + QString(600, u'd') + "/x.png";
+  EXPECT_EQ(canvas::StoredPictureName(deep, root), deep);
+  EXPECT_EQ(records::Cp1252Only(u"café 写真😀.png"), "café ___.png");
 }
 
 TEST(RegionPictures, Region1PlacementScalesTheCropToTheObjectsWidth) {

@@ -148,6 +148,35 @@ TEST_F(ExitTest, SecondCopyAsItsOwnProcess) {
   EXPECT_TRUE(std::filesystem::exists(home / "TempFiles" / "first.png"));
 }
 
+// The same folder reached by another name (a link to it, a "." in the path) is the same
+// program folder: the second copy must not start and delete the first copy's scratch files.
+TEST_F(ExitTest, SecondCopyThroughAnotherNameOfTheFolder) {
+  const shell::InstanceLock firstCopy(files::AppPath());
+  ASSERT_TRUE(firstCopy.Acquired());
+  Touch(home / "TempFiles" / "first.png");
+  const auto link = home.parent_path() / (home.filename().string() + " link");
+  std::filesystem::remove(link);
+  std::filesystem::create_directory_symlink(home, link);
+  const QString linked = QString::fromStdString(link.string());
+  const QString dotted = QString::fromStdString((home.parent_path() / "." / home.filename()).string());
+  for (const QString& other : {linked, dotted}) {
+    QProcess copy;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUILLMOOR_HOME", other);
+    copy.setProcessEnvironment(env);
+    copy.start(QM_PROGRAM, {});
+    const bool closed = copy.waitForFinished(10000);
+    if (!closed) {
+      copy.kill();
+      copy.waitForFinished();
+    }
+    EXPECT_TRUE(closed) << "the copy started through " << other.toStdString() << " went on starting";
+    EXPECT_TRUE(std::filesystem::exists(home / "TempFiles" / "first.png")) << other.toStdString();
+    Touch(home / "TempFiles" / "first.png");
+  }
+  std::filesystem::remove(link);
+}
+
 // The first copy is held by its first-start message (no manifest yet): a second copy
 // started meanwhile closes at once and leaves the first copy's scratch files alone.
 TEST_F(ExitTest, SecondCopyWhileTheFirstShowsItsFirstStartMessage) {

@@ -41,6 +41,22 @@ TEST_F(WindowTest, AnExistingManifestIsLeftAsItIs) {
   EXPECT_TRUE(dialogs::script::Shown().empty());
 }
 
+// A program folder the manifest cannot be written into (read-only, as an installed copy
+// often is; here the name leads into a folder that does not exist): the box would claim a
+// file that is not there, and would claim it again at every start, so it stays away.
+TEST_F(WindowTest, AManifestThatCannotBeWrittenIsNotReportedAsCreated) {
+  Setting("Base", "QMR Is Here", "yes");
+  WriteTable();
+  const auto manifest = home / "Quillmoor.exe.Manifest";
+  std::filesystem::remove(manifest);
+  std::filesystem::create_symlink(home / "no such folder" / "m", manifest);
+  Start();
+  EXPECT_FALSE(std::filesystem::exists(manifest));
+  EXPECT_TRUE(dialogs::script::Shown().empty());
+  EXPECT_TRUE(window->isEnabled());  // start-up went on
+  std::filesystem::remove(manifest);
+}
+
 TEST_F(WindowTest, LanguageSettings) {
   struct Case {
     const char *here, *offset, *picture;

@@ -24,6 +24,13 @@ QString ExeName() { return QString::fromStdString(ExePath().stem().string()); }
 QString AppPath() {
   const QByteArray home = qgetenv("QUILLMOOR_HOME");
   QString root = home.isEmpty() ? ExeFolder() : QString::fromLocal8Bit(home);
+  // A folder named relative to the current one is taken from there once and for all: the
+  // names of working copies kept in the composition must not depend on it.
+  if (!root.isEmpty() && !root.startsWith('/')) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(Native(root), ec);
+    if (!ec) root = QString::fromStdString(absolute.lexically_normal().string());
+  }
   while (root.size() > 1 && root.endsWith('/')) root.chop(1);
   return root;
 }

@@ -7,7 +7,8 @@
 
 namespace files {
 
-// The program folder: $QUILLMOOR_HOME when set and not empty, else the executable's folder.
+// The program folder, as a full path: $QUILLMOOR_HOME when set and not empty (a relative
+// one taken from the current folder), else the executable's folder.
 // No trailing separator.
 QString AppPath();
 // The program folder joined with a folder literal written with backslashes
