@@ -4,8 +4,6 @@
 #include "canvas/edit_link.h"
 #include "canvas/load_picture_gdiplus.h"
 #include "canvas/region_pictures.h"
-#include "platform/files/files.h"
-#include "records/cp1252.h"
 #include "canvas/window_link.h"
 #include "common/colors.h"
 #include "common/paths.h"
@@ -15,7 +13,9 @@
 #include "panels/picture_rules.h"
 #include "panels/working_copy.h"
 #include "platform/dialogs/common_dialogs.h"
+#include "platform/files/files.h"
 #include "platform/toolkit/screen.h"
+#include "records/cp1252.h"
 
 namespace panels {
 

@@ -1,7 +1,6 @@
 #include "canvas/document.h"
 #include "canvas/load_picture_gdiplus.h"
 #include "canvas/region_pictures.h"
-#include "platform/files/files.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
 #include "form/artwork.h"
@@ -12,6 +11,7 @@
 #include "panels/text_rules.h"
 #include "panels/widget_events.h"
 #include "platform/dialogs/common_dialogs.h"
+#include "platform/files/files.h"
 
 namespace panels {
 namespace {
