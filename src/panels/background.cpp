@@ -13,7 +13,6 @@
 #include "panels/picture_rules.h"
 #include "panels/working_copy.h"
 #include "platform/dialogs/common_dialogs.h"
-#include "platform/files/files.h"
 #include "platform/toolkit/screen.h"
 #include "records/cp1252.h"
 
@@ -81,7 +80,7 @@ bool PanelServices::LoadBackground(const QString& path) {
     const QString name = records::Cp1252Only(PlainFileName(common::GetFileName(file)));
     const QString copy = ScratchFile(name.isEmpty() ? QStringLiteral("Background.png") : name);
     WriteKeyedCopy(w_.PicOriginal->Image(), copy, panel);
-    m.BackgroundFile = canvas::StoredPictureName(copy, files::AppPath().toStdString());
+    m.BackgroundFile = StoredCopyName(copy);
     w_.optBackground[2]->hide();
     w_.optBackground[3]->hide();
     w_.W.ColorTarget = 5;
@@ -94,7 +93,7 @@ bool PanelServices::LoadBackground(const QString& path) {
     // readers go by the content.
     const QString copy = ScratchFile(QStringLiteral("Background.jpg"));
     w_.PicOriginal->Image().save(copy, "BMP");
-    m.BackgroundFile = canvas::StoredPictureName(copy, files::AppPath().toStdString());
+    m.BackgroundFile = StoredCopyName(copy);
     doc.PicFromFile[0].Region1 = 0;
     w_.optBackground[2]->show();
     w_.optBackground[3]->show();
@@ -183,7 +182,7 @@ void PanelServices::optBackground_Click(int index) {
         w_.PicOriginal->SetBackColor(panel);
         m.BackColor = static_cast<int32_t>(panel);
         const QImage copy = canvas::LoadWorkingPicture(
-            canvas::PictureFilePath(m.BackgroundFile.Trimmed(), files::AppPath().toStdString()).toStdString());
+            StoredCopyFile(m.BackgroundFile.Trimmed()).toStdString());
         if (!copy.isNull()) {
           canvas::LoadPictureOptions o;
           o.BackColor = static_cast<int32_t>(panel);

@@ -10,8 +10,8 @@
 #include "panels/panels_services.h"
 #include "panels/text_rules.h"
 #include "panels/widget_events.h"
+#include "panels/working_copy.h"
 #include "platform/dialogs/common_dialogs.h"
-#include "platform/files/files.h"
 
 namespace panels {
 namespace {
@@ -156,7 +156,7 @@ void PanelServices::ApplyPickedColor(uint32_t& colour) {
       options.BackColor = static_cast<int32_t>(colour);
       options.RetainRatio = true;
       QImage pic = canvas::LoadPictureGDIPlus(
-          canvas::PictureFilePath(m.BackgroundFile.Trimmed(), files::AppPath().toStdString()), width, height, options);
+          StoredCopyFile(m.BackgroundFile.Trimmed()), width, height, options);
       if (!pic.isNull()) {
         // The working copy holds the picture as loaded: mirror and turns are applied again.
         w_.PicOriginal->SetPicture(canvas::ApplyOrientation(pic, canvas::BackgroundOrientation(m)), true);

@@ -123,7 +123,7 @@ void PanelServices::LoadRegionPicture(QString& path) {
         canvas::WorkingCopyName(doc, folder.toStdString(), common::GetFileName(file)).string());
     WriteKeyedCopy(box, copy, kRegionKey);
     (one ? sp.Region1HasPic : sp.Region2HasPic) = -1;
-    (one ? sp.Pic1File : sp.Pic2File) = canvas::StoredPictureName(copy, files::AppPath().toStdString());
+    (one ? sp.Pic1File : sp.Pic2File) = StoredCopyName(copy);
   }
 
   w_.W.RedrawReason = 0;

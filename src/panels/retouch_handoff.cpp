@@ -10,6 +10,7 @@
 #include "common/program_state.h"
 #include "panels/panels_services.h"
 #include "panels/retouch_copies.h"
+#include "panels/working_copy.h"
 #include "platform/files/files.h"
 #include "platform/toolkit/screen.h"
 #include "retouch/frm_colormatrix1.h"
@@ -67,7 +68,7 @@ void PanelServices::cmdRetouch_Click(int index) {
     } else {
       P.RetouchHasKey = false;
     }
-    P.RetouchFile = canvas::PictureFilePath(doc.TemplateMaster.BackgroundFile.Trimmed(), files::AppPath().toStdString());
+    P.RetouchFile = StoredCopyFile(doc.TemplateMaster.BackgroundFile.Trimmed());
     P.RetouchResult = 0;
   } else {
     if (s < 1 || s >= canvas::kSlotCount) return;
@@ -115,7 +116,7 @@ void PanelServices::cmdRetouch_Click(int index) {
       // because every reload mirrors and turns it again.
       const int orientation = canvas::BackgroundOrientation(doc.TemplateMaster);
       WriteUprightCopy(w_.PicOriginal->Image(), orientation, file, static_cast<uint32_t>(doc.TemplateMaster.BackColor));
-      doc.TemplateMaster.BackgroundFile = canvas::StoredPictureName(file, files::AppPath().toStdString());
+      doc.TemplateMaster.BackgroundFile = StoredCopyName(file);
       int32_t width = -1, height = -1;
       canvas::LoadPictureOptions options;
       options.BackColor = doc.TemplateMaster.BackColor;
@@ -131,7 +132,7 @@ void PanelServices::cmdRetouch_Click(int index) {
       return;
     }
     auto& sprite = doc.Sprites[s];
-    (region == 1 ? sprite.Pic1File : sprite.Pic2File) = canvas::StoredPictureName(file, files::AppPath().toStdString());
+    (region == 1 ? sprite.Pic1File : sprite.Pic2File) = StoredCopyName(file);
     // The copy is drawn turned by the region's orientation: it holds the picture upright.
     WriteUprightCopy(region == 1 ? doc.picBoxClip[s] : doc.picBoxClipBpath[s], orientation, file, kRegionPictureKey);
   } else if (index == 0) {

@@ -1,5 +1,6 @@
 #include "panels/working_copy.h"
 
+#include "canvas/region_pictures.h"
 #include "common/program_state.h"
 #include "panels/picture_handover.h"
 #include "platform/files/files.h"
@@ -11,6 +12,10 @@ QString ScratchFile(const QString& name) {
   files::CreateFolder(folder);
   return folder + '/' + name;
 }
+
+QString StoredCopyName(const QString& path) { return canvas::StoredPictureName(path, files::AppPath().toStdString()); }
+
+QString StoredCopyFile(const QString& stored) { return canvas::PictureFilePath(stored, files::AppPath().toStdString()); }
 
 bool WriteKeyedCopy(const QImage& picture, const QString& target, uint32_t key) {
   auto& P = common::Program();

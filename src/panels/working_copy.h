@@ -18,6 +18,11 @@ QString ScratchFile(const QString& name);
 // one. NothingToSave keeps the value it had before. True when the file was written.
 bool WriteKeyedCopy(const QImage& picture, const QString& target, uint32_t key);
 
+// The name a record keeps for the working copy at `path`, and the file a kept name stands
+// for: canvas::StoredPictureName and canvas::PictureFilePath from the program folder.
+QString StoredCopyName(const QString& path);
+QString StoredCopyFile(const QString& stored);
+
 // A file name safe to put into the scratch folder: its folder part dropped (both kinds of
 // separator), nothing when no plain name remains ("", ".", "..").
 QString PlainFileName(const QString& name);

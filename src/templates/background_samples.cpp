@@ -205,7 +205,7 @@ void TemplateServices::PickBackgroundSample(const QString& name, const QString& 
     W.InCodeChange = false;
     const QString copy = panels::ScratchFile(SampleCopyName(pngFile, 0, 0));
     panels::WriteKeyedCopy(preview, copy, panel);
-    m.BackgroundFile = canvas::StoredPictureName(copy, files::AppPath().toStdString());
+    m.BackgroundFile = panels::StoredCopyName(copy);
     W.ColorTarget = 5;
     W.InCodeChange = true;
     w_.optBackground[1]->SetValue(true);
