@@ -2,12 +2,7 @@
 // What the processor offers beyond the baseline the program is built for (x86-64: SSE2),
 // asked once; the fast paths that need more choose it at run time and keep a baseline form.
 // BMI2 (shifts and bit fields) comes with AVX2 on every processor the program knows of,
-// but is asked on its own. ERMS marks a processor whose `rep movsb` copies as fast as, or
-// faster than, a loop of its widest stores.
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
-
+// but is asked on its own.
 namespace codecs {
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -19,17 +14,9 @@ inline bool CpuHasBmi2() {
   static const bool has = __builtin_cpu_supports("bmi2");
   return has;
 }
-inline bool CpuHasErms() {
-  static const bool has = [] {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 9)) != 0;
-  }();
-  return has;
-}
 #else
 inline bool CpuHasAvx2() { return false; }
 inline bool CpuHasBmi2() { return false; }
-inline bool CpuHasErms() { return false; }
 #endif
 
 }  // namespace codecs

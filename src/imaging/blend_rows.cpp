@@ -9,8 +9,6 @@
 #include <immintrin.h>
 #endif
 
-#include "codecs/cpu_features.h"
-
 namespace imaging {
 namespace {
 
@@ -302,64 +300,11 @@ QM_AVX2 inline bool Uniform(const uint8_t* s, const Avx2Constants& k) {
   return Transparent(s, k) || Opaque(s, k.alphaBytes);
 }
 
-// `bytes` (a multiple of 128) from s to t through the vector stores.
-[[gnu::always_inline]] QM_AVX2 inline void StoreBlocks(const uint8_t* s, uint8_t* t, ptrdiff_t bytes) {
-  const Lanes whole{false, _mm256_setzero_si256()};
-  for (ptrdiff_t o = 0; o < bytes; o += 128)
-    Store8(t + o, Load8(s + o, whole), whole), Store8(t + o + 32, Load8(s + o + 32, whole), whole),
-    Store8(t + o + 64, Load8(s + o + 64, whole), whole), Store8(t + o + 96, Load8(s + o + 96, whole), whole);
-}
-
-// One piece of an opaque run at full opacity, from its opaque first block at s on: block
-// by block while a whole block lies before `lastGroup`'s end, at most kCopiedPiece bytes;
-// returns where it ends. With `copy` the piece is first tested, which brings its source
-// into the nearest cache, then, if whole, copied to t with the processor's string copy,
-// its destination not asked for ahead, as the copy overwrites whole lines. Otherwise, and
-// for a piece cut short, the blocks are stored as the block loop stores them.
-[[gnu::always_inline]] QM_AVX2 inline const uint8_t* OpaquePiece(const uint8_t* s, uint8_t* t, const uint8_t* lastGroup,
-                                                                 const Lookahead& ahead, __m256i alphaBytes, bool copy) {
-  const uint8_t* const stop = s + kCopiedPiece;
-  const uint8_t* e = s + 128;
-  if (copy) {
-    while (e + 96 <= lastGroup && e < stop && Opaque(e, alphaBytes)) Prefetch<true, false>(e, t, ahead), e += 128;
-    if (e == stop) {
-      size_t bytes = static_cast<size_t>(kCopiedPiece);
-      asm volatile("rep movsb" : "+D"(t), "+S"(s), "+c"(bytes) : : "memory");
-    } else {
-      StoreBlocks(s, t, e - s);
-    }
-    return e;
-  }
-  StoreBlocks(s, t, 128);
-  while (e + 96 <= lastGroup && e < stop && Opaque(e, alphaBytes)) {
-    Prefetch<true, true>(e, t + (e - s), ahead);
-    StoreBlocks(e, t + (e - s), 128);
-    e += 128;
-  }
-  return e;
-}
-
-// The opaque run from s on, where the destination t starts a piece, piece after piece to
-// t while they are whole, the pieces after the first kOpaquePiecesBeforeCopies copied;
-// returns where the run ends. Out of line: inside the block loop the same code cost rows
-// that never get here a few percent, as the loop then lost registers and its layout.
-[[gnu::noinline]] QM_AVX2 const uint8_t* OpaqueRun(const uint8_t* s, uint8_t* t, const uint8_t* lastGroup,
-                                                   const Lookahead& ahead) {
-  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  for (int32_t wholePieces = 0; s + 96 <= lastGroup && Opaque(s, alphaBytes); ++wholePieces) {
-    const uint8_t* e = OpaquePiece(s, t, lastGroup, ahead, alphaBytes, wholePieces >= kOpaquePiecesBeforeCopies);
-    t += e - s;
-    if (e - s < kCopiedPiece) return e;
-    s = e;
-  }
-  return s;
-}
-
 // The opaque run from s on at reduced opacity, block by block onto t; returns where it
 // ends. Every pixel of it leaves the destination the weight 255 - 255 * O \ 255 = 255 - O,
 // and no colour byte of an opaque pixel exceeds its alpha, so the blocks need neither
-// their own weights nor the overfull test. Out of line, as OpaqueRun, for the registers
-// of the block loop.
+// their own weights nor the overfull test. Out of line: inside the block loop the same
+// code cost rows that never get here a few percent, as the loop then lost registers.
 [[gnu::noinline]] QM_AVX2 const uint8_t* FadedOpaqueRun(const uint8_t* s, uint8_t* t, const uint8_t* lastGroup,
                                                         const Lookahead& ahead, uint32_t opacity) {
   const Lanes whole{false, _mm256_setzero_si256()};
@@ -408,7 +353,7 @@ struct Position {
 // byte, `at` on it. The upper register halves are cleared on the way out, as the plain
 // code that runs next expects. A row may be several rows of `period` pixels that follow
 // one another in memory on both sides; `period` then still tells where each of them ends.
-template <bool IsFull, bool Stream, bool Copy>
+template <bool IsFull, bool Stream>
 QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst0, ptrdiff_t dstStride, int32_t n,
                           int32_t rows, int32_t period, const BlendRowStyle& st, Position& at) {
   const Avx2Constants k = MakeConstants<IsFull>(st.opacity);
@@ -480,11 +425,6 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
             Store8(t, s0, whole), Store8(t + 32, s1, whole), Store8(t + 64, s2, whole), Store8(t + 96, s3, whole);
           }
           s += 128, t += 128;
-          if (Copy && (reinterpret_cast<uintptr_t>(t) & (kCopiedPiece - 1)) < 128) [[unlikely]] {
-            // Past a piece boundary of the destination an opaque run goes on piece by piece.
-            const uint8_t* e = OpaqueRun(s, t, lastGroup, ahead);
-            t += e - s, s = e;
-          }
           continue;
         }
         const __m256i over = _mm256_or_si256(_mm256_or_si256(OverfullBytes(s0, k), OverfullBytes(s1, k)),
@@ -520,11 +460,11 @@ QM_AVX2 bool Avx2HostRect(const uint8_t* src0, ptrdiff_t srcStride, uint8_t* dst
   return ok;
 }
 
-template <bool IsFull, bool Stream = false, bool Copy = false>
+template <bool IsFull, bool Stream = false>
 void Avx2HostRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* d, ptrdiff_t dstStride, int32_t n, int32_t rows,
                   int32_t period, const BlendRowStyle& st) {
   Position at;
-  while (!Avx2HostRect<IsFull, Stream, Copy>(src, srcStride, d, dstStride, n, rows, period, st, at)) {
+  while (!Avx2HostRect<IsFull, Stream>(src, srcStride, d, dstStride, n, rows, period, st, at)) {
     // The group with an overfull byte, in the plain loop.
     PlainRow<IsFull ? Case::ColourFull : Case::ColourFaded, 4>(src + at.row * srcStride + 4 * at.x,
                                                                  d + at.row * dstStride + 4 * at.x, at.stopped, st);
@@ -564,11 +504,9 @@ void BlendRows(SimdLevel level, int step, const uint8_t* src, ptrdiff_t srcStrid
   if (!shared && level == SimdLevel::Avx2) {
     if (stores == BlendStores::BySize)
       stores = static_cast<size_t>(n) * 4 * static_cast<size_t>(rows) >= kStreamingBlendBytes ? BlendStores::Streaming
-               : codecs::CpuHasErms()                                                        ? BlendStores::Copied
                                                                                               : BlendStores::Cached;
-    const auto rect = !full                                ? Avx2HostRows<false>
+    const auto rect = !full                              ? Avx2HostRows<false>
                       : stores == BlendStores::Streaming ? Avx2HostRows<true, true>
-                      : stores == BlendStores::Copied    ? Avx2HostRows<true, false, true>
                                                          : Avx2HostRows<true>;
     // Rows that follow one another in memory on both sides, as those of a picture as wide
     // as its host, run as one: a row then starts and ends on part of a line only once.

@@ -23,21 +23,13 @@ struct BlendRowStyle {
 void BlendRow(SimdLevel level, int step, const uint8_t* src, uint8_t* dst, int32_t n, const BlendRowStyle& style);
 
 // How the AVX2 loop writes the opaque runs of a blend at full opacity, which are copies of
-// the source: through the caches with its own stores; with streaming stores, which write
-// memory without first reading it but leave the lines out of the caches; or in pieces of
-// kCopiedPiece bytes, each from a piece boundary of the destination, with the processor's
-// string copy (`rep movsb`) once a run has filled kOpaquePiecesBeforeCopies whole pieces.
-// Where the processor has ERMS the string copy moves lines held in the caches faster than
-// the stores, once its start-up cost is paid. BySize streams a destination rectangle of
-// kStreamingBlendBytes or more, far beyond what the caches keep, and copies in smaller
-// ones on a processor with ERMS; the other three choose for tests. The result is the same
-// bytes every way.
-enum class BlendStores { BySize, Cached, Streaming, Copied };
+// the source: through the caches with its own stores, or with streaming stores, which
+// write memory without first reading it but leave the lines out of the caches. BySize
+// streams a destination rectangle of kStreamingBlendBytes or more, far beyond what the
+// caches keep, and stores through the caches below that; the other two choose for tests.
+// The result is the same bytes every way.
+enum class BlendStores { BySize, Cached, Streaming };
 constexpr size_t kStreamingBlendBytes = size_t{16} << 20;
-// Measured: runs copied from less than about 32 KB on ran no faster, some slower; pieces
-// of 8 KB copied faster than pieces of 4 KB and 16 KB.
-constexpr ptrdiff_t kCopiedPiece = 8 << 10;
-constexpr int32_t kOpaquePiecesBeforeCopies = 3;
 
 // `rows` such rows, one after another: src and dst move on by their strides (in bytes,
 // either sign) from one row to the next. The result is that of BlendRow on each row in

@@ -231,7 +231,7 @@ TEST(BlendRows, RowsFollowingOneAnotherInMemoryMatchThePlainLoop) {
   for (int32_t n = 1; n <= 40; ++n) widths.push_back(n);
   for (int32_t n : {63, 97, 300, 1100}) widths.push_back(n);
   for (SimdLevel level : VectorLevels())
-    for (BlendStores stores : {BlendStores::Cached, BlendStores::Streaming, BlendStores::Copied})
+    for (BlendStores stores : {BlendStores::Cached, BlendStores::Streaming})
       for (uint32_t opacity : {255u, 127u})
         for (int32_t n : widths)
           for (int32_t shift : {0, 4, 8, 20, 32, 44, 60, 2}) {
@@ -265,7 +265,6 @@ struct OpaqueRunCase {
   int32_t pad;  // pixels between rows in memory; 0: the rows follow one another
   int64_t start, length;  // the run, in pixels counted row after row
   After after;
-  bool toPiece = false;  // the run made longer, up to a piece boundary of the destination
 };
 
 // Blends the rectangle of `c`, its other pixels runs of every kind, at `level` and in the
@@ -281,10 +280,7 @@ std::string OpaqueRunDiffers(SimdLevel level, const OpaqueRunCase& c, int32_t sh
   std::copy(px.begin(), px.end(), src);
   uint8_t* plain = LineStart(plainBuffer, bytes + 64) + shift;
   uint8_t* fast = LineStart(fastBuffer, bytes + 64) + shift;
-  int64_t length = c.length;
-  if (c.toPiece)
-    length += (kCopiedPiece - reinterpret_cast<uintptr_t>(fast + 4 * (c.start + length)) % kCopiedPiece) %
-              kCopiedPiece / 4;
+  const int64_t length = c.length;
   const auto pixel = [&](int64_t i) { return src + 4 * ((i / c.n) * pitch + i % c.n); };
   for (int64_t i = c.start; i < c.start + length; ++i) {
     uint8_t* q = pixel(i);
@@ -308,17 +304,15 @@ std::string OpaqueRunDiffers(SimdLevel level, const OpaqueRunCase& c, int32_t sh
          " shift " + std::to_string(shift);
 }
 
-// Long opaque runs, which are copied in pieces once they have filled a few, against the
-// plain loop: runs just shorter and longer than the shortest copied one and than a piece
-// or two more, starting and ending inside a block of 32 pixels and inside a row, ending at
-// a row's end, at the rectangle's end and on a piece boundary of the destination, going on
-// into the next row where the rows follow one another in memory, followed by an overfull,
-// a translucent or a transparent pixel, with the destination at several places on a cache
-// line (one off the pixel grid). The bytes after the rectangle, which nothing writes, are
-// compared too.
-TEST(BlendRows, CopiedOpaqueRunsMatchThePlainLoop) {
-  // In pixels: a piece, and the shortest run copied wherever the destination lies.
-  constexpr int32_t P = kCopiedPiece / 4, T = (kOpaquePiecesBeforeCopies + 1) * P;
+// Long opaque runs, cached and streamed, against the plain loop: runs of tens of
+// kilobytes starting and ending inside a block of 32 pixels and inside a row, ending at a
+// row's end and at the rectangle's end, going on into the next row where the rows follow
+// one another in memory, followed by an overfull, a translucent or a transparent pixel,
+// with the destination at several places on a cache line (one off the pixel grid). The
+// bytes after the rectangle, which nothing writes, are compared too.
+TEST(BlendRows, LongOpaqueRunsMatchThePlainLoop) {
+  // In pixels: 8 KB, and a run four times as long.
+  constexpr int32_t P = 2048, T = 4 * P;
   using enum After;
   const int32_t wide = T + 2 * P + 100;
   const OpaqueRunCase cases[] = {
@@ -340,17 +334,18 @@ TEST(BlendRows, CopiedOpaqueRunsMatchThePlainLoop) {
       {3000, 20, 0, 1000, 3000 * 20 - 1000, Overfull},
       {1920, 40, 0, 17, 1920 * 40 - 317, Overfull},
       {1920, 40, 0, 17, 1920 * 40 - 317, Translucent},
-      {1920, 40, 0, 17, 1920 * 30, Translucent, true},
-      {1920, 40, 0, 17, 1920 * 30, Overfull, true},
-      {wide, 1, 0, 40, T + P, Transparent, true},
+      {1920, 40, 0, 17, 1920 * 30, Translucent},
+      {1920, 40, 0, 17, 1920 * 30, Overfull},
+      {wide, 1, 0, 40, T + P, Transparent},
   };
   std::mt19937 rng(21);
   for (SimdLevel level : VectorLevels())
-    for (const OpaqueRunCase& c : cases)
-      for (int32_t shift : {0, 4, 20, 36, 2}) {
-        const std::string differs = OpaqueRunDiffers(level, c, shift, 255, BlendStores::Copied, rng);
-        ASSERT_TRUE(differs.empty()) << differs;
-      }
+    for (BlendStores stores : {BlendStores::Cached, BlendStores::Streaming})
+      for (const OpaqueRunCase& c : cases)
+        for (int32_t shift : {0, 4, 20, 36, 2}) {
+          const std::string differs = OpaqueRunDiffers(level, c, shift, 255, stores, rng);
+          ASSERT_TRUE(differs.empty()) << differs << " stores " << static_cast<int>(stores);
+        }
 }
 
 // The weight each alpha gives the destination at every opacity, which the vector loop
