@@ -3,6 +3,7 @@
 // and once as a real PDF file), the captions.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QTest>
@@ -122,6 +123,27 @@ TEST_F(PrintDialogTest, PaperOrientationAndScaleReLayOutAndReCentre) {
   EXPECT_EQ(dlg->Sheet(), QSize(216, 279));
   EXPECT_EQ(dlg->ScalePercent(), 10);
   EXPECT_TRUE(dlg->LabWH->Caption().endsWith(" \""));
+}
+
+// The scale is the one choice without another way in: Tab reaches its bar from the paper
+// choice, and the keys move it the way its arrows point (Left smaller, Right larger).
+TEST_F(PrintDialogTest, KeyboardReachesAndMovesTheScale) {
+  auto dlg = Open(200, 150);
+  QApplication::setActiveWindow(dlg.get());
+  dlg->optPaperSize[0]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), dlg->scrPercent);
+  QTest::keyClick(dlg->scrPercent, Qt::Key_Left);
+  EXPECT_EQ(dlg->LabPercent->Caption(), " 99 %");
+  QTest::keyClick(dlg->scrPercent, Qt::Key_PageUp);
+  EXPECT_EQ(dlg->ScalePercent(), 89);
+  EXPECT_NEAR(dlg->PreviewRect().width(), 180 * 0.89, 1e-3);
+  QTest::keyClick(dlg->scrPercent, Qt::Key_Right);
+  EXPECT_EQ(dlg->ScalePercent(), 90);
+  QTest::keyClick(dlg->scrPercent, Qt::Key_Home);
+  EXPECT_EQ(dlg->LabPercent->Caption(), " 10 %");
+  QTest::keyClick(dlg->scrPercent, Qt::Key_Tab);  // and on to the buttons
+  EXPECT_EQ(QApplication::focusWidget(), dlg->cmdCancel);
 }
 
 TEST_F(PrintDialogTest, RulersTickTheSheetEdges) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -270,6 +271,19 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(
   own.setResolveMask(~QPalette::ResolveMask(0));
   setPalette(own);
   connect(this, &QScrollBar::valueChanged, this, [this](int) { emit Change(); });
+}
+
+void ScrollBar::keyPressEvent(QKeyEvent* event) {
+  // Qt's bars invert their controls so that Up lowers a vertical bar; on a horizontal bar
+  // that turns Left and Right round. Here they go the way the bar's arrow buttons point.
+  const int key = event->key();
+  if (orientation() == Qt::Horizontal && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+    const bool lower = (key == Qt::Key_Left) != isRightToLeft();  // right to left: minimum at the right
+    triggerAction(lower ? SliderSingleStepSub : SliderSingleStepAdd);
+    event->accept();
+    return;
+  }
+  QScrollBar::keyPressEvent(event);
 }
 
 // ---- Shape

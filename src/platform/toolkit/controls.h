@@ -196,6 +196,9 @@ class ScrollBar : public QScrollBar {
  signals:
   // The value changed (by the user or by code).
   void Change();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A shape control: rectangle, square, oval, circle or rounded rectangle outline/fill.
