@@ -461,10 +461,14 @@ void frmQMRMain::InitTranslationTags() {
   for (const auto& [i, c] : cmbCategories) toolkit::SetTag(c, "34");
   // 6. The canvas menu.
   MenuTextNo = {23, 22, 20, 55, 46, 45, 47, 43, 9};
-  // 7. Caption pictures lie where their labels are.
+  // 7. Caption pictures lie where their labels are and take the clicks their hidden labels
+  // would get ("Click to Edit" unfolds the editor, an option's caption selects it).
   for (int i = 0; i < static_cast<int>(LangLabels.size()); ++i) {
     ImageBox* pic = imgLangpic.Get(i);
-    if (!pic) pic = imgLangpic.Load(i, new ImageBox(LangLabels[i]->parentWidget()));
+    if (!pic) {
+      pic = imgLangpic.Load(i, new ImageBox(LangLabels[i]->parentWidget()));
+      connect(pic, &ImageBox::Click, LangLabels[i], &toolkit::Label::Click);
+    }
     pic->setFrameShape(QFrame::NoFrame);
     pic->hide();
     pic->move(LangLabels[i]->pos());

@@ -147,6 +147,55 @@ TEST_F(Languages, EditingInAPictureLanguageKeepsTheLabelsUnderTheirPictures) {
   labelsStayUnder();
 }
 
+// A caption picture lies over its hidden label and answers the click for it: "Click to Edit"
+// under the thumbnail unfolds the editor, an option's caption selects the option.
+TEST_F(Languages, ClickingACaptionPictureActsAsClickingItsLabel) {
+  auto& w = StartIn("0", "1");
+  dialogs::script::Reset();
+  w.W.AskCanvasSize = true;
+  dialogs::script::PushPress(0);  // the size dialog: OK
+  w.cmdMain[2]->Press();
+  emit w.imgShape[0]->Click();
+  ASSERT_EQ(w.Doc->CurSprite, 1);
+  QImage photo(300, 200, QImage::Format_RGB32);
+  photo.fill(qRgb(200, 30, 30));
+  const QString file = QString::fromStdString((home / "photo.png").string());
+  ASSERT_TRUE(photo.save(file));
+  dialogs::script::PushFile(file);
+  w.cmdNewPicture->Press();
+  ASSERT_EQ(w.Doc->Sprites[1].Region1HasPic, -1);
+  ASSERT_TRUE(w.picLittle->isVisible());
+  ASSERT_TRUE(w.fraInsertPic->isHidden());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+  // Where the user clicks: the window's pointer lands on whatever lies on top there.
+  auto clickOn = [&](QWidget* target) {
+    const QPoint at = target->mapTo(&w, target->rect().center());
+    ASSERT_EQ(w.childAt(at), target);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  };
+  auto pictureOf = [&](QWidget* label) {
+    for (size_t j = 0; j < w.LangLabels.size(); ++j)
+      if (w.LangLabels[j] == label) return w.imgLangpic[static_cast<int>(j)];
+    return static_cast<toolkit::ImageBox*>(nullptr);
+  };
+
+  toolkit::ImageBox* caption = pictureOf(w.Label9);
+  ASSERT_NE(caption, nullptr);
+  ASSERT_TRUE(caption->isVisible());
+  clickOn(caption);
+  EXPECT_TRUE(w.fraInsertPic->isVisible());
+  EXPECT_TRUE(w.picLittle->isHidden());
+
+  // "None" beside the fill types: its picture selects the option as its label would.
+  ASSERT_TRUE(w.optFillType[3]->Value());
+  toolkit::ImageBox* none = pictureOf(w.Label[7]);
+  ASSERT_NE(none, nullptr);
+  ASSERT_TRUE(none->isVisible());
+  clickOn(none);
+  EXPECT_TRUE(w.optFillType[0]->Value());
+}
+
 TEST_F(Languages, ClosingTheChooserStartsInEnglishAndWritesNothing) {
   dialogs::script::PushClose();
   auto& w = Start();
