@@ -145,6 +145,17 @@ TEST_F(Languages, EditingInAPictureLanguageKeepsTheLabelsUnderTheirPictures) {
   w.cmdUserShape[1]->Press();  // an ordinary shape again
   EXPECT_TRUE(w.OptRegion[2]->isVisibleTo(&w));
   labelsStayUnder();
+
+  // The border panel offers the width list with its caption "Width" (Label(2)); the caption
+  // is its picture here.
+  Click(w.OptRegion[3]);
+  ASSERT_TRUE(w.FraBorder->isVisibleTo(&w));
+  ASSERT_TRUE(w.cmbBorderwidth->isVisibleTo(&w));
+  EXPECT_TRUE(w.imgLangpic[9]->isVisibleTo(&w));
+  labelsStayUnder();
+  Click(w.OptRegion[2]);
+  Click(w.OptRegion[3]);  // opened once more, now from the fill panel
+  labelsStayUnder();
 }
 
 TEST_F(Languages, ClosingTheChooserStartsInEnglishAndWritesNothing) {
