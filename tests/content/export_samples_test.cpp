@@ -22,7 +22,9 @@ TEST(ExportSampleResources, EverySampleIsBuiltAsAFileOfItsFormat) {
     const auto& sample = output::kSampleList[static_cast<size_t>(n - 1)];
     const fs::path file = root / sample.kind / output::SampleResourceName(n);
     ASSERT_TRUE(fs::is_regular_file(file)) << file;
-    if (!output::ExtractedAsPicture(n)) EXPECT_TRUE(fs::is_regular_file(root / "Custom" / output::SampleResourceName(n))) << n;
+    if (!output::ExtractedAsPicture(n)) {
+      EXPECT_TRUE(fs::is_regular_file(root / "Custom" / output::SampleResourceName(n))) << n;
+    }
     const QByteArray ext = QByteArray(sample.file).mid(QByteArray(sample.file).lastIndexOf('.') + 1);
     if (!formats.contains(ext == "jpg" ? "jpeg" : ext)) continue;  // a format Qt has no reader for here
     QImageReader reader(QString::fromStdString(file.string()), ext == "jpg" ? "jpeg" : ext);
