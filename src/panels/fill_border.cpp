@@ -5,6 +5,7 @@
 #include "canvas/document.h"
 #include "canvas/window_link.h"
 #include "common/program_state.h"
+#include "form/caption_label.h"
 #include "panels/panels_services.h"
 #include "panels/style_choices.h"
 
@@ -156,7 +157,7 @@ void PanelServices::ShowBorderPanel() {
   canvas::PathRecord* path = ActivePath();
   if (!path) return;
   W.ColorTarget = 2;
-  w_.Label[2]->show();
+  form::ShowCaptionLabel(*w_.Label[2]);
   w_.cmbBorderwidth->show();
   w_.Label[3]->move(92, w_.Label[3]->y());
   W.InCodeChange = true;
@@ -166,7 +167,7 @@ void PanelServices::ShowBorderPanel() {
   w_.cmbBorderwidth->SetListIndex(WidthIndex(path->BorderWidth));
   w_.optcolorGrad[0]->SetValue(true);
   w_.cmbBorderwidth->show();
-  w_.Label[2]->show();
+  form::ShowCaptionLabel(*w_.Label[2]);
   w_.cmbTransparency[0]->SetListIndex(TransparencyIndex(path->BorderAlpha));
   W.InCodeChange = false;
   // The options are set with their handlers live: a changed selection stores the type the

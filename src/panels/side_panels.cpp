@@ -5,6 +5,7 @@
 #include "canvas/document.h"
 #include "canvas/edit_link.h"
 #include "canvas/window_link.h"
+#include "form/caption_label.h"
 #include "panels/panels_services.h"
 #include "panels/picture_editor_view.h"
 
@@ -193,7 +194,7 @@ void PanelServices::OptRegion_Click(int index) {
       break;
     case 3:
       w_.FraMainShape->show();
-      w_.Label[2]->show();
+      form::ShowCaptionLabel(*w_.Label[2]);
       w_.cmbBorderwidth->show();
       W.ActiveRegion = sp.Region1Path;
       ShowBorderPanel();

@@ -63,6 +63,9 @@ void frmQMRMain::imgFlagList_Click(int index) {
     for (CommandButton* b : LangButtons) b->SetPicture(QPixmap());
     for (size_t j = 1; j < LangLabels.size(); ++j) LangLabels[j]->show();
     cmbCategories[W.TemplateMode == 1 ? 1 : 0]->show();
+    // The canvas's picture command panel keeps its pictures but is not shown in a text
+    // language; one left open would offer them in the new language.
+    picPopUp->hide();
   }
   // 4, 5.
   ApplyLanguage();

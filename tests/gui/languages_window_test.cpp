@@ -145,6 +145,39 @@ TEST_F(Languages, EditingInAPictureLanguageKeepsTheLabelsUnderTheirPictures) {
   w.cmdUserShape[1]->Press();  // an ordinary shape again
   EXPECT_TRUE(w.OptRegion[2]->isVisibleTo(&w));
   labelsStayUnder();
+
+  // The border panel offers the width list with its caption "Width" (Label(2)); the caption
+  // is its picture here.
+  Click(w.OptRegion[3]);
+  ASSERT_TRUE(w.FraBorder->isVisibleTo(&w));
+  ASSERT_TRUE(w.cmbBorderwidth->isVisibleTo(&w));
+  EXPECT_TRUE(w.imgLangpic[9]->isVisibleTo(&w));
+  labelsStayUnder();
+  Click(w.OptRegion[2]);
+  Click(w.OptRegion[3]);  // opened once more, now from the fill panel
+  labelsStayUnder();
+}
+
+// The canvas's command panel of a picture language, open when the user picks a text
+// language, closes: its picture buttons do not stay over the canvas in the new language.
+TEST_F(Languages, LeavingAPictureLanguageClosesItsCommandPanel) {
+  auto& w = StartIn("0", "1");
+  w.W.AskCanvasSize = true;
+  dialogs::script::PushPress(0);  // the size dialog: OK
+  w.cmdMain[2]->Press();
+  emit w.imgShape[0]->Click();
+  ASSERT_EQ(w.Doc->CurSprite, 1);
+  const auto at = w.Edit->Map().PictureToDisplay(w.Doc->Sprites[1].Center);
+  Send(w.picDisplay, QEvent::MouseButtonPress, {at.X, at.Y}, Qt::RightButton, Qt::RightButton);
+  Send(w.picDisplay, QEvent::MouseButtonRelease, {at.X, at.Y}, Qt::RightButton, Qt::NoButton);
+  ASSERT_TRUE(w.picPopUp->isVisibleTo(&w));
+
+  Click(w.imgFlag[1]);
+  Click(w.imgCharacterFlag[3]);  // Korean: the panel stays, in Korean pictures
+  EXPECT_TRUE(w.picPopUp->isVisibleTo(&w));
+  Click(w.imgFlag[1]);
+  Click(w.imgFlagList[2]);  // German
+  EXPECT_FALSE(w.picPopUp->isVisibleTo(&w));
 }
 
 // A caption picture lies over its hidden label and answers the click for it: "Click to Edit"
