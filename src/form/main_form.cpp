@@ -553,6 +553,7 @@ void MainForm::BuildSidePanels() {
   imgeyedrop->SetPicture(art::DropperPointer().pixmap());
   imgeyedrop->hide();
   label(FraColorWheel, 40, 90, 3720, 2685, "More colors");
+  Label[40]->setAlignment(Qt::AlignCenter);  // the hint line: centred under the tools
 
   FraGrad = MakeFrame(this, tw, QRect(0, 0, 2865, 1545));
   label(FraGrad, 18, 90, 90, 1200, "Horizontal");

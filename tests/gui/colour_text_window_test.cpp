@@ -1,12 +1,17 @@
 // The colour tools and the text panels in a started main window: a colour taken with the
 // eyedropper from the canvas fills the selected region, and a text typed, entered and
-// coloured from the chart is drawn into the composed picture.
+// coloured from the chart is drawn into the composed picture; the hint line under the tools
+// names each tool centred.
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 
 #include "canvas/doc_builder.h"
 #include "common/colors.h"
+#include "default_data.h"
 #include "window_fixture.h"
 
 namespace {
@@ -160,6 +165,62 @@ TEST_F(ColourTextWindowTest, ATextGradientShowsItsOwnDirectionAndSlot) {
   EXPECT_TRUE(w->optcolorGrad[0]->Value()) << "the panel names the colour the chart sets";
   press(w->optGrad[1]);
   EXPECT_EQ(text.FillType, records::FillVertical);
+}
+
+// The window in English, with the phrases of the default data folder.
+class ColourHintWindowTest : public ColourTextWindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    qmtest::CopyDefaultData(home);
+    w = &StartIn("0", "none");
+    w->picDisplay->setGeometry(18, 18, 800, 600);
+    w->PicOriginal->SetPicture(canvastest::Plain(800, 600), true);
+  }
+};
+
+// The hint line under the colour tools names the tool under the mouse in the middle of the
+// frame, where the picture languages centre their hint pictures too.
+TEST_F(ColourHintWindowTest, TheHintLineIsCentredUnderTheTools) {
+  Add({100, 50, 200, 100}, canvastest::kRedOle);
+  Show();
+  Click(w->picDisplay, OnDisplay(200, 100));
+  w->cmdShape[2]->click();  // "Region 1": the fill panel opens the colour wheel
+  ASSERT_FALSE(w->FraColorWheel->isHidden());
+  toolkit::Label* line = w->Label[40];
+  // The ink of the line, from its first to its last column that differs from the frame.
+  auto ink = [&] {
+    const QImage img = w->FraColorWheel->grab(line->geometry()).toImage();
+    std::map<QRgb, int> count;  // the frame's colour is the most common one
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) ++count[img.pixel(x, y)];
+    const QRgb ground =
+        std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y)
+        if (std::abs(qGray(img.pixel(x, y)) - qGray(ground)) > 60) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return std::pair{first, img.width() - 1 - last};
+  };
+  struct Tool {
+    QWidget* control;
+    const char* hint;
+  };
+  const Tool tools[] = {{w->Piceyedrop, "Pick a color from the picture"}, {w->lblCurcolor, "Current color"},
+                        {w->lblNcolor, "New color"},                     {w->picMore, "Choose any color"}};
+  for (const Tool& t : tools) {
+    Send(t.control, QEvent::MouseMove, {3, 3}, Qt::NoButton, Qt::NoButton);
+    ASSERT_FALSE(line->isHidden());
+    ASSERT_EQ(line->Caption(), t.hint);
+    const auto [left, right] = ink();
+    ASSERT_GE(left, 0) << t.hint << ": the hint is drawn";
+    EXPECT_LE(std::abs(left - right), 3) << t.hint << ": " << left << " pixels free at the left, " << right
+                                         << " at the right";
+  }
 }
 
 }  // namespace
