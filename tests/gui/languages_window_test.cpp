@@ -25,6 +25,14 @@ class Languages : public qmtest::WindowTest {
     qmtest::CopyDefaultData(home);
   }
   void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+  // Shapes (OK to the size dialog), then the library's first shape onto the blank canvas.
+  static void PlaceFirstShape(shell::frmQMRMain& w) {
+    dialogs::script::Reset();
+    w.W.AskCanvasSize = true;
+    dialogs::script::PushPress(0);  // the size dialog: OK
+    w.cmdMain[2]->Press();
+    emit w.imgShape[0]->Click();
+  }
   // Every "No pic" message the run showed.
   int MissingPictureMessages() const {
     int n = 0;
@@ -125,11 +133,7 @@ TEST_F(Languages, EditingInAPictureLanguageKeepsTheLabelsUnderTheirPictures) {
   auto labelsStayUnder = [&] {
     for (size_t j = 0; j < w.LangLabels.size(); ++j) EXPECT_FALSE(w.LangLabels[j]->isVisibleTo(&w)) << j;
   };
-  dialogs::script::Reset();
-  w.W.AskCanvasSize = true;
-  dialogs::script::PushPress(0);  // the size dialog: OK
-  w.cmdMain[2]->Press();
-  emit w.imgShape[0]->Click();
+  PlaceFirstShape(w);
   ASSERT_EQ(w.Doc->CurSprite, 1);
   EXPECT_TRUE(w.OptRegion[2]->isVisibleTo(&w)) << "the shape is offered its fill";
   labelsStayUnder();
@@ -162,10 +166,7 @@ TEST_F(Languages, EditingInAPictureLanguageKeepsTheLabelsUnderTheirPictures) {
 // language, closes: its picture buttons do not stay over the canvas in the new language.
 TEST_F(Languages, LeavingAPictureLanguageClosesItsCommandPanel) {
   auto& w = StartIn("0", "1");
-  w.W.AskCanvasSize = true;
-  dialogs::script::PushPress(0);  // the size dialog: OK
-  w.cmdMain[2]->Press();
-  emit w.imgShape[0]->Click();
+  PlaceFirstShape(w);
   ASSERT_EQ(w.Doc->CurSprite, 1);
   const auto at = w.Edit->Map().PictureToDisplay(w.Doc->Sprites[1].Center);
   Send(w.picDisplay, QEvent::MouseButtonPress, {at.X, at.Y}, Qt::RightButton, Qt::RightButton);
@@ -184,11 +185,7 @@ TEST_F(Languages, LeavingAPictureLanguageClosesItsCommandPanel) {
 // under the thumbnail unfolds the editor, an option's caption selects the option.
 TEST_F(Languages, ClickingACaptionPictureActsAsClickingItsLabel) {
   auto& w = StartIn("0", "1");
-  dialogs::script::Reset();
-  w.W.AskCanvasSize = true;
-  dialogs::script::PushPress(0);  // the size dialog: OK
-  w.cmdMain[2]->Press();
-  emit w.imgShape[0]->Click();
+  PlaceFirstShape(w);
   ASSERT_EQ(w.Doc->CurSprite, 1);
   QImage photo(300, 200, QImage::Format_RGB32);
   photo.fill(qRgb(200, 30, 30));
