@@ -91,8 +91,8 @@ frmPrint::frmPrint(const toolkit::ControlArray<toolkit::ImageBox>* langPics, QWi
   scrPercent->SetLargeChange(10);
   scrPercent->SetSmallChange(1);
   scrPercent->SetValue(10);
-  // A tab stop, as scroll bars are on the original platform: Qt's take no focus, and the
-  // scale would then be out of reach of the keyboard (the arrows and page keys move it).
+  // A tab stop: Qt's scroll bars take no focus by default, and the scale would then be out
+  // of reach of the keyboard (the arrows and page keys move it).
   scrPercent->setFocusPolicy(Qt::StrongFocus);
   const QRect move = R(720, 990, 4185, 240);
   lbl.Load(5, text(this, kLabels[5].design, move.topLeft(), move.size()))->setAlignment(Qt::AlignCenter);
