@@ -4,8 +4,8 @@
 
 namespace form {
 
-void ShowCaptionLabel(toolkit::Label& label) {
-  if (common::Program().PictureLanguage == QLatin1String("none")) label.show();
+void ShowCaptionLabel(toolkit::Label& label, bool shown) {
+  label.setVisible(shown && common::Program().PictureLanguage == QLatin1String("none"));
 }
 
 }  // namespace form

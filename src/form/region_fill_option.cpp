@@ -1,13 +1,12 @@
 #include "form/region_fill_option.h"
 
-#include "common/program_state.h"
+#include "form/caption_label.h"
 
 namespace form {
 
 void OfferRegionFill(MainForm& form, bool offered) {
   if (auto* fill = form.OptRegion.Get(2)) fill->setEnabled(offered), fill->setVisible(offered);
-  const bool textCaptions = common::Program().PictureLanguage == "none";
-  if (auto* caption = form.Label.Get(37)) caption->setEnabled(offered), caption->setVisible(offered && textCaptions);
+  if (auto* caption = form.Label.Get(37)) caption->setEnabled(offered), ShowCaptionLabel(*caption, offered);
 }
 
 }  // namespace form
